@@ -1,0 +1,64 @@
+# Functions shared by the library, the tests, the benchmarks and the fuzzers.
+
+# Warnings are errors in the project's own code.
+function(zu_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /WX)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  endif()
+endfunction()
+
+# zu_add_gtest(NAME n SOURCES ... [LIBS ...] [LABELS ...] [INTERNAL])
+# One GoogleTest executable, registered with CTest as one test. INTERNAL links the static copy
+# of the library, so the test may use internal headers; otherwise it links the shared library
+# through the public interface only.
+function(zu_add_gtest)
+  cmake_parse_arguments(ARG "INTERNAL" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  if(ARG_INTERNAL)
+    target_link_libraries(${ARG_NAME} PRIVATE zuattach_internal)
+  else()
+    target_link_libraries(${ARG_NAME} PRIVATE zuattach)
+  endif()
+  target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    ZU_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  zu_warnings(${ARG_NAME})
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+  if(ARG_LABELS)
+    set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# zu_add_fuzzer(NAME n SOURCES ... CORPUS dir)
+# A libFuzzer target, run by CTest for ZU_FUZZ_SECONDS from its seed corpus (label "fuzz").
+function(zu_add_fuzzer)
+  cmake_parse_arguments(ARG "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE zuattach_internal ${ARG_LIBS})
+  target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+  zu_warnings(${ARG_NAME})
+  set(work "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.corpus")
+  file(MAKE_DIRECTORY "${work}")
+  add_test(NAME ${ARG_NAME}
+    COMMAND ${ARG_NAME} -max_total_time=${ZU_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+            -print_final_stats=1 "${work}" "${ARG_CORPUS}")
+  set_tests_properties(${ARG_NAME} PROPERTIES LABELS fuzz)
+endfunction()
+
+# zu_add_benchmark(NAME n SOURCES ... [LIBS ...] [INTERNAL])
+# A Google Benchmark program; the target "bench" runs them all, the tests never do.
+function(zu_add_benchmark)
+  cmake_parse_arguments(ARG "INTERNAL" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  if(ARG_INTERNAL)
+    target_link_libraries(${ARG_NAME} PRIVATE zuattach_internal)
+  else()
+    target_link_libraries(${ARG_NAME} PRIVATE zuattach)
+  endif()
+  target_link_libraries(${ARG_NAME} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  zu_warnings(${ARG_NAME})
+  set_property(GLOBAL APPEND PROPERTY ZU_BENCHMARKS ${ARG_NAME})
+endfunction()

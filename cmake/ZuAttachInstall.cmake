@@ -1,0 +1,25 @@
+# Installation: the library with its SONAME links, the public headers, a CMake package
+# (find_package(ZuAttach) -> ZuAttach::zuattach) and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+set(ZU_CMAKE_PACKAGE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/ZuAttach")
+
+install(TARGETS zuattach EXPORT ZuAttachTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY include/zuattach DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT ZuAttachTargets NAMESPACE ZuAttach:: DESTINATION ${ZU_CMAKE_PACKAGE_DIR})
+
+configure_package_config_file(cmake/ZuAttachConfig.cmake.in
+  "${PROJECT_BINARY_DIR}/ZuAttachConfig.cmake"
+  INSTALL_DESTINATION ${ZU_CMAKE_PACKAGE_DIR})
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/ZuAttachConfigVersion.cmake"
+  COMPATIBILITY SameMajorVersion)
+install(FILES "${PROJECT_BINARY_DIR}/ZuAttachConfig.cmake"
+              "${PROJECT_BINARY_DIR}/ZuAttachConfigVersion.cmake"
+        DESTINATION ${ZU_CMAKE_PACKAGE_DIR})
+
+configure_file(cmake/zuattach.pc.in "${PROJECT_BINARY_DIR}/zuattach.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/zuattach.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

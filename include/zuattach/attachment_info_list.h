@@ -1,0 +1,76 @@
+// CZuAttachmentInfoList: the attachment records of one message, in order, with message-level
+// tags, and the merge of two lists.
+#ifndef ZUATTACH_ATTACHMENT_INFO_LIST_H
+#define ZUATTACH_ATTACHMENT_INFO_LIST_H
+
+#include "attachment_info.h"
+#include "tag_list.h"
+#include "zu_types.h"
+
+namespace zuattach_detail {
+struct AttachmentCursor;
+struct RecordStore;
+}  // namespace zuattach_detail
+
+// Pointers handed out by GetAttachment and GetNextAttachment point at the record inside the
+// list. They stay valid until that record is removed, the list is assigned to, or destroyed.
+class ZUATTACH_API CZuAttachmentInfoList {
+public:
+    enum ZUAIL_TAG_IDS {
+        ZUAIL_REFERENCE_ID_NATIVE = 0,   // "Message-ID"
+        ZUAIL_REFERENCE_ID_IMAP4 = 1,    // "X-ZU-ReferenceID_IMAP4"
+        ZUAIL_REFERENCE_ID_POP3 = 2,     // "X-ZU-ReferenceID_POP3"
+        ZUAIL_REFERENCE_ID_INTERNET = 3  // "X-ZU-ReferenceID_Internet"
+    };
+
+    CZuAttachmentInfoList();
+    CZuAttachmentInfoList(const CZuAttachmentInfoList& src);
+    ~CZuAttachmentInfoList();
+    CZuAttachmentInfoList& operator=(const CZuAttachmentInfoList& src);
+
+    // Records.
+    ZuLong AddAttachment(const CZuAttachmentInfo& record, ZuULong* index);
+    ZuLong GetAttachment(ZuULong index, CZuAttachmentInfo** record);
+    ZuLong GetNumAttachmentItems(ZuULong* count);
+    ZuLong RemoveAttachment(ZuULong index);
+    ZuLong RemoveAllAttachments();
+    ZuLong ResetAttachmentIterator();
+    ZuLong GetNextAttachment(CZuAttachmentInfo** record);
+    ZuLong Merge(CZuAttachmentInfoList* other, const char* name);
+
+    // Reference ids.
+    ZuLong GetReferenceID_Native(const char** value);
+    ZuLong SetReferenceID_Native(const char* value);
+    ZuLong RemoveReferenceID_Native();
+    ZuLong GetReferenceID_IMAP4(const char** value);
+    ZuLong SetReferenceID_IMAP4(const char* value);
+    ZuLong RemoveReferenceID_IMAP4();
+    ZuLong GetReferenceID_POP3(const char** value);
+    ZuLong SetReferenceID_POP3(const char* value);
+    ZuLong RemoveReferenceID_POP3();
+
+    // List tags.
+    ZuLong AddTag(ZUAIL_TAG_IDS id, ZuLong value);
+    ZuLong AddTag(ZUAIL_TAG_IDS id, ZuULong value);
+    ZuLong AddTag(ZUAIL_TAG_IDS id, const char* value);
+    ZuLong AddTag(const char* name, const char* value);
+    ZuLong GetTag(ZUAIL_TAG_IDS id, ZuLong* value);
+    ZuLong GetTag(ZUAIL_TAG_IDS id, ZuULong* value);
+    ZuLong GetTag(ZUAIL_TAG_IDS id, const char** value);
+    ZuLong GetTag(const char* name, const char** value);
+    ZuLong RemoveTag(ZUAIL_TAG_IDS id);
+    ZuLong RemoveTag(const char* name);
+    ZuLong RemoveAllTags();
+    ZuLong ResetTagIterator();
+    ZuLong GetNextTag(const char** name, const char** value);
+    ZuLong GetNumTags(ZuULong* count);
+
+    ZuLong GetVersion(ZuULong* version);
+
+private:
+    zuattach_detail::AttachmentCursor* m_cursor;
+    zuattach_detail::RecordStore* m_records;
+    CZuTagList m_listTags;
+};
+
+#endif  // ZUATTACH_ATTACHMENT_INFO_LIST_H

@@ -1,0 +1,29 @@
+// The tag string: a one-line block framed by "<<ZUBEGIN>>" and "<<ZUEND>>" that lists a
+// message's id and each attachment's id and display name, appended to a message text and later
+// found and cut out of it again.
+#ifndef ZUATTACH_TAG_STRING_H
+#define ZUATTACH_TAG_STRING_H
+
+#include "attachment_info_list.h"
+#include "zu_result.h"
+#include "zu_types.h"
+
+extern "C" {
+
+// Appends the tag string of `list` to the NUL-terminated text in `buffer`, whose capacity is
+// `*size`. On success and on TYPE_E_BUFFERTOOSMALL, `*size` receives the combined length + 2.
+ZUATTACH_API ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList* list,
+                                                          ZuULong* size, char* buffer);
+
+// Reads the first tag block of `text` into `list` and, on success, cuts the block out of
+// `text` in place.
+ZUATTACH_API ZuLong ZUATTACH_CALL CreateListFromTagString(char* text,
+                                                          CZuAttachmentInfoList* list);
+
+// The bare markers, constants of the library.
+ZUATTACH_API ZuLong ZUATTACH_CALL GetBeginningMarker(const char** marker);
+ZUATTACH_API ZuLong ZUATTACH_CALL GetEndingMarker(const char** marker);
+
+}  // extern "C"
+
+#endif  // ZUATTACH_TAG_STRING_H

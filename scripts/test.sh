@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the library, the tool and every test, and runs them: an optimised build, a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the concurrency tests under ThreadSanitizer,
+# the fuzz targets for a bounded time, and the Windows build under Wine where it can be had.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib/deps.sh
+zu_ensure_packages "${ZU_BUILD_PACKAGES[@]}" "${ZU_TEST_PACKAGES[@]}"
+jobs=$(zu_jobs)
+
+build() {
+    local dir=$1
+    shift
+    cmake -S . -B "build/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "build/$dir" -j "$jobs"
+}
+check() {
+    local dir=$1
+    shift
+    ctest --test-dir "build/$dir" --output-on-failure -j "$jobs" "$@"
+}
+
+echo "== optimised build"
+build release -DCMAKE_BUILD_TYPE=Release
+check release
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+build asan -DZU_SANITIZE=address,undefined -DZU_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    check asan -LE 'peer|package'
+
+echo "== ThreadSanitizer (concurrency tests)"
+build tsan -DZU_SANITIZE=thread -DZU_BUILD_BENCH=OFF -DZU_BUILD_TOOLS=OFF -DZU_BUILD_EXAMPLES=OFF
+TSAN_OPTIONS=halt_on_error=1 check tsan -L concurrency
+
+echo "== fuzz targets"
+build fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DZU_BUILD_FUZZ=ON -DZU_BUILD_TESTS=OFF \
+    -DZU_BUILD_BENCH=OFF -DZU_BUILD_TOOLS=OFF -DZU_BUILD_EXAMPLES=OFF
+check fuzz -L fuzz
+
+if [ -x scripts/test-windows.sh ]; then
+    echo "== Windows build under Wine"
+    scripts/test-windows.sh
+fi
