@@ -1,0 +1,34 @@
+// The parts of the Format operations that both encoders share. Each decodes the encoded input
+// through the encoder's own list Decode (slot 3, a virtual call), so each encoder formats texts
+// of its own format and a class derived from it changes what its Format operations read.
+#ifndef ZUATTACH_ENCODERS_FORMAT_TEXT_H
+#define ZUATTACH_ENCODERS_FORMAT_TEXT_H
+
+#include <zuattach/attachment_encoder.h>
+#include <zuattach/attachment_info_list.h>
+#include <zuattach/zu_types.h>
+
+namespace zuattach_detail {
+
+// The common start of every Format operation: E_INVALIDARG if `size` or `buffer` is null or
+// the capacity `*size` is 0; otherwise decodes `text` into `list` (a fresh list of the
+// caller's) with `encoder`'s list Decode, handing it `length` as the input size, and returns
+// its result. A `length` of 0 leaves the list empty.
+ZuLong DecodeListForFormat(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
+                           const ZuULong* size, const char* buffer, CZuAttachmentInfoList& list);
+
+// The result of a Format operation for a list without records: the empty text, `*size` 1.
+ZuLong WriteEmptyFormatText(ZuULong* size, char* buffer);
+
+// FormatFormattedText (slot 7) of both encoders: the list-level "X-ZU-Content-Hash" value.
+ZuLong FormatFormattedTextFor(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
+                              ZuULong* size, char* buffer);
+
+// FormatForDisplay (slot 8) of both encoders: the descriptions in list order, joined by
+// commas, cut to the caller's buffer.
+ZuLong FormatForDisplayFor(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
+                           ZuULong* size, char* buffer);
+
+}  // namespace zuattach_detail
+
+#endif  // ZUATTACH_ENCODERS_FORMAT_TEXT_H
