@@ -17,10 +17,16 @@ ZUATTACH_API ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList*
 
 // Reads the first tag block of `text` into `list` and, on success, cuts the block out of
 // `text` in place.
+//
+// An entry runs from a "<<" through the first ">>" after it; where that ">>" starts a longer
+// run of ">", the entry ends at the end of the run and its inner text keeps all but the run's
+// last two ">". So values that end in ">" (a message id or content id in angle brackets, as
+// "<<UID:<m1@x>>>") come back whole, and a display name that holds ">>" followed by other
+// text still comes back cut (written "a>>>b", it reads back "a>").
 ZUATTACH_API ZuLong ZUATTACH_CALL CreateListFromTagString(char* text,
                                                           CZuAttachmentInfoList* list);
 
-// The bare markers, constants of the library.
+// The bare markers, constants of the library. E_INVALIDARG for a null `marker`.
 ZUATTACH_API ZuLong ZUATTACH_CALL GetBeginningMarker(const char** marker);
 ZUATTACH_API ZuLong ZUATTACH_CALL GetEndingMarker(const char** marker);
 
