@@ -5,7 +5,13 @@
 #include "zu_types.h"
 
 #if defined(_WIN32)
-// The platform's own definitions of the standard names.
+// The platform's own definitions of the standard names. They cast to HRESULT, which
+// <winnt.h> declares under this guard; declaring it here the same way spares callers
+// <windows.h> and its min and max macros.
+#ifndef _HRESULT_DEFINED
+#define _HRESULT_DEFINED
+typedef long HRESULT;
+#endif
 #include <winerror.h>
 #else
 #define ZU_RESULT_CODE(value) (static_cast<ZuLong>(static_cast<ZuULong>(value)))

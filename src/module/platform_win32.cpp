@@ -1,0 +1,57 @@
+// Win32 side of the platform seam, and the library's entry point.
+#include <windows.h>
+
+#include <io.h>
+#include <objbase.h>
+
+#include <cstring>
+
+#include "module/platform.h"
+
+namespace {
+
+// This module's own handle, stored by the entry point. It stays null in a program that links
+// the library statically; GetModuleFileNameA then names that program, which is the module that
+// holds this code.
+HINSTANCE g_moduleInstance = nullptr;
+
+// The runtime's own limit for paths, terminator included.
+constexpr DWORD kPathCapacity = MAX_PATH;
+
+}  // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        g_moduleInstance = instance;
+    }
+    return TRUE;
+}
+
+namespace zuattach_platform {
+
+bool GetModuleFilePath(std::string& path) {
+    char buffer[kPathCapacity];
+    DWORD length = GetModuleFileNameA(g_moduleInstance, buffer, kPathCapacity);
+    // A path that fills the buffer was cut; no path is better than a wrong one.
+    if (length == 0 || length >= kPathCapacity) {
+        return false;
+    }
+    path.assign(buffer, length);
+    return true;
+}
+
+bool IsReadableFile(const std::string& path) {
+    constexpr int kReadPermission = 4;
+    return _access_s(path.c_str(), kReadPermission) == 0;
+}
+
+void CreateGuid(unsigned char (&bytes)[16]) {
+    GUID guid;
+    if (FAILED(CoCreateGuid(&guid))) {
+        return;
+    }
+    static_assert(sizeof guid == sizeof bytes, "a GUID is 16 bytes");
+    std::memcpy(bytes, &guid, sizeof bytes);
+}
+
+}  // namespace zuattach_platform
