@@ -10,6 +10,12 @@ install(TARGETS zuattach EXPORT ZuAttachTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY include/zuattach DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# Mimes.ini beside the installed library, where the library looks for it.
+if(WIN32)
+  install(FILES data/Mimes.ini DESTINATION ${CMAKE_INSTALL_BINDIR})
+else()
+  install(FILES data/Mimes.ini DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 install(EXPORT ZuAttachTargets NAMESPACE ZuAttach:: DESTINATION ${ZU_CMAKE_PACKAGE_DIR})
 
 configure_package_config_file(cmake/ZuAttachConfig.cmake.in

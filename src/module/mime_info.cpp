@@ -1,7 +1,51 @@
+// CZuEncoderMIME::QueryMIMEInfo: the extension and MIME type lookup in "Mimes.ini" beside the
+// module.
 #include <zuattach/encoder_mime.h>
 
-// Interim body until the MIME type lookup lands.
-ZuLong CZuEncoderMIME::QueryMIMEInfo(ZuULong, const unsigned char*, unsigned char*, ZuULong,
-                                     ZuULong*) {
-    return E_NOTIMPL;
+#include <cstring>
+
+#include "module/module_globals.h"
+#include "module/platform.h"
+
+namespace {
+
+constexpr ZuULong kExtensionOfType = 1;
+constexpr ZuULong kTypeOfExtension = 2;
+
+// The profile reader's working buffer: values longer than 259 bytes come back cut.
+constexpr std::size_t kValueBufferSize = 260;
+
+}  // namespace
+
+ZuLong CZuEncoderMIME::QueryMIMEInfo(ZuULong kind, const unsigned char* key, unsigned char* buffer,
+                                     ZuULong capacity, ZuULong* needed) {
+    // The file comes first: without it every call fails, whatever its arguments.
+    const std::string* iniPath = zuattach_module::Globals().LocateMimesIni();
+    if (iniPath == nullptr) {
+        return E_FAIL;
+    }
+    if (key == nullptr || buffer == nullptr || needed == nullptr) {
+        return E_INVALIDARG;
+    }
+    const char* section;
+    if (kind == kExtensionOfType) {
+        section = "MIMEToExtension";
+    } else if (kind == kTypeOfExtension) {
+        section = "ExtensionToMIME";
+    } else {
+        return E_UNEXPECTED;
+    }
+
+    char value[kValueBufferSize] = {};
+    std::size_t length = zuattach_platform::ReadProfileString(
+        *iniPath, section, reinterpret_cast<const char*>(key), value, sizeof value);
+    if (length == 0) {
+        return E_FAIL;
+    }
+    *needed = static_cast<ZuULong>(length + 1);
+    if (capacity <= length) {
+        return ZU_E_MIMEINFOTOOSMALL;
+    }
+    std::memcpy(buffer, value, length + 1);
+    return S_OK;
 }

@@ -9,14 +9,27 @@
 
 namespace zuattach_platform {
 
-// The full path of the library's own file. False when it cannot be found.
+// The full path of the library's own file (of the program, where the library is linked in
+// statically). False when it cannot be found. Windows: GetModuleFileNameA with the handle that
+// DllMain was given (a path that fills its 260-byte buffer counts as not found); POSIX: the file
+// that dladdr reports for one of our functions, made absolute by realpath.
 bool GetModuleFilePath(std::string& path);
 
 // True when `path` names an existing file that this process may read.
 bool IsReadableFile(const std::string& path);
 
+// Reads the value of `key` in `section` of the settings file at `path` as
+// GetPrivateProfileStringA(section, key, "", buffer, capacity, path) does: at most
+// capacity - 1 bytes and a NUL go into `buffer` (capacity is at least 1); returns the number of
+// bytes before the NUL, which is 0 when the file, the section or the key is missing or the value
+// is empty. Windows calls that reader; POSIX reads the file and answers by the same rules
+// through module/profile_reader.h.
+std::size_t ReadProfileString(const std::string& path, const char* section, const char* key,
+                              char* buffer, std::size_t capacity);
+
 // Fills `bytes` with a new GUID in its memory layout (Data1 and Data2/Data3 little-endian, then
-// Data4). A failure of the system's source leaves `bytes` as they were.
+// Data4). A failure of the system's source leaves `bytes` as they were. Windows: CoCreateGuid;
+// POSIX: an RFC 4122 version-4 GUID from /dev/urandom.
 void CreateGuid(unsigned char (&bytes)[16]);
 
 }  // namespace zuattach_platform

@@ -4,15 +4,56 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
+#include <cerrno>
 #include <cstdlib>
 
 #include "module/platform.h"
+#include "module/profile_reader.h"
 
 namespace zuattach_platform {
+namespace {
+
+// read(2), tried again when a signal interrupts it.
+ssize_t ReadSome(int fd, void* to, std::size_t count) {
+    ssize_t n;
+    do {
+        n = read(fd, to, count);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// Reads the whole file at `path` into `content`; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& content) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat status {};
+    bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (ok) {
+        content.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (got < content.size()) {
+            ssize_t n = ReadSome(fd, &content[got], content.size() - got);
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0) {
+                break;  // the file shrank meanwhile
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        content.resize(got);
+    }
+    close(fd);
+    return ok;
+}
+
+}  // namespace
 
 bool GetModuleFilePath(std::string& path) {
-    // Any symbol of the library tells dladdr which loaded file holds it.
+    // Any function of the library tells dladdr which loaded file holds it.
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&GetModuleFilePath), &info) == 0 ||
         info.dli_fname == nullptr) {
@@ -33,6 +74,16 @@ bool IsReadableFile(const std::string& path) {
            access(path.c_str(), R_OK) == 0;
 }
 
+std::size_t ReadProfileString(const std::string& path, const char* section, const char* key,
+                              char* buffer, std::size_t capacity) {
+    std::string content;
+    std::string_view value;
+    if (ReadWholeFile(path, content)) {
+        value = zuattach_module::FindProfileValue(content, section, key);
+    }
+    return zuattach_module::CopyProfileValue(value, buffer, capacity);
+}
+
 void CreateGuid(unsigned char (&bytes)[16]) {
     unsigned char random[16];
     int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
@@ -41,7 +92,7 @@ void CreateGuid(unsigned char (&bytes)[16]) {
     }
     std::size_t got = 0;
     while (got < sizeof random) {
-        ssize_t n = read(fd, random + got, sizeof random - got);
+        ssize_t n = ReadSome(fd, random + got, sizeof random - got);
         if (n <= 0) {
             break;
         }

@@ -1,0 +1,63 @@
+#include "module/module_globals.h"
+
+#include "module/platform.h"
+
+namespace zuattach_module {
+namespace {
+
+#if defined(_WIN32)
+constexpr const char* kPathSeparators = "\\/:";
+#else
+constexpr const char* kPathSeparators = "/";
+#endif
+
+ZuAttachGlobals g_globals;
+
+}  // namespace
+
+MimesIniLocation::~MimesIniLocation() {
+    found.store(false);
+    path.clear();
+}
+
+ZuAttachGlobals::~ZuAttachGlobals() = default;
+
+const std::string* ZuAttachGlobals::LocateMimesIni() {
+    if (mimesIni.found.load(std::memory_order_acquire)) {
+        return &mimesIni.path;
+    }
+    std::lock_guard<std::mutex> lock(m_mimesIniSearch);
+    if (mimesIni.found.load(std::memory_order_relaxed)) {
+        return &mimesIni.path;  // another thread stored it while this one waited
+    }
+    std::string modulePath;
+    std::string iniPath;
+    if (!zuattach_platform::GetModuleFilePath(modulePath) ||
+        !MimesIniPathBeside(modulePath, iniPath) || !zuattach_platform::IsReadableFile(iniPath)) {
+        return nullptr;
+    }
+    mimesIni.path = std::move(iniPath);
+    mimesIni.found.store(true, std::memory_order_release);
+    return &mimesIni.path;
+}
+
+ZuAttachGlobals& Globals() {
+    return g_globals;
+}
+
+bool MimesIniPathBeside(const std::string& modulePath, std::string& iniPath) {
+    if (modulePath.size() > kMaxPathLength) {
+        return false;
+    }
+    std::size_t separator = modulePath.find_last_of(kPathSeparators);
+    std::string directory =
+        separator == std::string::npos ? std::string() : modulePath.substr(0, separator + 1);
+    std::string candidate = directory + "Mimes.ini";
+    if (candidate.size() > kMaxPathLength) {
+        return false;
+    }
+    iniPath = std::move(candidate);
+    return true;
+}
+
+}  // namespace zuattach_module

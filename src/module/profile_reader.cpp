@@ -1,0 +1,144 @@
+#include "module/profile_reader.h"
+
+#include <cstring>
+
+namespace zuattach_module {
+namespace {
+
+bool IsProfileSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\x1A';
+}
+
+std::string_view TrimStart(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && IsProfileSpace(s[i])) {
+        ++i;
+    }
+    return s.substr(i);
+}
+
+std::string_view TrimEnd(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && IsProfileSpace(s[n - 1])) {
+        --n;
+    }
+    return s.substr(0, n);
+}
+
+std::string_view Trim(std::string_view s) {
+    return TrimEnd(TrimStart(s));
+}
+
+std::string_view CutAtNul(std::string_view s) {
+    return s.substr(0, s.find('\0'));
+}
+
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view StripQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Hands out the lines of a text. A CR ends a line only once no LF is left; remembering that
+// keeps a file with CR line ends linear to read.
+class LineReader {
+  public:
+    explicit LineReader(std::string_view text) : m_text(text) {}
+
+    bool Next(std::string_view& line) {
+        if (m_pos >= m_text.size()) {
+            return false;
+        }
+        std::size_t end = std::string_view::npos;
+        if (m_lfLeft) {
+            end = m_text.find('\n', m_pos);
+            m_lfLeft = end != std::string_view::npos;
+        }
+        if (!m_lfLeft) {
+            end = m_text.find('\r', m_pos);
+        }
+        std::size_t next = (end == std::string_view::npos) ? m_text.size() : end + 1;
+        line = m_text.substr(m_pos, next - m_pos);
+        m_pos = next;
+        return true;
+    }
+
+  private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    bool m_lfLeft = true;
+};
+
+}  // namespace
+
+std::string_view FindProfileValue(std::string_view text, std::string_view section,
+                                  std::string_view key) {
+    static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+        text.remove_prefix(kUtf8Bom.size());
+    }
+    section = Trim(section);
+    key = Trim(key);
+
+    // The lines before the first header form the section with the empty name.
+    bool inSection = section.empty();
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        line = Trim(line);
+        if (line.empty()) {
+            continue;
+        }
+        std::size_t close = line.front() == '[' ? line.rfind(']') : std::string_view::npos;
+        if (close != std::string_view::npos) {
+            if (inSection) {
+                return {};  // only the first section of the name is read
+            }
+            inSection = EqualIgnoringAsciiCase(CutAtNul(line.substr(1, close - 1)), section);
+            continue;
+        }
+        if (!inSection) {
+            continue;
+        }
+        std::size_t equals = line.find('=');
+        std::string_view name =
+            (equals == std::string_view::npos) ? line : TrimEnd(line.substr(0, equals));
+        if (!EqualIgnoringAsciiCase(CutAtNul(name), key)) {
+            continue;
+        }
+        if (equals == std::string_view::npos) {
+            return {};
+        }
+        return StripQuotes(CutAtNul(TrimStart(line.substr(equals + 1))));
+    }
+    return {};
+}
+
+std::size_t CopyProfileValue(std::string_view value, char* buffer, std::size_t capacity) {
+    std::size_t n = value.size() < capacity - 1 ? value.size() : capacity - 1;
+    if (n > 0) {
+        std::memcpy(buffer, value.data(), n);
+    }
+    buffer[n] = '\0';
+    return n;
+}
+
+}  // namespace zuattach_module

@@ -1,0 +1,45 @@
+// The settings-file reader of the POSIX build: reads a value from text of the profile form
+// ("[section]" headers, "key=value" lines) and answers as the Win32 profile reader
+// (GetPrivateProfileStringA) does under Wine, so that a "Mimes.ini" kept for the Windows library
+// gives the same answers here. The rules:
+//
+// - Lines end at LF; a CR before it is white space. Only where no LF is left in the rest of the
+//   text does a CR end a line (a file with CR line ends).
+// - White space is ASCII space, TAB, LF, VT, FF, CR and 0x1A (the DOS end-of-file byte). It is
+//   dropped at both ends of every line, and lines left empty are skipped.
+// - A line that starts with '[' and holds a ']' opens a section named by the bytes between the
+//   '[' and the last ']', as they stand (white space inside the brackets is kept); what follows
+//   the ']' is ignored. A '[' line without ']' is a key line.
+// - Every other line is a key: its name is the text before the first '=', without white space
+//   at its end; its value is the text after that '=', without white space at its start. A line
+//   without '=' is a key without a value, which answers the empty text.
+// - No line is a comment: ";x=1" is the key ";x" with the value "1", and "#" is not special.
+// - Lines before the first section header belong to a section with the empty name.
+// - The section and key asked for are trimmed of white space; names compare without regard to
+//   ASCII letter case (other bytes must be equal).
+// - Only the first section of a name is read: a later section of the same name (in any case)
+//   is never seen. Within it, the first key of a name answers, even when it has no value.
+// - A name or value ends at its first NUL byte. A value of at least two bytes that starts and
+//   ends with the same quote (' or ") loses that pair; nothing else is unescaped.
+// - A UTF-8 byte-order mark at the start is skipped; other bytes are taken as they are (the
+//   ANSI code page on Windows). UTF-16 files are not read (they answer the empty text).
+#ifndef ZUATTACH_MODULE_PROFILE_READER_H
+#define ZUATTACH_MODULE_PROFILE_READER_H
+
+#include <cstddef>
+#include <string_view>
+
+namespace zuattach_module {
+
+// The value of `key` in `section` of the profile text `text`, by the rules above; the empty
+// view when the section or the key is missing. The view points into `text`.
+std::string_view FindProfileValue(std::string_view text, std::string_view section,
+                                  std::string_view key);
+
+// Copies `value` into `buffer` as the profile reader hands a value back: at most capacity - 1
+// bytes, then a NUL. Returns the number of bytes before the NUL. `capacity` is at least 1.
+std::size_t CopyProfileValue(std::string_view value, char* buffer, std::size_t capacity);
+
+}  // namespace zuattach_module
+
+#endif  // ZUATTACH_MODULE_PROFILE_READER_H
