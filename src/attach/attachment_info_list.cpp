@@ -1,0 +1,214 @@
+#include "zuattach/attachment_info_list.h"
+
+#include <memory>
+
+#include "attach/model_version.h"
+#include "attach/record_store.h"
+
+using zuattach_detail::AttachmentCursor;
+using zuattach_detail::RecordStore;
+
+namespace {
+
+// Every list's tags start from a copy of this one, so all lists share its name table.
+const CZuTagList& ListTagsPrototype() {
+    // Never destroyed, so that lists made during program exit still find it.
+    static const CZuTagList* const prototype = [] {
+        CZuTagList* tags = new CZuTagList;
+        tags->SetTagName(CZuAttachmentInfoList::ZUAIL_REFERENCE_ID_NATIVE, "Message-ID");
+        tags->SetTagName(CZuAttachmentInfoList::ZUAIL_REFERENCE_ID_IMAP4, "X-ZU-ReferenceID_IMAP4");
+        tags->SetTagName(CZuAttachmentInfoList::ZUAIL_REFERENCE_ID_POP3, "X-ZU-ReferenceID_POP3");
+        tags->SetTagName(CZuAttachmentInfoList::ZUAIL_REFERENCE_ID_INTERNET,
+                         "X-ZU-ReferenceID_Internet");
+        return tags;
+    }();
+    return *prototype;
+}
+
+ZuLong Id(CZuAttachmentInfoList::ZUAIL_TAG_IDS id) {
+    return static_cast<ZuLong>(id);
+}
+
+}  // namespace
+
+CZuAttachmentInfoList::CZuAttachmentInfoList()
+    : m_cursor(nullptr), m_records(nullptr), m_listTags(ListTagsPrototype()) {
+    std::unique_ptr<RecordStore> records(new RecordStore);
+    m_cursor = new AttachmentCursor;
+    m_records = records.release();
+}
+
+CZuAttachmentInfoList::CZuAttachmentInfoList(const CZuAttachmentInfoList& src)
+    : CZuAttachmentInfoList() {
+    *this = src;
+}
+
+CZuAttachmentInfoList::~CZuAttachmentInfoList() {
+    delete m_records;
+    delete m_cursor;
+}
+
+CZuAttachmentInfoList& CZuAttachmentInfoList::operator=(const CZuAttachmentInfoList& src) {
+    if (this == &src) {
+        return *this;
+    }
+    // Copy everything first, so that running out of memory leaves this list as it was.
+    RecordStore copies;
+    for (const CZuAttachmentInfo* record : src.m_records->records) {
+        std::unique_ptr<CZuAttachmentInfo> copy(new CZuAttachmentInfo(*record));
+        copies.records.push_back(copy.get());
+        copy.release();
+    }
+    m_listTags = src.m_listTags;
+    m_records->records.swap(copies.records);
+    m_cursor->index = 0;
+    return *this;
+}
+
+ZuLong CZuAttachmentInfoList::AddAttachment(const CZuAttachmentInfo& record, ZuULong* index) {
+    std::unique_ptr<CZuAttachmentInfo> copy(new CZuAttachmentInfo(record));
+    m_records->records.push_back(copy.get());
+    copy.release();
+    m_cursor->index = 0;
+    if (index != nullptr) {
+        *index = static_cast<ZuULong>(m_records->records.size() - 1);
+    }
+    return S_OK;
+}
+
+ZuLong CZuAttachmentInfoList::GetAttachment(ZuULong index, CZuAttachmentInfo** record) {
+    if (index >= m_records->records.size()) {
+        return E_INVALIDARG;
+    }
+    if (record == nullptr) {
+        return E_POINTER;
+    }
+    *record = m_records->records[index];
+    return S_OK;
+}
+
+ZuLong CZuAttachmentInfoList::GetNumAttachmentItems(ZuULong* count) {
+    if (count == nullptr) {
+        return E_POINTER;
+    }
+    *count = static_cast<ZuULong>(m_records->records.size());
+    return S_OK;
+}
+
+ZuLong CZuAttachmentInfoList::RemoveAttachment(ZuULong index) {
+    m_cursor->index = 0;
+    if (index >= m_records->records.size()) {
+        return E_INVALIDARG;
+    }
+    const auto position = m_records->records.begin() + index;
+    CZuAttachmentInfo* record = *position;
+    m_records->records.erase(position);
+    delete record;
+    return S_OK;
+}
+
+ZuLong CZuAttachmentInfoList::RemoveAllAttachments() {
+    m_records->Clear();
+    m_cursor->index = 0;
+    return S_OK;
+}
+
+ZuLong CZuAttachmentInfoList::ResetAttachmentIterator() {
+    m_cursor->index = 0;
+    return S_OK;
+}
+
+ZuLong CZuAttachmentInfoList::GetNextAttachment(CZuAttachmentInfo** record) {
+    if (record == nullptr) {
+        return E_POINTER;
+    }
+    if (m_cursor->index >= m_records->records.size()) {
+        return E_FAIL;
+    }
+    *record = m_records->records[m_cursor->index];
+    ++m_cursor->index;
+    return S_OK;
+}
+
+ZuLong CZuAttachmentInfoList::GetReferenceID_Native(const char** value) {
+    return m_listTags.GetTag(Id(ZUAIL_REFERENCE_ID_NATIVE), value);
+}
+ZuLong CZuAttachmentInfoList::SetReferenceID_Native(const char* value) {
+    return m_listTags.AddTag(Id(ZUAIL_REFERENCE_ID_NATIVE), value);
+}
+ZuLong CZuAttachmentInfoList::RemoveReferenceID_Native() {
+    return m_listTags.RemoveTag(Id(ZUAIL_REFERENCE_ID_NATIVE));
+}
+
+ZuLong CZuAttachmentInfoList::GetReferenceID_IMAP4(const char** value) {
+    return m_listTags.GetTag(Id(ZUAIL_REFERENCE_ID_IMAP4), value);
+}
+ZuLong CZuAttachmentInfoList::SetReferenceID_IMAP4(const char* value) {
+    return m_listTags.AddTag(Id(ZUAIL_REFERENCE_ID_IMAP4), value);
+}
+ZuLong CZuAttachmentInfoList::RemoveReferenceID_IMAP4() {
+    return m_listTags.RemoveTag(Id(ZUAIL_REFERENCE_ID_IMAP4));
+}
+
+ZuLong CZuAttachmentInfoList::GetReferenceID_POP3(const char** value) {
+    return m_listTags.GetTag(Id(ZUAIL_REFERENCE_ID_POP3), value);
+}
+ZuLong CZuAttachmentInfoList::SetReferenceID_POP3(const char* value) {
+    return m_listTags.AddTag(Id(ZUAIL_REFERENCE_ID_POP3), value);
+}
+ZuLong CZuAttachmentInfoList::RemoveReferenceID_POP3() {
+    return m_listTags.RemoveTag(Id(ZUAIL_REFERENCE_ID_POP3));
+}
+
+ZuLong CZuAttachmentInfoList::AddTag(ZUAIL_TAG_IDS id, ZuLong value) {
+    return m_listTags.AddTag(Id(id), value);
+}
+ZuLong CZuAttachmentInfoList::AddTag(ZUAIL_TAG_IDS id, ZuULong value) {
+    return m_listTags.AddTag(Id(id), value);
+}
+ZuLong CZuAttachmentInfoList::AddTag(ZUAIL_TAG_IDS id, const char* value) {
+    return m_listTags.AddTag(Id(id), value);
+}
+ZuLong CZuAttachmentInfoList::AddTag(const char* name, const char* value) {
+    return m_listTags.AddTag(name, value);
+}
+
+ZuLong CZuAttachmentInfoList::GetTag(ZUAIL_TAG_IDS id, ZuLong* value) {
+    return m_listTags.GetTag(Id(id), value);
+}
+ZuLong CZuAttachmentInfoList::GetTag(ZUAIL_TAG_IDS id, ZuULong* value) {
+    return m_listTags.GetTag(Id(id), value);
+}
+ZuLong CZuAttachmentInfoList::GetTag(ZUAIL_TAG_IDS id, const char** value) {
+    return m_listTags.GetTag(Id(id), value);
+}
+ZuLong CZuAttachmentInfoList::GetTag(const char* name, const char** value) {
+    return m_listTags.GetTag(name, value);
+}
+
+ZuLong CZuAttachmentInfoList::RemoveTag(ZUAIL_TAG_IDS id) {
+    return m_listTags.RemoveTag(Id(id));
+}
+ZuLong CZuAttachmentInfoList::RemoveTag(const char* name) {
+    return m_listTags.RemoveTag(name);
+}
+ZuLong CZuAttachmentInfoList::RemoveAllTags() {
+    return m_listTags.RemoveAllTags();
+}
+ZuLong CZuAttachmentInfoList::ResetTagIterator() {
+    return m_listTags.ResetIterator();
+}
+ZuLong CZuAttachmentInfoList::GetNextTag(const char** name, const char** value) {
+    return m_listTags.GetNextTag(name, value);
+}
+ZuLong CZuAttachmentInfoList::GetNumTags(ZuULong* count) {
+    return m_listTags.GetNumTags(count);
+}
+
+ZuLong CZuAttachmentInfoList::GetVersion(ZuULong* version) {
+    if (version == nullptr) {
+        return E_POINTER;
+    }
+    *version = zuattach_detail::kModelVersion;
+    return S_OK;
+}

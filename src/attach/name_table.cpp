@@ -1,0 +1,40 @@
+#include "attach/name_table.h"
+
+#include <new>
+
+namespace zuattach_detail {
+
+const std::string* NameTable::Find(ZuLong id) const {
+    const auto found = names.find(id);
+    return found == names.end() ? nullptr : &found->second;
+}
+
+NameTable* ShareEmptyNames() noexcept {
+    // Built in static storage and never destroyed, so that lists destroyed during program exit
+    // may still release it. Its own reference keeps the count above zero.
+    alignas(NameTable) static unsigned char storage[sizeof(NameTable)];
+    static NameTable* const empty = ::new (storage) NameTable();
+    return ShareNames(empty);
+}
+
+NameTable* ShareNames(NameTable* table) noexcept {
+    table->sharers.fetch_add(1, std::memory_order_relaxed);
+    return table;
+}
+
+void ReleaseNames(NameTable* table) noexcept {
+    if (table->sharers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete table;
+    }
+}
+
+void MakeNamesWritable(NameTable*& table) {
+    if (table->sharers.load(std::memory_order_acquire) == 1) {
+        return;
+    }
+    NameTable* own = new NameTable(table->names);
+    ReleaseNames(table);
+    table = own;
+}
+
+}  // namespace zuattach_detail

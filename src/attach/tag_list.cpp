@@ -1,0 +1,183 @@
+#include "zuattach/tag_list.h"
+
+#include <string>
+
+#include "attach/name_table.h"
+#include "attach/number_text.h"
+#include "attach/tag_map.h"
+
+using zuattach_detail::NameTable;
+using zuattach_detail::Tag;
+using zuattach_detail::TagMap;
+using zuattach_detail::TagSet;
+
+// m_cursor points into the tag map's own allocation, so a list costs one allocation for its
+// tags and cursor; the name table is shared with the source of a copy.
+CZuTagList::CZuTagList()
+    : m_tags(new TagMap), m_cursor(&m_tags->cursor), m_names(zuattach_detail::ShareEmptyNames()) {}
+
+CZuTagList::CZuTagList(const CZuTagList& src)
+    : m_tags(new TagMap(src.m_tags->tags)),
+      m_cursor(&m_tags->cursor),
+      m_names(zuattach_detail::ShareNames(src.m_names)) {}
+
+CZuTagList::~CZuTagList() {
+    zuattach_detail::ReleaseNames(m_names);
+    delete m_tags;
+}
+
+CZuTagList& CZuTagList::operator=(const CZuTagList& src) {
+    if (this == &src) {
+        return *this;
+    }
+    // Copy first, so that running out of memory leaves this list as it was.
+    TagSet copy(src.m_tags->tags);
+    m_tags->tags.swap(copy);
+    m_tags->Rewind();
+    NameTable* names = zuattach_detail::ShareNames(src.m_names);
+    zuattach_detail::ReleaseNames(m_names);
+    m_names = names;
+    return *this;
+}
+
+ZuLong CZuTagList::AddTag(const char* name, const char* value) {
+    if (name == nullptr || value == nullptr) {
+        return E_POINTER;
+    }
+    m_tags->Store(name, value);
+    m_tags->Rewind();
+    return S_OK;
+}
+
+ZuLong CZuTagList::GetTag(const char* name, const char** value) {
+    if (name == nullptr || value == nullptr) {
+        return E_POINTER;
+    }
+    const Tag* tag = m_tags->Find(name);
+    if (tag == nullptr) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    *value = tag->ValueText();
+    return S_OK;
+}
+
+ZuLong CZuTagList::RemoveTag(const char* name) {
+    if (name == nullptr) {
+        return E_POINTER;
+    }
+    if (!m_tags->Remove(name)) {
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    m_tags->Rewind();
+    return S_OK;
+}
+
+ZuLong CZuTagList::SetTagName(ZuLong id, const char* name) {
+    if (name == nullptr) {
+        return E_POINTER;
+    }
+    std::string bound(name);
+    zuattach_detail::MakeNamesWritable(m_names);
+    m_names->names[id] = std::move(bound);
+    return S_OK;
+}
+
+ZuLong CZuTagList::AddTag(ZuLong id, const char* value) {
+    const std::string* name = m_names->Find(id);
+    if (name == nullptr) {
+        return E_UNEXPECTED;
+    }
+    return AddTag(name->c_str(), value);
+}
+
+ZuLong CZuTagList::AddTag(ZuLong id, ZuLong value) {
+    char text[zuattach_detail::kNumberTextSize];
+    zuattach_detail::WriteSigned(value, text);
+    return AddTag(id, static_cast<const char*>(text));
+}
+
+ZuLong CZuTagList::AddTag(ZuLong id, ZuULong value) {
+    char text[zuattach_detail::kNumberTextSize];
+    zuattach_detail::WriteUnsigned(value, text);
+    return AddTag(id, static_cast<const char*>(text));
+}
+
+ZuLong CZuTagList::GetTag(ZuLong id, const char** value) {
+    const std::string* name = m_names->Find(id);
+    if (name == nullptr) {
+        return E_UNEXPECTED;
+    }
+    return GetTag(name->c_str(), value);
+}
+
+ZuLong CZuTagList::GetTag(ZuLong id, ZuLong* value) {
+    if (value == nullptr) {
+        return E_POINTER;
+    }
+    const char* text = nullptr;
+    const ZuLong result = GetTag(id, &text);
+    if (ZU_FAILED(result)) {
+        return result;
+    }
+    zuattach_detail::ReadSigned(text, value);
+    return S_OK;
+}
+
+ZuLong CZuTagList::GetTag(ZuLong id, ZuULong* value) {
+    if (value == nullptr) {
+        return E_POINTER;
+    }
+    const char* text = nullptr;
+    const ZuLong result = GetTag(id, &text);
+    if (ZU_FAILED(result)) {
+        return result;
+    }
+    zuattach_detail::ReadUnsigned(text, value);
+    return S_OK;
+}
+
+ZuLong CZuTagList::RemoveTag(ZuLong id) {
+    const std::string* name = m_names->Find(id);
+    if (name == nullptr) {
+        return E_UNEXPECTED;
+    }
+    return RemoveTag(name->c_str());
+}
+
+ZuLong CZuTagList::GetNumTags(ZuULong* count) {
+    if (count == nullptr) {
+        return E_POINTER;
+    }
+    *count = static_cast<ZuULong>(m_tags->tags.size());
+    return S_OK;
+}
+
+ZuLong CZuTagList::RemoveAllTags() {
+    m_tags->tags.clear();
+    m_tags->Rewind();
+    return S_OK;
+}
+
+ZuLong CZuTagList::RemoveAllTagNames() {
+    zuattach_detail::ReleaseNames(m_names);
+    m_names = zuattach_detail::ShareEmptyNames();
+    return S_OK;
+}
+
+ZuLong CZuTagList::ResetIterator() {
+    m_tags->Rewind();
+    return S_OK;
+}
+
+ZuLong CZuTagList::GetNextTag(const char** name, const char** value) {
+    if (name == nullptr || value == nullptr) {
+        return E_POINTER;
+    }
+    if (m_cursor->position == m_tags->tags.end()) {
+        return E_FAIL;
+    }
+    *name = m_cursor->position->NameText();
+    *value = m_cursor->position->ValueText();
+    ++m_cursor->position;
+    return S_OK;
+}
