@@ -1,0 +1,318 @@
+#include <zuattach/encoder_mime.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "encoders/format_text.h"
+#include "encoders/record_validation.h"
+#include "mime/dw_entity.h"
+#include "mime/mime_text.h"
+
+namespace {
+
+// A tag can become a header field only if its text cannot change the message's structure:
+// a name of field-name bytes, and a value whose only line breaks are CR LF folds that go on
+// with white space and more text. 0x1F is a control byte, so a value cannot carry the line
+// breaks that the list Decode makes of it either.
+bool IsFieldName(const char* name) {
+    if (*name == '\0') {
+        return false;
+    }
+    for (; *name != '\0'; ++name) {
+        if (!zumime::IsFieldNameByte(*name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsFieldBody(const char* value) {
+    bool foldNeedsText = false;
+    for (const char* p = value; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\r') {
+            if (foldNeedsText || p[1] != '\n' || !zumime::IsWhiteSpace(p[2])) {
+                return false;
+            }
+            foldNeedsText = true;
+            p += 2;
+        } else if ((c < 32 && c != '\t') || c == 127) {
+            return false;
+        } else if (c != ' ' && c != '\t') {
+            foldNeedsText = false;
+        }
+    }
+    return !foldNeedsText;
+}
+
+bool IsHeaderSafe(const char* name, const char* value) {
+    return IsFieldName(name) && IsFieldBody(value);
+}
+
+void AddField(DwHeaders& headers, const char* name, const char* value) {
+    std::unique_ptr<DwField> field(new DwField);
+    field->SetFieldNameStr(name);
+    field->SetFieldBodyStr(value);
+    headers.AddField(field.release());
+}
+
+// One field per tag of `record`, in the order of its walk.
+ZuLong AddRecordFields(CZuAttachmentInfo& record, DwHeaders& headers) {
+    record.ResetTagIterator();
+    const char* name = nullptr;
+    const char* value = nullptr;
+    while (ZU_SUCCEEDED(record.GetNextTag(&name, &value))) {
+        if (!IsHeaderSafe(name, value)) {
+            return ZU_E_INVALIDDATA;
+        }
+        AddField(headers, name, value);
+    }
+    return S_OK;
+}
+
+// Copies `text` with its NUL when it fits the capacity `*size`; `*size` becomes its length + 1
+// either way.
+ZuLong CopyText(const DwString& text, ZuULong* size, char* buffer) {
+    bool fits = text.size() < *size;
+    if (fits) {
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+    }
+    *size = static_cast<ZuULong>(text.size() + 1);
+    return fits ? S_OK : TYPE_E_BUFFERTOOSMALL;
+}
+
+// Each field of `headers` as a tag, a later field replacing an earlier one of the same name.
+template <typename Tagged>
+ZuLong StoreFields(DwHeaders& headers, Tagged& tagged) {
+    for (size_t i = 0; i < headers.NumFields(); ++i) {
+        const DwField& field = headers.FieldAt(i);
+        ZuLong result = tagged.AddTag(field.FieldNameStr().c_str(), field.FieldBodyStr().c_str());
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+    }
+    return S_OK;
+}
+
+// The text with every 0x1F byte turned into CR LF.
+DwString WithLineBreaks(const char* text) {
+    size_t length = std::strlen(text);
+    DwString copy;
+    const char* end = text + length;
+    const char* p = text;
+    const void* separator = std::memchr(p, 0x1F, length);
+    if (separator == nullptr) {
+        copy.assign(text, length);
+        return copy;
+    }
+    copy.reserve(length + length / 8);
+    while (separator != nullptr) {
+        const char* at = static_cast<const char*>(separator);
+        copy.append(p, at);
+        copy += "\r\n";
+        p = at + 1;
+        separator = std::memchr(p, 0x1F, static_cast<size_t>(end - p));
+    }
+    copy.append(p, end);
+    return copy;
+}
+
+}  // namespace
+
+CZuEncoderMIME::CZuEncoderMIME() = default;
+CZuEncoderMIME::CZuEncoderMIME(const CZuEncoderMIME&) = default;
+CZuEncoderMIME& CZuEncoderMIME::operator=(const CZuEncoderMIME&) = default;
+CZuEncoderMIME::~CZuEncoderMIME() = default;
+
+ZuLong CZuEncoderMIME::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* buffer) {
+    if (list == nullptr || size == nullptr || buffer == nullptr) {
+        return E_INVALIDARG;
+    }
+    try {
+        DwMessage message;
+        DwHeaders& headers = message.Headers();
+        if (!headers.HasMimeVersion()) {
+            headers.MimeVersion().FromString("1.0");
+        }
+        ZuULong count = 0;
+        list->GetNumAttachmentItems(&count);
+        const bool hasRecords = count > 0;
+        if (hasRecords) {
+            DwMediaType& type = headers.ContentType();
+            type.SetType(kTypeMultipart);
+            type.SetSubtype(kSubtypeMixed);
+        }
+
+        list->ResetTagIterator();
+        const char* name = nullptr;
+        const char* value = nullptr;
+        while (ZU_SUCCEEDED(list->GetNextTag(&name, &value))) {
+            if (!IsHeaderSafe(name, value)) {
+                return ZU_E_INVALIDDATA;
+            }
+            if (std::strcmp(name, "Content-Type") == 0) {
+                DwMediaType type(value);
+                type.Parse();
+                // The records need a multipart body; a single-part type cannot carry them.
+                if (!hasRecords || type.IsMultipart()) {
+                    headers.ContentType() = type;
+                }
+            } else if (std::strcmp(name, "MIME-Version") == 0) {
+                headers.MimeVersion().FromString(value);
+            } else {
+                AddField(headers, name, value);
+            }
+        }
+
+        if (hasRecords) {
+            list->ResetAttachmentIterator();
+            CZuAttachmentInfo* record = nullptr;
+            while (ZU_SUCCEEDED(list->GetNextAttachment(&record))) {
+                std::unique_ptr<DwBodyPart> part(new DwBodyPart);
+                ZuLong result = AddRecordFields(*record, part->Headers());
+                if (ZU_FAILED(result)) {
+                    return result;
+                }
+                message.Body().AddBodyPart(part.release());
+            }
+        }
+
+        message.Assemble();
+        ZuLong result = CopyText(message.AsString(), size, buffer);
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+    } catch (...) {
+        return E_FAIL;
+    }
+    return ValidateAttachmentList(list);
+}
+
+ZuLong CZuEncoderMIME::Encode(CZuAttachmentInfo* record, ZuULong* size, char* buffer) {
+    if (record == nullptr || size == nullptr || buffer == nullptr) {
+        return E_INVALIDARG;
+    }
+    try {
+        DwBodyPart part;
+        ZuLong result = AddRecordFields(*record, part.Headers());
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+        part.Assemble();
+        result = CopyText(part.AsString(), size, buffer);
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+    } catch (...) {
+        return E_FAIL;
+    }
+    return ValidateAttachment(record);
+}
+
+ZuLong CZuEncoderMIME::Decode(ZuULong* size, const char* text, CZuAttachmentInfo* record) {
+    if (record == nullptr || size == nullptr || text == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (*size == 0) {
+        return S_OK;
+    }
+    try {
+        DwBodyPart part(text);
+        part.Parse();
+        return StoreFields(part.Headers(), *record);
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+ZuLong CZuEncoderMIME::Decode(ZuULong* size, const char* text, CZuAttachmentInfoList* list) {
+    if (list == nullptr || size == nullptr || text == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (*size == 0) {
+        return S_OK;
+    }
+    try {
+        DwMessage message(WithLineBreaks(text));
+        message.Parse();
+        ZuLong result = StoreFields(message.Headers(), *list);
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+        DwBody& body = message.Body();
+        for (size_t i = 0; i < body.NumBodyParts(); ++i) {
+            CZuAttachmentInfo record;
+            result = StoreFields(body.BodyPartAt(i).Headers(), record);
+            if (ZU_FAILED(result)) {
+                return result;
+            }
+            list->AddAttachment(record, nullptr);
+        }
+    } catch (...) {
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+ZuLong CZuEncoderMIME::ValidateAttachment(CZuAttachmentInfo* record) {
+    return zuattach_detail::ValidateRecordForEncoding(record);
+}
+
+ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
+    if (list == nullptr) {
+        return E_INVALIDARG;
+    }
+    std::unordered_set<std::string> ids;
+    std::unordered_set<std::string> names;
+    list->ResetAttachmentIterator();
+    CZuAttachmentInfo* record = nullptr;
+    while (ZU_SUCCEEDED(list->GetNextAttachment(&record))) {
+        ZuLong result = ValidateAttachment(record);
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+        const char* id = nullptr;
+        result = record->GetTag(CZuAttachmentInfo::ZUAI_ATTACHMENT_ID, &id);
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+        if (!ids.insert(id).second) {
+            return TYPE_E_DUPLICATEID;
+        }
+        const char* name = nullptr;
+        result = record->GetTag(CZuAttachmentInfo::ZUAI_DISPLAY_NAME, &name);
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+        if (!names.insert(name).second) {
+            return TYPE_E_NAMECONFLICT;
+        }
+    }
+    return S_OK;
+}
+
+ZuLong CZuEncoderMIME::FormatFormattedText(ZuULong length, const char* text, ZuULong* size,
+                                           char* buffer) {
+    return zuattach_detail::FormatFormattedTextFor(*this, length, text, size, buffer);
+}
+
+ZuLong CZuEncoderMIME::FormatForDisplay(ZuULong length, const char* text, ZuULong* size,
+                                        char* buffer) {
+    return zuattach_detail::FormatForDisplayFor(*this, length, text, size, buffer);
+}
+
+ZuLong GetAttachmentEncoderDecoder(CZuAttachmentEncoder** encoder) {
+    if (encoder == nullptr) {
+        return E_INVALIDARG;
+    }
+    *encoder = new CZuEncoderMIME;
+    return S_OK;
+}
+
+ZuLong FreeAttachmentEncoderDecoder(CZuAttachmentEncoder* encoder) {
+    // The base has no virtual destructor: delete the object as the class the factory made.
+    delete static_cast<CZuEncoderMIME*>(encoder);
+    return S_OK;
+}

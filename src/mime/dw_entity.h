@@ -1,0 +1,56 @@
+// A MIME entity, a message and a body part: header fields and a body.
+#ifndef ZUATTACH_MIME_DW_ENTITY_H
+#define ZUATTACH_MIME_DW_ENTITY_H
+
+#include "mime/dw_body.h"
+#include "mime/dw_headers.h"
+#include "mime/dw_message_component.h"
+
+// Parsing reads CRLF and bare LF line ends. The header ends at the first empty line, or at a
+// line that is neither a field nor the continuation of one; a first line beginning with
+// "From " (an mbox separator) is skipped. Folded fields are unfolded: the line break goes,
+// the white space stays.
+//
+// Assembling writes CRLF line ends, one "Name: body" line per field as stored (no folding of
+// our own), the empty line, then the body. A multipart message writes each part after a
+// delimiter line and ends with the close delimiter; a multipart type without a boundary gets
+// one derived from the parts' text, made longer until no line of the parts begins with its
+// delimiter. A boundary the type already has is used as it is.
+class DwEntity : public DwMessageComponent {
+  public:
+    DwHeaders& Headers() { return mHeaders; }
+    DwBody& Body() { return mBody; }
+
+    // Splits the text into header fields and, for a message whose type is multipart with a
+    // boundary, into body parts. The body of a body part stays text, so nesting costs nothing.
+    void Parse();
+    // Makes the text from the fields and the body, all changes included.
+    void Assemble();
+
+  protected:
+    explicit DwEntity(bool splitsParts) : mSplitsParts(splitsParts) {}
+    DwEntity(DwString text, bool splitsParts)
+        : DwMessageComponent(std::move(text)), mSplitsParts(splitsParts) {}
+
+  private:
+    void ParseText(const char* begin, const char* end);
+    void AssembleMultipartBody(DwMediaType& type, DwString& out);
+
+    DwHeaders mHeaders;
+    DwBody mBody;
+    bool mSplitsParts;
+};
+
+class DwBodyPart : public DwEntity {
+  public:
+    DwBodyPart() : DwEntity(false) {}
+    explicit DwBodyPart(DwString text) : DwEntity(std::move(text), false) {}
+};
+
+class DwMessage : public DwEntity {
+  public:
+    DwMessage() : DwEntity(true) {}
+    explicit DwMessage(DwString text) : DwEntity(std::move(text), true) {}
+};
+
+#endif  // ZUATTACH_MIME_DW_ENTITY_H

@@ -1,0 +1,180 @@
+#include "mime/dw_media_type.h"
+
+#include "mime/mime_text.h"
+
+namespace {
+
+using zumime::IsWhiteSpace;
+
+void Trim(const char*& begin, const char*& end) {
+    while (begin < end && IsWhiteSpace(*begin)) {
+        ++begin;
+    }
+    while (end > begin && IsWhiteSpace(end[-1])) {
+        --end;
+    }
+}
+
+// The end of the parameter that starts at `begin`: the next ';' outside a quoted string.
+const char* ParameterEnd(const char* begin, const char* end) {
+    bool quoted = false;
+    for (const char* p = begin; p < end; ++p) {
+        if (quoted && *p == '\\' && p + 1 < end) {
+            ++p;
+        } else if (*p == '"') {
+            quoted = !quoted;
+        } else if (*p == ';' && !quoted) {
+            return p;
+        }
+    }
+    return end;
+}
+
+// A value in quotes loses them and its backslash escapes; any other value is taken as it is.
+DwString Unquote(const char* begin, const char* end) {
+    if (end - begin < 2 || *begin != '"' || end[-1] != '"') {
+        return DwString(begin, end);
+    }
+    DwString value;
+    for (const char* p = begin + 1; p < end - 1; ++p) {
+        if (*p == '\\' && p + 1 < end - 1) {
+            ++p;
+        }
+        value += *p;
+    }
+    return value;
+}
+
+// RFC 2045 tspecials, space and controls cannot stand in a token.
+bool NeedsQuotes(const DwString& value) {
+    if (value.empty()) {
+        return true;
+    }
+    for (char c : value) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 32 || u >= 127 || std::strchr("()<>@,;:\\\"/[]?=", c) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void DwMediaType::Parse() {
+    mType.clear();
+    mSubtype.clear();
+    mParameters.clear();
+    const char* begin = mString.data();
+    const char* end = begin + mString.size();
+
+    const char* typeEnd = static_cast<const char*>(std::memchr(begin, ';', mString.size()));
+    if (typeEnd == nullptr) {
+        typeEnd = end;
+    }
+    const char* slash =
+        static_cast<const char*>(std::memchr(begin, '/', static_cast<size_t>(typeEnd - begin)));
+    if (slash != nullptr &&
+        std::memchr(slash + 1, '/', static_cast<size_t>(typeEnd - slash - 1)) == nullptr) {
+        const char* typeBegin = begin;
+        const char* typeLast = slash;
+        Trim(typeBegin, typeLast);
+        const char* subtypeBegin = slash + 1;
+        const char* subtypeEnd = typeEnd;
+        Trim(subtypeBegin, subtypeEnd);
+        mType.assign(typeBegin, typeLast);
+        mSubtype.assign(subtypeBegin, subtypeEnd);
+    }
+
+    const char* p = typeEnd;
+    while (p < end) {
+        const char* parameterBegin = p + 1;
+        const char* parameterEnd = ParameterEnd(parameterBegin, end);
+        const char* equals = static_cast<const char*>(
+            std::memchr(parameterBegin, '=', static_cast<size_t>(parameterEnd - parameterBegin)));
+        if (equals != nullptr) {
+            const char* nameBegin = parameterBegin;
+            const char* nameEnd = equals;
+            Trim(nameBegin, nameEnd);
+            const char* valueBegin = equals + 1;
+            const char* valueEnd = parameterEnd;
+            Trim(valueBegin, valueEnd);
+            if (nameBegin < nameEnd) {
+                mParameters.push_back(
+                    {DwString(nameBegin, nameEnd), Unquote(valueBegin, valueEnd)});
+            }
+        }
+        p = parameterEnd;
+    }
+}
+
+void DwMediaType::SetType(DwMediaTypeCode code) {
+    switch (code) {
+        case kTypeMultipart:
+            mType = "multipart";
+            break;
+    }
+    Rebuild();
+}
+
+void DwMediaType::SetSubtype(DwMediaSubtypeCode code) {
+    switch (code) {
+        case kSubtypeMixed:
+            mSubtype = "mixed";
+            break;
+    }
+    Rebuild();
+}
+
+bool DwMediaType::IsMultipart() const {
+    return zumime::EqualsNoCase(mType, "multipart");
+}
+
+DwString DwMediaType::Boundary() const {
+    for (const Parameter& parameter : mParameters) {
+        if (zumime::EqualsNoCase(parameter.name, "boundary")) {
+            // RFC 2046: a boundary may not end in white space.
+            DwString boundary = parameter.value;
+            while (!boundary.empty() && IsWhiteSpace(boundary.back())) {
+                boundary.pop_back();
+            }
+            return boundary;
+        }
+    }
+    return DwString();
+}
+
+void DwMediaType::SetBoundary(const DwString& boundary) {
+    std::vector<Parameter> kept;
+    for (Parameter& parameter : mParameters) {
+        if (!zumime::EqualsNoCase(parameter.name, "boundary")) {
+            kept.push_back(std::move(parameter));
+        }
+    }
+    kept.push_back({"boundary", boundary});
+    mParameters = std::move(kept);
+    Rebuild();
+}
+
+void DwMediaType::Rebuild() {
+    mString = mType;
+    mString += '/';
+    mString += mSubtype;
+    for (const Parameter& parameter : mParameters) {
+        mString += "; ";
+        mString += parameter.name;
+        mString += '=';
+        if (!NeedsQuotes(parameter.value)) {
+            mString += parameter.value;
+            continue;
+        }
+        mString += '"';
+        for (char c : parameter.value) {
+            if (c == '"' || c == '\\') {
+                mString += '\\';
+            }
+            mString += c;
+        }
+        mString += '"';
+    }
+}

@@ -1,0 +1,72 @@
+// Byte-level rules of MIME text shared by the parser and the assembler.
+#ifndef ZUATTACH_MIME_MIME_TEXT_H
+#define ZUATTACH_MIME_MIME_TEXT_H
+
+#include <cstddef>
+#include <cstring>
+
+#include "mime/dw_message_component.h"
+
+namespace zumime {
+
+inline bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// RFC 5322 ftext: printable US-ASCII except ':'.
+inline bool IsFieldNameByte(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u >= 33 && u <= 126 && u != ':';
+}
+
+inline char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// `text` equals the lower-case `lower` without regard to ASCII case.
+inline bool EqualsNoCase(const char* text, size_t length, const char* lower) {
+    size_t lowerLength = std::strlen(lower);
+    if (length != lowerLength) {
+        return false;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        if (LowerAscii(text[i]) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline bool EqualsNoCase(const DwString& text, const char* lower) {
+    return EqualsNoCase(text.data(), text.size(), lower);
+}
+
+// One line of [begin, end): its bytes without the line end, and where the next line starts.
+struct Line {
+    const char* begin;
+    const char* end;
+    const char* next;
+};
+
+// The line that starts at `begin`. A line ends at LF (a CR before it is part of the line end)
+// or at `end`.
+inline Line LineAt(const char* begin, const char* end) {
+    const void* lf = std::memchr(begin, '\n', static_cast<size_t>(end - begin));
+    Line line;
+    line.begin = begin;
+    if (lf == nullptr) {
+        line.end = end;
+        line.next = end;
+    } else {
+        line.end = static_cast<const char*>(lf);
+        line.next = line.end + 1;
+    }
+    if (line.end > begin && line.end[-1] == '\r') {
+        --line.end;
+    }
+    return line;
+}
+
+}  // namespace zumime
+
+#endif  // ZUATTACH_MIME_MIME_TEXT_H
