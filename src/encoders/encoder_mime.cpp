@@ -312,7 +312,16 @@ ZuLong GetAttachmentEncoderDecoder(CZuAttachmentEncoder** encoder) {
 }
 
 ZuLong FreeAttachmentEncoderDecoder(CZuAttachmentEncoder* encoder) {
-    // The base has no virtual destructor: delete the object as the class the factory made.
+    // The base has no virtual destructor: delete the object as the class the factory made,
+    // which is exactly CZuEncoderMIME, so the warning about classes derived from it does not
+    // apply.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
+#endif
     delete static_cast<CZuEncoderMIME*>(encoder);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
     return S_OK;
 }

@@ -48,23 +48,18 @@ std::uint64_t Mix(std::uint64_t h) {
     return h;
 }
 
-std::uint64_t HashTexts(const std::vector<const DwString*>& texts) {
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-    for (const DwString* text : texts) {
-        const char* p = text->data();
-        size_t n = text->size();
-        for (; n >= 8; p += 8, n -= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            h = (h ^ word) * 0x100000001b3ULL;
-            h ^= h >> 29;
-        }
-        for (; n > 0; ++p, --n) {
-            h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3ULL;
-        }
-        h = Mix(h ^ text->size());
+// Bytes of one line into the running hash.
+std::uint64_t HashLine(std::uint64_t h, const char* p, size_t n) {
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x100000001b3ULL;
+        h ^= h >> 29;
     }
-    return Mix(h);
+    for (; n > 0; ++p, --n) {
+        h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3ULL;
+    }
+    return Mix(h ^ 0x0a);
 }
 
 void AppendHex(DwString& out, std::uint64_t value) {
@@ -101,20 +96,24 @@ std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
 }
 
 DwString MakeBoundary(const std::vector<const DwString*>& texts) {
-    // The lines that begin with "--" are the only ones a delimiter could match.
+    // Lines that begin with "--" are the only ones a delimiter could match. They are left out
+    // of the hash, so the boundary a text leads to does not move when such lines are added.
     std::vector<TextRange> suspects;
+    std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
     for (const DwString* text : texts) {
         const char* end = text->data() + text->size();
         for (const char* p = text->data(); p < end;) {
             Line line = LineAt(p, end);
             if (line.end - line.begin >= 2 && line.begin[0] == '-' && line.begin[1] == '-') {
                 suspects.push_back({line.begin + 2, line.end});
+            } else {
+                hash = HashLine(hash, line.begin, static_cast<size_t>(line.end - line.begin));
             }
             p = line.next;
         }
+        hash = Mix(hash + 1);
     }
 
-    std::uint64_t hash = HashTexts(texts);
     DwString boundary = "ZuAttach_";
     AppendHex(boundary, hash);
     for (;;) {
