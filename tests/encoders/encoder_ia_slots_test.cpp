@@ -1,0 +1,218 @@
+// Operations built on other operations call them through the object's own slots, so a class
+// derived from CZuEncoderIA that replaces one of them changes every operation built on it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "encoders/ia_test_support.h"
+
+namespace {
+
+using ia_test::AddRecord;
+using ia_test::MakeRecord;
+using ia_test::RecordsOf;
+using ia_test::Tags;
+using ia_test::TestEncoderIA;
+
+static_assert(std::is_abstract_v<CZuAttachmentEncoder>);
+static_assert(std::is_abstract_v<CZuEncoderIA>, "QueryMIMEInfo stays pure");
+static_assert(!std::has_virtual_destructor_v<CZuAttachmentEncoder>,
+              "a virtual destructor would take a slot");
+static_assert(!std::has_virtual_destructor_v<CZuEncoderIA>);
+static_assert(sizeof(CZuEncoderIA) == sizeof(void*), "an encoder holds no data");
+static_assert(std::is_copy_constructible_v<TestEncoderIA> &&
+              std::is_copy_assignable_v<TestEncoderIA>);
+
+const std::string kTwoRecords =
+    "001000002"
+    "001002019Content-Description005b.txt010Content-ID002c1"
+    "001002019Content-Description005a.doc010Content-ID002c2";
+
+// Marks every record it reads and replaces its description.
+class MarkingRecordDecoder : public TestEncoderIA {
+  public:
+    using CZuEncoderIA::Decode;
+    ZuLong Decode(ZuULong* size, const char* text, CZuAttachmentInfo* record) override {
+        sizesSeen.push_back(*size);
+        const ZuLong result = CZuEncoderIA::Decode(size, text, record);
+        record->AddTag("X-Seen", "1");
+        record->SetDisplayName(("seen-" + std::to_string(sizesSeen.size())).c_str());
+        return result;
+    }
+    std::vector<ZuULong> sizesSeen;
+};
+
+TEST(EncoderIASlots, ListDecodeReadsRecordsThroughTheRecordDecode) {
+    MarkingRecordDecoder encoder;
+    CZuAttachmentInfoList list;
+    ZuULong size = 1;
+    ASSERT_EQ(encoder.Decode(&size, kTwoRecords.c_str(), &list), S_OK);
+    EXPECT_EQ(size, kTwoRecords.size());
+    // Each record Decode is told the length of the text that remains.
+    EXPECT_EQ(encoder.sizesSeen,
+              (std::vector<ZuULong>{static_cast<ZuULong>(kTwoRecords.size() - 9),
+                                    static_cast<ZuULong>(kTwoRecords.size() - 9 - 54)}));
+    EXPECT_EQ(RecordsOf(list),
+              (std::vector<Tags>{
+                  {{"Content-Description", "seen-1"}, {"Content-ID", "c1"}, {"X-Seen", "1"}},
+                  {{"Content-Description", "seen-2"}, {"Content-ID", "c2"}, {"X-Seen", "1"}},
+              }));
+}
+
+TEST(EncoderIASlots, FormatOperationsReadThroughTheRecordDecode) {
+    MarkingRecordDecoder encoder;
+    char buffer[64];
+    ZuULong size = sizeof buffer;
+    const ZuULong length = static_cast<ZuULong>(kTwoRecords.size());
+    EXPECT_EQ(encoder.FormatForDisplay(length, kTwoRecords.c_str(), &size, buffer), S_OK);
+    EXPECT_STREQ(buffer, "seen-1,seen-2");
+    size = sizeof buffer;
+    EXPECT_EQ(encoder.FormatForTIF(length, kTwoRecords.c_str(), &size, buffer), S_OK);
+    EXPECT_STREQ(buffer, "seen-3,seen-4");
+}
+
+// Ignores the text and hands back a list of its own.
+class FixedListDecoder : public TestEncoderIA {
+  public:
+    using CZuEncoderIA::Decode;
+    ZuLong Decode(ZuULong* size, const char*, CZuAttachmentInfoList* list) override {
+        lengthsSeen.push_back(*size);
+        list->AddTag("X-ZU-Content-Hash", "fixed-hash");
+        AddRecord(*list, MakeRecord("c1", "zeta"));
+        AddRecord(*list, MakeRecord("c2", "alpha"));
+        return S_OK;
+    }
+    std::vector<ZuULong> lengthsSeen;
+};
+
+TEST(EncoderIASlots, FormatOperationsDecodeThroughTheListDecode) {
+    FixedListDecoder encoder;
+    char buffer[64];
+    ZuULong size = sizeof buffer;
+    EXPECT_EQ(encoder.FormatFormattedText(0, "", &size, buffer), S_OK);
+    EXPECT_STREQ(buffer, "fixed-hash");
+    EXPECT_EQ(encoder.FormatForDisplay(5, "", &size, buffer), S_OK);
+    EXPECT_STREQ(buffer, "zeta,alpha");
+    size = sizeof buffer;
+    EXPECT_EQ(encoder.FormatForTIF(7, "", &size, buffer), S_OK);
+    EXPECT_STREQ(buffer, "alpha,zeta");
+    // The length goes to the list Decode as its input size.
+    EXPECT_EQ(encoder.lengthsSeen, (std::vector<ZuULong>{0, 5, 7}));
+}
+
+class CustomValidation : public TestEncoderIA {
+  public:
+    ZuLong ValidateAttachment(CZuAttachmentInfo*) override { return recordResult; }
+    ZuLong ValidateAttachmentList(CZuAttachmentInfoList*) override { return listResult; }
+    ZuLong recordResult = S_OK;
+    ZuLong listResult = S_OK;
+};
+
+TEST(EncoderIASlots, EncodeValidatesThroughTheValidationSlots) {
+    CustomValidation encoder;
+    CZuAttachmentInfo noDescription = MakeRecord(Tags{{"Content-ID", "c1"}});
+    char buffer[100];
+    ZuULong size = sizeof buffer;
+    ASSERT_EQ(encoder.Encode(&noDescription, &size, buffer), S_OK);
+    EXPECT_STREQ(buffer, "001001010Content-ID002c1");
+
+    encoder.recordResult = E_FAIL;
+    CZuAttachmentInfo valid = MakeRecord("c1", "a.txt");
+    size = sizeof buffer;
+    EXPECT_EQ(encoder.Encode(&valid, &size, buffer), E_FAIL);
+    EXPECT_EQ(size, sizeof buffer);
+
+    CZuAttachmentInfoList list;
+    AddRecord(list, valid);
+    EXPECT_EQ(encoder.Encode(&list, &size, buffer), E_FAIL);
+
+    encoder.recordResult = S_OK;
+    encoder.listResult = TYPE_E_NAMECONFLICT;
+    EXPECT_EQ(encoder.Encode(&list, &size, buffer), TYPE_E_NAMECONFLICT);
+    EXPECT_EQ(size, sizeof buffer);
+}
+
+// Records the capacity and the state of the working buffer at each record Encode.
+class WatchingRecordEncoder : public TestEncoderIA {
+  public:
+    using CZuEncoderIA::Encode;
+    ZuLong Encode(CZuAttachmentInfo* record, ZuULong* size, char* buffer) override {
+        capacities.push_back(*size);
+        zeroFilled.push_back(std::all_of(buffer, buffer + *size, [](char c) { return c == 0; }));
+        return CZuEncoderIA::Encode(record, size, buffer);
+    }
+    std::vector<ZuULong> capacities;
+    std::vector<bool> zeroFilled;
+};
+
+TEST(EncoderIASlots, ListEncodeUsesAGrowingZeroFilledWorkingBuffer) {
+    CZuAttachmentInfo big = MakeRecord("c1", std::string(999, 'a').c_str());
+    big.SetLocalName(std::string(999, 'b').c_str());
+    big.SetType(std::string(999, 'c').c_str());
+    const ZuULong bigSize = 6 + (6 + 19 + 999) + (6 + 10 + 2) + (6 + 12 + 999) + (6 + 15 + 999) + 2;
+    CZuAttachmentInfoList list;
+    AddRecord(list, MakeRecord("c0", "small"));
+    AddRecord(list, big);
+    AddRecord(list, MakeRecord("c2", "small"));
+
+    WatchingRecordEncoder encoder;
+    std::vector<char> buffer(10000);
+    ZuULong size = static_cast<ZuULong>(buffer.size());
+    ASSERT_EQ(encoder.Encode(&list, &size, buffer.data()), S_OK);
+    // 2050 bytes first; the big record is retried with the size it reported, and that buffer
+    // serves the record after it.
+    EXPECT_EQ(encoder.capacities, (std::vector<ZuULong>{2050, 2050, bigSize, bigSize}));
+    EXPECT_EQ(encoder.zeroFilled, (std::vector<bool>{true, false, true, false}));
+}
+
+// Writes a block of its own for every record.
+class CustomRecordEncoder : public TestEncoderIA {
+  public:
+    using CZuEncoderIA::Encode;
+    ZuLong Encode(CZuAttachmentInfo*, ZuULong* size, char* buffer) override {
+        std::strcpy(buffer, "<rec>");
+        *size = 7;
+        return S_OK;
+    }
+};
+
+TEST(EncoderIASlots, ListEncodeWritesWhatTheRecordEncodeWroteAndCountsWhatItReported) {
+    CZuAttachmentInfoList list;
+    list.AddTag("Message-ID", "m1");
+    AddRecord(list, MakeRecord(Tags{}));
+    AddRecord(list, MakeRecord(Tags{}));
+    CustomRecordEncoder encoder;
+    char buffer[100];
+    ZuULong size = sizeof buffer;
+    ASSERT_EQ(encoder.Encode(&list, &size, buffer), S_OK);
+    EXPECT_STREQ(buffer, "001001010Message-ID002m1002<rec><rec>");
+    EXPECT_EQ(size, 27u + 7 + 7 + 2);
+}
+
+TEST(EncoderIASpecialMembers, CopiesBehaveAsTheOriginal) {
+    MarkingRecordDecoder original;
+    MarkingRecordDecoder copy(original);
+    MarkingRecordDecoder assigned;
+    assigned = copy;
+    TestEncoderIA plain;
+    TestEncoderIA plainCopy(plain);
+    plainCopy = plain;
+
+    CZuAttachmentEncoder* encoders[] = {&copy, &assigned};
+    for (CZuAttachmentEncoder* encoder : encoders) {
+        CZuAttachmentInfoList list;
+        ZuULong size = 1;
+        ASSERT_EQ(encoder->Decode(&size, kTwoRecords.c_str(), &list), S_OK);
+        EXPECT_EQ(RecordsOf(list)[0][0],
+                  (std::pair<std::string, std::string>("Content-Description", "seen-1")));
+    }
+    CZuAttachmentInfoList list;
+    ZuULong size = 1;
+    ASSERT_EQ(plainCopy.Decode(&size, kTwoRecords.c_str(), &list), S_OK);
+    EXPECT_EQ(RecordsOf(list).size(), 2u);
+}
+
+}  // namespace
