@@ -12,6 +12,7 @@
 
 #include "encoders/exchange_sort.h"
 #include "encoders/format_text.h"
+#include "mime/dw_entity.h"
 #include "module/platform.h"
 
 namespace {
@@ -129,7 +130,65 @@ void CZuEncoderMIME::GetChangeIndicatorString(std::string& indicator) {
     indicator.assign(digits, kChangeIndicatorLength);
 }
 
-// Interim body until the MIME layer's parse and assembly are in place.
-ZuLong CZuEncoderMIME::TruncateAttachmentListText(ZuULong, ZuULong*, char*) {
-    return E_NOTIMPL;
+ZuLong CZuEncoderMIME::TruncateAttachmentListText(ZuULong limit, ZuULong* size, char* buffer) {
+    if (size == nullptr || buffer == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (limit == 0) {
+        buffer[0] = '\0';
+        *size = 0;
+        return S_OK;
+    }
+    if (*size <= limit) {
+        return S_OK;
+    }
+
+    DwString shortened;
+    try {
+        DwMessage message(buffer);
+        message.Parse();
+        const std::size_t oldLength = message.AsString().size();
+
+        // Equal to the limit is still too long here: a part goes whenever the text is not
+        // shorter than the limit.
+        std::size_t current = *size;
+        DwBody& body = message.Body();
+        while (body.NumBodyParts() > 0 && current >= limit) {
+            std::unique_ptr<DwBodyPart> removed(body.RemoveBodyPartAt(body.NumBodyParts() - 1));
+            message.Assemble();
+            current = message.AsString().size();
+        }
+
+        DwMessage headerOnly;
+        DwMessage* result = &message;
+        if (body.NumBodyParts() == 0) {
+            // Without parts there is no multipart body to describe.
+            const DwHeaders& headers = message.Headers();
+            for (std::size_t i = 0; i < headers.NumFields(); ++i) {
+                const DwField& field = headers.FieldAt(i);
+                if (field.FieldNameStr() != "Content-Type") {
+                    headerOnly.Headers().AddField(new DwField(field));
+                }
+            }
+            result = &headerOnly;
+        }
+        result->Assemble();
+        shortened = result->AsString();
+        // The buffer is known to hold only the text that was there; a caller whose *size
+        // claimed more could otherwise be written past its storage.
+        if (shortened.size() <= limit && shortened.size() > oldLength) {
+            return E_FAIL;
+        }
+    } catch (...) {
+        return E_FAIL;
+    }
+
+    if (shortened.size() > limit) {
+        buffer[0] = '\0';
+        *size = 0;
+    } else {
+        std::memcpy(buffer, shortened.c_str(), shortened.size() + 1);
+        *size = static_cast<ZuULong>(shortened.size());
+    }
+    return S_OK;
 }

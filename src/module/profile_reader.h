@@ -5,8 +5,9 @@
 //
 // - Lines end at LF; a CR before it is white space. Only where no LF is left in the rest of the
 //   text does a CR end a line (a file with CR line ends).
-// - White space is ASCII space, TAB, LF, VT, FF, CR and 0x1A (the DOS end-of-file byte). It is
-//   dropped at both ends of every line, and lines left empty are skipped.
+// - White space is ASCII space, TAB, LF, VT, FF, CR and 0x1A (the DOS end-of-file byte); no
+//   byte above 0x7F is (Wine, which reads through the ANSI code page, may count a no-break space
+//   as one). It is dropped at both ends of every line, and lines left empty are skipped.
 // - A line that starts with '[' and holds a ']' opens a section named by the bytes between the
 //   '[' and the last ']', as they stand (white space inside the brackets is kept); what follows
 //   the ']' is ignored. A '[' line without ']' is a key line.
