@@ -45,6 +45,12 @@ bool IsReadableFile(const std::string& path) {
     return _access_s(path.c_str(), kReadPermission) == 0;
 }
 
+std::size_t ReadProfileString(const std::string& path, const char* section, const char* key,
+                              char* buffer, std::size_t capacity) {
+    return GetPrivateProfileStringA(section, key, "", buffer, static_cast<DWORD>(capacity),
+                                    path.c_str());
+}
+
 void CreateGuid(unsigned char (&bytes)[16]) {
     GUID guid;
     if (FAILED(CoCreateGuid(&guid))) {

@@ -1,0 +1,54 @@
+# Checks the export table of zuattach.dll: the plain functions are exported under their bare
+# names (__cdecl, extern "C"), not decorated as MimeToTags@12 or _MimeToTags, and the exported
+# classes have their members in it.
+#   cmake -DOBJDUMP=<objdump> -DDLL=<zuattach.dll> -P check_exports.cmake
+cmake_minimum_required(VERSION 3.20)
+execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed (${status})")
+endif()
+
+# The names of the export name table, one "[ n] name" line each.
+string(FIND "${dump}" "[Ordinal/Name Pointer] Table" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "${DLL} has no export name table")
+endif()
+string(SUBSTRING "${dump}" ${start} -1 table)
+string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\r\n]+" entries "${table}")
+set(exported)
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${entry}")
+  list(APPEND exported "${name}")
+endforeach()
+
+set(missing)
+foreach(name MimeToTags TagsToMime CreateTagStringFromList CreateListFromTagString
+             GetBeginningMarker GetEndingMarker GetAttachmentEncoderDecoder
+             FreeAttachmentEncoderDecoder)
+  if(NOT name IN_LIST exported)
+    list(APPEND missing "${name}")
+  endif()
+endforeach()
+# The exported classes, by the Itanium-mangled names of their members (g++ callers).
+foreach(class CZuTagList CZuAttachmentInfo CZuAttachmentInfoList CZuAttachmentEncoder
+              CZuEncoderIA CZuEncoderMIME)
+  string(LENGTH "${class}" length)
+  set(prefix "_ZN${length}${class}")
+  set(members "${exported}")
+  list(FILTER members INCLUDE REGEX "^${prefix}")
+  if(NOT members)
+    list(APPEND missing "${class} (no ${prefix}*)")
+  endif()
+endforeach()
+set(decorated)
+foreach(name IN LISTS exported)
+  if(name MATCHES "^_?[A-Za-z][A-Za-z0-9]*@[0-9]+$" OR name MATCHES "^_[A-Z][A-Za-z]*$")
+    list(APPEND decorated "${name}")
+  endif()
+endforeach()
+
+if(missing OR decorated)
+  message(FATAL_ERROR "export table of ${DLL}:\n  missing: ${missing}\n  decorated: ${decorated}")
+endif()
+list(LENGTH exported count)
+message(STATUS "${count} exports, the plain functions undecorated")
