@@ -1,0 +1,355 @@
+#include "commands.h"
+
+#include <vector>
+
+#include "buffer_call.h"
+#include "byte_escape.h"
+#include "list_codec.h"
+#include "list_faults.h"
+#include "list_model.h"
+#include "output_file.h"
+#include "show_table.h"
+#include "tool_io.h"
+
+namespace zuattach_cli {
+namespace {
+
+// validate names at most this many faults; a list may have a fault in every record.
+constexpr std::size_t kFaultsShown = 50;
+
+const std::vector<Form> kEncodedForms = {Form::Ia, Form::Mime};
+
+Status WriteTo(const std::string& path, std::string bytes) {
+    return WriteOutputs({Output{path, std::move(bytes)}});
+}
+
+Status Choose(const std::string& text, const Source& source, const std::vector<Form>& accepted,
+              Form& form) {
+    if (source.from) {
+        form = *source.from;
+        return std::nullopt;
+    }
+    std::string problem;
+    if (!ChooseForm(text, accepted, form, problem)) {
+        return Fail(ExitStatus::BadInput, problem);
+    }
+    return std::nullopt;
+}
+
+Status LoadList(const Source& source, CZuAttachmentInfoList& list) {
+    std::string text;
+    Form form = Form::Json;
+    if (Status failure = ReadInput(source.path, text)) {
+        return failure;
+    }
+    if (Status failure = Choose(text, source, AllForms(), form)) {
+        return failure;
+    }
+    return ReadList(form, text, list);
+}
+
+// The message names which input failed when a command reads two.
+Status Labelled(const char* label, const Source& source, Status failure) {
+    if (failure) {
+        failure->message =
+            std::string(label) + " " + InputName(source.path) + ": " + failure->message;
+    }
+    return failure;
+}
+
+// The first attachment of `list` without a display name, as "attachment N"; empty if none.
+std::string FirstWithoutDisplayName(CZuAttachmentInfoList& list) {
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
+    for (ZuULong i = 0; i < count; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        const char* name = nullptr;
+        list.GetAttachment(i, &record);
+        if (record->GetDisplayName(&name) != S_OK) {
+            return "attachment " + std::to_string(i);
+        }
+    }
+    return std::string();
+}
+
+std::string ExplainMergeFailure(CZuAttachmentInfoList& base, CZuAttachmentInfoList& other) {
+    ZuULong count = 0;
+    other.GetNumAttachmentItems(&count);
+    for (ZuULong i = 0; i < count; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        const char* value = nullptr;
+        other.GetAttachment(i, &record);
+        if (record->GetDisplayName(&value) != S_OK) {
+            return "attachment " + std::to_string(i) + " of OTHER has no Content-Description";
+        }
+        if (record->GetAttachmentID(&value) != S_OK) {
+            return "attachment " + std::to_string(i) + " of OTHER has no Content-ID";
+        }
+    }
+    const std::string where = FirstWithoutDisplayName(base);
+    if (!where.empty()) {
+        return where + " of BASE has no Content-Description";
+    }
+    return "the merge failed";
+}
+
+}  // namespace
+
+Status RunTagsToMime(const std::string& input, const std::string& output, const std::string& rest) {
+    if (output == "-" && rest == "-") {
+        return Fail(ExitStatus::Usage,
+                    "--rest and the output cannot both be standard output; give -o FILE");
+    }
+    std::string text;
+    if (Status failure = ReadInput(input, text)) {
+        return failure;
+    }
+    // The library's TagsToMime reports no size and cuts the block even when it fails, so the
+    // tool reads the block from a copy and encodes the list with the sizes the encoder reports.
+    CZuAttachmentInfoList list;
+    std::string restText;
+    std::string mime;
+    if (Status failure = ReadList(Form::Tags, text, list, &restText)) {
+        return failure;
+    }
+    if (Status failure = WriteList(Form::Mime, list, mime)) {
+        return failure;
+    }
+    std::vector<Output> outputs = {Output{output, std::move(mime)}};
+    if (!rest.empty()) {
+        outputs.push_back(Output{rest, std::move(restText)});
+    }
+    return WriteOutputs(outputs);
+}
+
+Status RunMimeToTags(const std::string& input, const std::string& output) {
+    std::string text;
+    if (Status failure = ReadInput(input, text)) {
+        return failure;
+    }
+    CZuAttachmentInfoList list;
+    if (Status failure = ReadList(Form::Mime, text, list)) {
+        return failure;
+    }
+    std::vector<char> mime(text.begin(), text.end());
+    mime.push_back('\0');
+    // MimeToTags may use as many bytes of its output as the MIME text is long, whatever the
+    // capacity says, so the buffer never starts smaller than that.
+    std::string tags;
+    const ZuLong result = CallWithBuffer(
+        static_cast<ZuULong>(mime.size()), TYPE_E_BUFFERTOOSMALL,
+        [&](ZuULong* size, char* buffer) { return MimeToTags(mime.data(), size, buffer); }, tags);
+    if (result != S_OK) {
+        const std::string what = FindTagStringFault(list);
+        return LibraryFail(ExitStatus::BadInput, result,
+                           what.empty() ? "cannot make the tag string" : what);
+    }
+    if (Status failure = CheckTagStringReadsBack(list, tags)) {
+        return failure;
+    }
+    return WriteTo(output, tags + "\n");
+}
+
+Status RunConvert(const Source& input, Form to, const std::string& output) {
+    CZuAttachmentInfoList list;
+    std::string text;
+    if (Status failure = LoadList(input, list)) {
+        return failure;
+    }
+    if (Status failure = WriteList(to, list, text)) {
+        return failure;
+    }
+    return WriteTo(output, std::move(text));
+}
+
+Status RunShow(const Source& input, const std::string& output) {
+    CZuAttachmentInfoList list;
+    if (Status failure = LoadList(input, list)) {
+        return failure;
+    }
+    ListModel model;
+    ListToModel(list, model);
+    return WriteTo(output, FormatTable(model));
+}
+
+Status RunValidate(const Source& input, const std::string& output) {
+    CZuAttachmentInfoList list;
+    if (Status failure = LoadList(input, list)) {
+        return failure;
+    }
+    CZuEncoderMIME encoder;
+    const ZuLong result = encoder.ValidateAttachmentList(&list);
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
+    if (result == S_OK) {
+        return WriteTo(output, "valid: " + std::to_string(count) + " attachment" +
+                                   (count == 1 ? "" : "s") + "\n");
+    }
+    const std::vector<ListFault> faults = FindValidationFaults(list);
+    if (faults.empty()) {
+        return LibraryFail(ExitStatus::BadInput, result, "the list fails validation");
+    }
+    // One line per fault; main prefixes each line with the tool's name.
+    std::string message;
+    for (std::size_t i = 0; i < faults.size() && i < kFaultsShown; ++i) {
+        if (i > 0) {
+            message += '\n';
+        }
+        message += ResultText(faults[i].code) + ": " + faults[i].message;
+    }
+    if (faults.size() > kFaultsShown) {
+        message += "\nand " + std::to_string(faults.size() - kFaultsShown) + " more faults";
+    }
+    return Fail(ExitStatus::BadInput, message);
+}
+
+Status RunFormat(FormatKind kind, const Source& input, const std::string& output) {
+    std::string text;
+    Form form = Form::Mime;
+    if (Status failure = ReadInput(input.path, text)) {
+        return failure;
+    }
+    if (Status failure = Choose(text, input, kEncodedForms, form)) {
+        return failure;
+    }
+    // Reading the list first gives the messages of the readers, and the records to name.
+    CZuAttachmentInfoList list;
+    if (Status failure = ReadList(form, text, list)) {
+        return failure;
+    }
+    ToolEncoderIA ia;
+    CZuEncoderMIME mime;
+    CZuAttachmentEncoder& encoder =
+        form == Form::Ia ? static_cast<CZuAttachmentEncoder&>(ia) : mime;
+    const auto length = static_cast<ZuULong>(text.size());
+    const char* encoded = text.c_str();
+    std::string formatted;
+    ZuLong result = S_OK;
+    switch (kind) {
+        case FormatKind::Tif:
+            // Written when the capacity is the text's length + 2; reported: length + 3.
+            result = CallWithBuffer(
+                length + 3, TYPE_E_BUFFERTOOSMALL,
+                [&](ZuULong* size, char* buffer) {
+                    return encoder.FormatForTIF(length, encoded, size, buffer);
+                },
+                formatted);
+            break;
+        case FormatKind::Display:
+            // Cuts the text to the buffer and reports nothing; a cut text asks for more room.
+            result = CallWithBuffer(
+                length + 1, INPLACE_S_TRUNCATED,
+                [&](ZuULong* size, char* buffer) {
+                    return encoder.FormatForDisplay(length, encoded, size, buffer);
+                },
+                formatted);
+            break;
+        case FormatKind::Hash:
+            // Never changes *size: the buffer doubles while the value does not fit.
+            result = CallWithBuffer(
+                length + 1, TYPE_E_BUFFERTOOSMALL,
+                [&](ZuULong* size, char* buffer) {
+                    return encoder.FormatFormattedText(length, encoded, size, buffer);
+                },
+                formatted);
+            break;
+    }
+    if (ZU_FAILED(result)) {
+        std::string what = "cannot format the list";
+        if (kind == FormatKind::Hash && result == TYPE_E_UNSUPFORMAT) {
+            what = "the list has no X-ZU-Content-Hash tag";
+        } else if (result == TYPE_E_ELEMENTNOTFOUND) {
+            const std::string where = FirstWithoutDisplayName(list);
+            what = (where.empty() ? std::string("an attachment") : where) +
+                   " has no Content-Description";
+        }
+        return LibraryFail(ExitStatus::BadInput, result, what);
+    }
+    return WriteTo(output, formatted + "\n");
+}
+
+Status RunTruncate(ZuULong limit, const Source& input, const std::string& output) {
+    std::string text;
+    Form form = Form::Mime;
+    if (Status failure = ReadInput(input.path, text)) {
+        return failure;
+    }
+    if (Status failure = Choose(text, input, kEncodedForms, form)) {
+        return failure;
+    }
+    CZuAttachmentInfoList list;
+    if (Status failure = ReadList(form, text, list)) {
+        return failure;
+    }
+    ToolEncoderIA ia;
+    CZuEncoderMIME mime;
+    CZuAttachmentEncoder& encoder =
+        form == Form::Ia ? static_cast<CZuAttachmentEncoder&>(ia) : mime;
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    auto size = static_cast<ZuULong>(text.size());
+    const ZuLong result = encoder.TruncateAttachmentListText(limit, &size, buffer.data());
+    if (ZU_FAILED(result)) {
+        return LibraryFail(ExitStatus::BadInput, result, "cannot truncate the list text");
+    }
+    return WriteTo(output, std::string(buffer.data()));
+}
+
+Status RunMerge(const Source& base, const Source& other, const std::string& link, Form to,
+                const std::string& output) {
+    if (base.path == "-" && other.path == "-") {
+        return Fail(ExitStatus::Usage, "BASE and OTHER cannot both be standard input");
+    }
+    CZuAttachmentInfoList baseList;
+    CZuAttachmentInfoList otherList;
+    if (Status failure = Labelled("BASE", base, LoadList(base, baseList))) {
+        return failure;
+    }
+    if (Status failure = Labelled("OTHER", other, LoadList(other, otherList))) {
+        return failure;
+    }
+    const ZuLong result = baseList.Merge(&otherList, link.c_str());
+    if (result != S_OK) {
+        return LibraryFail(ExitStatus::BadInput, result, ExplainMergeFailure(baseList, otherList));
+    }
+    std::string text;
+    if (Status failure = WriteList(to, baseList, text)) {
+        return failure;
+    }
+    return WriteTo(output, std::move(text));
+}
+
+Status RunLookup(LookupKind kind, const std::string& key, const std::string& output) {
+    const bool ofExtension = kind == LookupKind::MimeTypeOfExtension;
+    // Kind 2 reads the section ExtensionToMIME, kind 1 MIMEToExtension.
+    const ZuULong libraryKind = ofExtension ? 2 : 1;
+    CZuEncoderMIME encoder;
+    std::string value;
+    const ZuLong result = CallWithBuffer(
+        260, ZU_E_MIMEINFOTOOSMALL,
+        [&](ZuULong* size, char* buffer) {
+            ZuULong needed = 0;
+            const ZuLong code = encoder.QueryMIMEInfo(
+                libraryKind, reinterpret_cast<const unsigned char*>(key.c_str()),
+                reinterpret_cast<unsigned char*>(buffer), *size, &needed);
+            if (code == ZU_E_MIMEINFOTOOSMALL) {
+                *size = needed;
+            }
+            return code;
+        },
+        value);
+    if (result == E_FAIL) {
+        const std::string what = std::string(ofExtension ? "no MIME type for the extension '"
+                                                         : "no extension for the MIME type '") +
+                                 Printable(key) +
+                                 "' in Mimes.ini, or no Mimes.ini beside the library (installed: " +
+                                 ZUATTACH_INSTALLED_MIMES_INI + ")";
+        return LibraryFail(ExitStatus::Failed, result, what);
+    }
+    if (result != S_OK) {
+        return LibraryFail(ExitStatus::Failed, result, "the lookup failed");
+    }
+    return WriteTo(output, value + "\n");
+}
+
+}  // namespace zuattach_cli

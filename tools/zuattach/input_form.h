@@ -1,0 +1,50 @@
+// The four text forms of an attachment list that the tool reads and writes, and the
+// detection of the form of an input when the user does not name it.
+#ifndef ZUATTACH_TOOL_INPUT_FORM_H
+#define ZUATTACH_TOOL_INPUT_FORM_H
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zuattach_cli {
+
+enum class Form {
+    Tags,  // a text holding a tag block "<<ZUBEGIN>> ... <<ZUEND>>"
+    Ia,    // the length-prefixed block "001..."
+    Mime,  // a MIME message
+    Json   // the tool's JSON form
+};
+
+// "tags", "ia", "mime", "json".
+const char* FormName(Form form);
+std::optional<Form> ParseFormName(std::string_view name);
+// What a user reads in messages, e.g. "a length-prefixed block".
+const char* FormDescription(Form form);
+
+// Walks a length-prefixed list block as the library writes it: three-digit fields, every
+// length within the text. `end` receives where the block ends, `problem` what is wrong.
+bool CheckIaListBlock(std::string_view text, std::size_t& end, std::string& problem);
+
+// Every form that `text` may be, in the order of the enumeration:
+// - json: the first byte that is not white space (or a UTF-8 byte order mark) is "{";
+// - ia: a whole length-prefixed list block, followed by nothing but white space;
+// - mime: not ia, and the text starts with a header field name (a letter, then printable
+//   characters) and a colon;
+// - tags: the text contains "<<ZUBEGIN>>".
+std::vector<Form> DetectForms(std::string_view text);
+
+// The one form among `accepted` that `text` is. Otherwise false, with the reason in
+// `problem`: no form fits, the text is only of forms the command does not read, or several
+// fit and the user must choose with --from.
+bool ChooseForm(std::string_view text, const std::vector<Form>& accepted, Form& form,
+                std::string& problem);
+
+// Every form, for ChooseForm.
+const std::vector<Form>& AllForms();
+
+}  // namespace zuattach_cli
+
+#endif  // ZUATTACH_TOOL_INPUT_FORM_H

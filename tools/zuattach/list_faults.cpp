@@ -1,0 +1,191 @@
+#include "list_faults.h"
+
+#include <unordered_map>
+
+#include "byte_escape.h"
+
+namespace zuattach_cli {
+namespace {
+
+constexpr unsigned long kIaLargest = 999;
+
+std::string Quoted(const char* value) {
+    return "'" + Printable(value) + "'";
+}
+
+std::string Attachment(ZuULong index) {
+    return "attachment " + std::to_string(index);
+}
+
+// Calls `visit(owner, name, value)` for every list tag and every tag of every record; the
+// owner is "the list" or "attachment N".
+template <typename Visit>
+void ForEachTag(CZuAttachmentInfoList& list, Visit visit) {
+    const char* name = nullptr;
+    const char* value = nullptr;
+    list.ResetTagIterator();
+    while (list.GetNextTag(&name, &value) == S_OK) {
+        visit(std::string("the list"), name, value);
+    }
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
+    for (ZuULong i = 0; i < count; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        list.GetAttachment(i, &record);
+        record->ResetTagIterator();
+        while (record->GetNextTag(&name, &value) == S_OK) {
+            visit(Attachment(i), name, value);
+        }
+    }
+}
+
+bool HasLineBreak(const char* text) {
+    for (; *text != '\0'; ++text) {
+        if (*text == '\r' || *text == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsFieldName(const char* name) {
+    if (*name == '\0') {
+        return false;
+    }
+    for (; *name != '\0'; ++name) {
+        const auto c = static_cast<unsigned char>(*name);
+        if (c <= ' ' || c >= 0x7F || c == ':') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<ListFault> FindValidationFaults(CZuAttachmentInfoList& list) {
+    std::vector<ListFault> faults;
+    std::unordered_map<std::string, ZuULong> ids;
+    std::unordered_map<std::string, ZuULong> names;
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
+    for (ZuULong i = 0; i < count; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        list.GetAttachment(i, &record);
+        const char* id = nullptr;
+        const char* name = nullptr;
+        const bool hasId = record->GetAttachmentID(&id) == S_OK && *id != '\0';
+        const bool hasName = record->GetDisplayName(&name) == S_OK && *name != '\0';
+        if (!hasId) {
+            faults.push_back(
+                {TYPE_E_UNSUPFORMAT, Attachment(i) + (id == nullptr ? " has no Content-ID"
+                                                                    : " has an empty Content-ID")});
+        }
+        if (!hasName) {
+            faults.push_back(
+                {TYPE_E_UNSUPFORMAT,
+                 Attachment(i) + (name == nullptr ? " has no Content-Description"
+                                                  : " has an empty Content-Description")});
+        }
+        if (hasId) {
+            const auto seen = ids.emplace(id, i);
+            if (!seen.second) {
+                faults.push_back(
+                    {TYPE_E_DUPLICATEID, "attachments " + std::to_string(seen.first->second) +
+                                             " and " + std::to_string(i) +
+                                             " share the attachment id " + Printable(id)});
+            }
+        }
+        if (hasName) {
+            const auto seen = names.emplace(name, i);
+            if (!seen.second) {
+                faults.push_back(
+                    {TYPE_E_NAMECONFLICT, "attachments " + std::to_string(seen.first->second) +
+                                              " and " + std::to_string(i) +
+                                              " share the display name " + Printable(name)});
+            }
+        }
+    }
+    return faults;
+}
+
+std::string FindIaLimitFault(CZuAttachmentInfoList& list) {
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
+    if (count > kIaLargest) {
+        return "the list has " + std::to_string(count) +
+               " attachments; the length-prefixed form holds at most 999";
+    }
+    ZuULong tags = 0;
+    list.GetNumTags(&tags);
+    if (tags > kIaLargest) {
+        return "the list has " + std::to_string(tags) +
+               " list tags; the length-prefixed form holds at most 999";
+    }
+    for (ZuULong i = 0; i < count; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        list.GetAttachment(i, &record);
+        record->GetNumTags(&tags);
+        if (tags > kIaLargest) {
+            return Attachment(i) + " has " + std::to_string(tags) +
+                   " tags; the length-prefixed form holds at most 999";
+        }
+    }
+    std::string fault;
+    ForEachTag(list, [&](const std::string& owner, const char* name, const char* value) {
+        const std::string n(name);
+        const std::string v(value);
+        if (!fault.empty()) {
+            return;
+        }
+        if (n.size() > kIaLargest) {
+            fault = owner + " has a tag name of " + std::to_string(n.size()) + " bytes";
+        } else if (v.size() > kIaLargest) {
+            fault =
+                owner + " has a value of " + std::to_string(v.size()) + " bytes in " + Printable(n);
+        }
+        if (!fault.empty()) {
+            fault += "; the length-prefixed form holds at most 999";
+        }
+    });
+    return fault;
+}
+
+std::string FindMimeHeaderFault(CZuAttachmentInfoList& list) {
+    std::string fault;
+    ForEachTag(list, [&](const std::string& owner, const char* name, const char* value) {
+        if (!fault.empty()) {
+            return;
+        }
+        if (!IsFieldName(name)) {
+            fault = owner + " has the tag name " + Quoted(name) +
+                    ", which is no MIME header field name";
+        } else if (HasLineBreak(value)) {
+            fault = "the value of " + Printable(name) + " in " + owner +
+                    " holds a line break, which a MIME header field cannot carry";
+        }
+    });
+    return fault;
+}
+
+std::string FindTagStringFault(CZuAttachmentInfoList& list) {
+    const char* value = nullptr;
+    if (list.GetReferenceID_Native(&value) != S_OK) {
+        return "the list has no Message-ID, which the tag string needs";
+    }
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
+    for (ZuULong i = 0; i < count; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        list.GetAttachment(i, &record);
+        if (record->GetAttachmentID(&value) != S_OK) {
+            return Attachment(i) + " has no Content-ID, which the tag string needs";
+        }
+        if (record->GetDisplayName(&value) != S_OK) {
+            return Attachment(i) + " has no Content-Description, which the tag string needs";
+        }
+    }
+    return std::string();
+}
+
+}  // namespace zuattach_cli

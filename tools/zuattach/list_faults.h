@@ -1,0 +1,37 @@
+// Finds which records make the library refuse a list, so that messages can name them: the
+// library's validation and encoders return only a code.
+#ifndef ZUATTACH_TOOL_LIST_FAULTS_H
+#define ZUATTACH_TOOL_LIST_FAULTS_H
+
+#include <zuattach/zuattach.h>
+
+#include <string>
+#include <vector>
+
+namespace zuattach_cli {
+
+struct ListFault {
+    ZuLong code;
+    std::string message;
+};
+
+// Every fault that the MIME encoder's ValidateAttachmentList looks for, in index order: a
+// missing or empty attachment id or display name (TYPE_E_UNSUPFORMAT), a repeated attachment
+// id (TYPE_E_DUPLICATEID), a repeated display name (TYPE_E_NAMECONFLICT).
+std::vector<ListFault> FindValidationFaults(CZuAttachmentInfoList& list);
+
+// What keeps the list from the length-prefixed form, whose counts and lengths have three
+// digits; empty when nothing does.
+std::string FindIaLimitFault(CZuAttachmentInfoList& list);
+
+// A tag name or value that a MIME header field cannot carry (a line break in it, or a name
+// that is empty or not made of printable characters); empty when there is none.
+std::string FindMimeHeaderFault(CZuAttachmentInfoList& list);
+
+// What keeps the list from the tag string: no "Message-ID", or a record without
+// "Content-ID" or "Content-Description"; empty when nothing does.
+std::string FindTagStringFault(CZuAttachmentInfoList& list);
+
+}  // namespace zuattach_cli
+
+#endif  // ZUATTACH_TOOL_LIST_FAULTS_H

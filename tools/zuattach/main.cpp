@@ -1,0 +1,251 @@
+// zuattach: the attachment metadata formats of the ZuAttach library on the command line.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <new>
+#include <string>
+
+#include "commands.h"
+#include "tool_io.h"
+
+namespace {
+
+using namespace zuattach_cli;
+
+const char kForms[] =
+    "Forms of a list: tags (a text with a tag block <<ZUBEGIN>> ... <<ZUEND>>), ia (the "
+    "length-prefixed block 001...), mime (a MIME message), json (the tool's JSON form). "
+    "Without --from the form is detected; when the input could be more than one, the tool "
+    "stops and asks for --from.";
+
+const char kExitStatuses[] =
+    "Exit status: 0 success, 1 the library failed otherwise or a lookup found nothing, 2 "
+    "usage error, 3 bad input (it cannot be read in its form, or the list cannot be written "
+    "in the form asked for), 4 I/O error (a file cannot be read or written).";
+
+const char kJsonForm[] =
+    "JSON form: {\"tags\": {NAME: VALUE, ...}, \"records\": [{NAME: VALUE, ...}, ...]}. "
+    "Names and values are the library's bytes: \"%\" is written %25 and each byte that is "
+    "not valid UTF-8 is written %HH (two hex digits), so every byte comes back.";
+
+const char kMimesIni[] =
+    "The library looks the value up in the file Mimes.ini in the folder of the library's own "
+    "file (the rule \"Mimes.ini beside the library\"), which users may edit. Installed, that "
+    "is " ZUATTACH_INSTALLED_MIMES_INI ".";
+
+struct Input {
+    std::string path = "-";
+    std::string from;
+
+    Source ToSource() const { return Source{path, ParseFormName(from)}; }
+};
+
+void AddInputFile(CLI::App& command, std::string& path, const char* name = "FILE") {
+    command.add_option(name, path, "input file, - or none for standard input")->type_name("");
+}
+
+void AddFrom(CLI::App& command, std::string& from, const std::set<std::string>& forms) {
+    command.add_option("--from", from, "form of the input (detected when not given)")
+        ->type_name("FORM")
+        ->check(CLI::IsMember(forms));
+}
+
+void AddOutput(CLI::App& command, std::string& path) {
+    command
+        .add_option("-o,--output", path,
+                    "output file, written whole through a temporary file beside it "
+                    "(default: standard output)")
+        ->type_name("FILE");
+}
+
+int Report(const Status& status) {
+    if (!status) {
+        return 0;
+    }
+    // Every line of a message is one fault.
+    std::string::size_type start = 0;
+    const std::string& message = status->message;
+    while (start <= message.size()) {
+        const std::string::size_type end = message.find('\n', start);
+        const std::string line =
+            message.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::cerr << "zuattach: " << line << '\n';
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return static_cast<int>(status->status);
+}
+
+int Run(int argc, char** argv) {
+    const std::set<std::string> allForms = {"tags", "ia", "mime", "json"};
+    const std::set<std::string> encodedForms = {"ia", "mime"};
+
+    CLI::App app("Converts and inspects the attachment metadata of e-mail messages.", "zuattach");
+    app.set_version_flag("--version", "zuattach " ZUATTACH_TOOL_VERSION);
+    app.require_subcommand(1);
+    app.footer(std::string(kForms) + "\n\n" + kExitStatuses);
+
+    Input input;
+    std::string output = "-";
+
+    auto* tagsToMime = app.add_subcommand(
+        "tags-to-mime", "A message text holding a tag block in, the MIME text of its list out.");
+    std::string rest;
+    AddInputFile(*tagsToMime, input.path);
+    AddOutput(*tagsToMime, output);
+    tagsToMime->add_option("--rest", rest, "write the message text with the block cut out here")
+        ->type_name("FILE");
+
+    auto* mimeToTags =
+        app.add_subcommand("mime-to-tags", "A MIME list text in, its tag string out.");
+    AddInputFile(*mimeToTags, input.path);
+    AddOutput(*mimeToTags, output);
+
+    auto* convert = app.add_subcommand("convert", "Any form of a list to any other.");
+    std::string to;
+    AddInputFile(*convert, input.path);
+    AddFrom(*convert, input.from, allForms);
+    convert->add_option("--to", to, "form of the output")
+        ->type_name("FORM")
+        ->required()
+        ->check(CLI::IsMember(allForms));
+    AddOutput(*convert, output);
+    convert->footer(std::string(kForms) + "\n\n" + kJsonForm);
+
+    auto* show = app.add_subcommand("show", "A readable table of the list tags and records.");
+    AddInputFile(*show, input.path);
+    AddFrom(*show, input.from, allForms);
+    AddOutput(*show, output);
+
+    auto* validate =
+        app.add_subcommand("validate", "Checks a list as the MIME encoder does before writing.");
+    validate->footer(
+        "Every record needs a non-empty Content-ID and Content-Description, and no two records "
+        "share either. Each fault is named with the record's index from 0; the exit status is 3 "
+        "when there is one.");
+    AddInputFile(*validate, input.path);
+    AddFrom(*validate, input.from, allForms);
+    AddOutput(*validate, output);
+
+    auto* format = app.add_subcommand("format", "A body text of an encoded (ia or mime) list.");
+    format->footer(
+        "tif: the display names in sorted order, joined by commas, each followed by "
+        "hash=CONTENTHASH where a record has one (mime), and a change indicator when a record "
+        "has CONTENTCHANGED. display: the display names in list order, joined by commas. hash: "
+        "the list tag X-ZU-Content-Hash.");
+    std::string formatKind;
+    format->add_option("KIND", formatKind, "tif, display or hash")
+        ->type_name("")
+        ->required()
+        ->check(CLI::IsMember({"tif", "display", "hash"}));
+    AddInputFile(*format, input.path);
+    AddFrom(*format, input.from, encodedForms);
+    AddOutput(*format, output);
+
+    auto* truncate =
+        app.add_subcommand("truncate", "Shortens a MIME list text to a length in bytes.");
+    truncate->footer(
+        "A text no longer than the limit stays as it is. Otherwise attachments are removed "
+        "from the end until the text is shorter than the limit; the output is empty when even "
+        "the header does not fit. A length-prefixed text always stays as it is.");
+    ZuULong limit = 0;
+    truncate->add_option("--limit", limit, "the length the text may have, in bytes")
+        ->type_name("N")
+        ->required();
+    AddInputFile(*truncate, input.path);
+    AddFrom(*truncate, input.from, encodedForms);
+    AddOutput(*truncate, output);
+
+    auto* merge = app.add_subcommand("merge", "Merges the list OTHER into the list BASE.");
+    merge->footer(
+        "Records pair by display name. Each paired record of BASE gets its partner's "
+        "Content-ID under the tag --link; each record of OTHER without a partner is appended "
+        "without Content-ID and with the link tag. The merged list is written.");
+    Input other;
+    std::string link;
+    std::string mergeTo = "json";
+    merge->add_option("BASE", input.path, "the list merged into, - for standard input")
+        ->type_name("")
+        ->required();
+    merge->add_option("OTHER", other.path, "the list merged from, - for standard input")
+        ->type_name("")
+        ->required();
+    merge->add_option("--link", link, "name of the tag that links the records")
+        ->type_name("NAME")
+        ->required();
+    AddFrom(*merge, input.from, allForms);
+    merge
+        ->add_option("--to", mergeTo,
+                     "form of the output (default json: appended records have no "
+                     "Content-ID, which the other forms need)")
+        ->type_name("FORM")
+        ->check(CLI::IsMember(allForms));
+    AddOutput(*merge, output);
+
+    auto* mimeType =
+        app.add_subcommand("mime-type", "The MIME type of a file-name extension, from Mimes.ini.");
+    std::string key;
+    mimeType->add_option("EXTENSION", key, "the extension, as Mimes.ini spells it")
+        ->type_name("")
+        ->required();
+    AddOutput(*mimeType, output);
+    mimeType->footer(kMimesIni);
+
+    auto* extension =
+        app.add_subcommand("extension", "The file-name extension of a MIME type, from Mimes.ini.");
+    extension->add_option("MIME-TYPE", key, "the MIME type, as Mimes.ini spells it")
+        ->type_name("")
+        ->required();
+    AddOutput(*extension, output);
+    extension->footer(kMimesIni);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : static_cast<int>(ExitStatus::Usage);
+    }
+
+    UseBinaryStandardStreams();
+    Status status;
+    if (tagsToMime->parsed()) {
+        status = RunTagsToMime(input.path, output, rest);
+    } else if (mimeToTags->parsed()) {
+        status = RunMimeToTags(input.path, output);
+    } else if (convert->parsed()) {
+        status = RunConvert(input.ToSource(), *ParseFormName(to), output);
+    } else if (show->parsed()) {
+        status = RunShow(input.ToSource(), output);
+    } else if (validate->parsed()) {
+        status = RunValidate(input.ToSource(), output);
+    } else if (format->parsed()) {
+        const FormatKind kind = formatKind == "tif"       ? FormatKind::Tif
+                                : formatKind == "display" ? FormatKind::Display
+                                                          : FormatKind::Hash;
+        status = RunFormat(kind, input.ToSource(), output);
+    } else if (truncate->parsed()) {
+        status = RunTruncate(limit, input.ToSource(), output);
+    } else if (merge->parsed()) {
+        other.from = input.from;
+        status =
+            RunMerge(input.ToSource(), other.ToSource(), link, *ParseFormName(mergeTo), output);
+    } else if (mimeType->parsed()) {
+        status = RunLookup(LookupKind::MimeTypeOfExtension, key, output);
+    } else {
+        status = RunLookup(LookupKind::ExtensionOfMimeType, key, output);
+    }
+    return Report(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("zuattach: out of memory\n", stderr);
+        return static_cast<int>(ExitStatus::Failed);
+    }
+}

@@ -1,0 +1,22 @@
+// Input of the tool: a file or standard input, read whole as bytes.
+#ifndef ZUATTACH_TOOL_TOOL_IO_H
+#define ZUATTACH_TOOL_TOOL_IO_H
+
+#include <string>
+
+#include "failure.h"
+
+namespace zuattach_cli {
+
+// Standard input and output carry bytes unchanged, also on Windows.
+void UseBinaryStandardStreams();
+
+// Reads `path` whole, or standard input when `path` is "-".
+Status ReadInput(const std::string& path, std::string& bytes);
+
+// What the user calls the input in messages.
+std::string InputName(const std::string& path);
+
+}  // namespace zuattach_cli
+
+#endif  // ZUATTACH_TOOL_TOOL_IO_H
