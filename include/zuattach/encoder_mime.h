@@ -6,6 +6,18 @@
 
 #include "attachment_encoder.h"
 
+// The texts: CRLF line ends, one "Name: value" line per tag, written as stored (no folding of
+// our own), an empty line, then the body. A record is one entity with an empty body. A list is
+// a message: "MIME-Version", then, when it holds records, "Content-Type" multipart/mixed with a
+// boundary, then the list tags in name order, and one body part per record. The boundary is
+// derived from the parts' text (the same list gives the same text), made longer until no line
+// of the parts begins with its delimiter.
+//
+// Tags must be writable as header fields without changing the message's structure: names of
+// bytes 33 to 126 except ':', values without control bytes other than tab, except CR LF
+// followed by white space and more text (a fold, which the decoders unfold). Both Encode
+// operations refuse any other tag with ZU_E_INVALIDDATA, after the null checks and before
+// anything is written: `buffer` and `*size` stay as they are.
 class ZUATTACH_API CZuEncoderMIME : public CZuAttachmentEncoder {
 public:
     CZuEncoderMIME();
@@ -13,11 +25,22 @@ public:
     CZuEncoderMIME& operator=(const CZuEncoderMIME& src);
     ~CZuEncoderMIME();
 
+    // A list tag named exactly "Content-Type" replaces the message's content type. A multipart
+    // type is used as it stands, its boundary kept as it is; without a boundary it gets one
+    // made as above. A type that is not multipart is used only when the list holds no
+    // records: with records the message stays multipart/mixed, so that they are kept.
+    // A list tag named exactly "MIME-Version" replaces the version text "1.0".
+    // The text and `*size` (its length + 1) are written before the list is validated; the
+    // result is then that of ValidateAttachmentList.
     ZuLong Encode(CZuAttachmentInfoList* list, ZuULong* size, char* buffer) override;
+    // The text and `*size` are written before the record is validated.
     ZuLong Encode(CZuAttachmentInfo* record, ZuULong* size, char* buffer) override;
     ZuLong Decode(ZuULong* size, const char* text, CZuAttachmentInfo* record) override;
+    // Every byte 0x1F of `text` is read as CR LF. Every message field becomes a list tag,
+    // "MIME-Version" and "Content-Type" included, so that a later Encode reuses them.
     ZuLong Decode(ZuULong* size, const char* text, CZuAttachmentInfoList* list) override;
     ZuLong ValidateAttachment(CZuAttachmentInfo* record) override;
+    // E_INVALIDARG for a null list.
     ZuLong ValidateAttachmentList(CZuAttachmentInfoList* list) override;
     ZuLong FormatForTIF(ZuULong length, const char* text, ZuULong* size, char* buffer) override;
     ZuLong FormatFormattedText(ZuULong length, const char* text, ZuULong* size,
@@ -35,7 +58,8 @@ private:
 
 extern "C" {
 
-// Makes a new CZuEncoderMIME on the heap and stores its address through `encoder`.
+// Makes a new CZuEncoderMIME on the heap and stores its address through `encoder`; a null
+// `encoder` returns E_INVALIDARG.
 ZUATTACH_API ZuLong ZUATTACH_CALL GetAttachmentEncoderDecoder(CZuAttachmentEncoder** encoder);
 
 // Releases an encoder made by GetAttachmentEncoderDecoder; null is accepted.
