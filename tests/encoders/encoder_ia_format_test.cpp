@@ -141,13 +141,19 @@ const FormatOperation kFormatOperations[] = {&CZuEncoderIA::FormatForTIF,
 
 TEST(EncoderIAFormat, LengthZeroIsAnEmptyList) {
     const std::string encoded = EncodeDescriptions({"a"});
-    TestEncoderIA encoder;
-    const ZuLong expected[] = {S_OK, TYPE_E_UNSUPFORMAT, S_OK};
-    for (std::size_t i = 0; i < 3; ++i) {
+    struct Case {
+        FormatOperation operation;
+        ZuLong result;
+    };
+    const Case cases[] = {{&CZuEncoderIA::FormatForTIF, S_OK},
+                          {&CZuEncoderIA::FormatFormattedText, TYPE_E_UNSUPFORMAT},
+                          {&CZuEncoderIA::FormatForDisplay, S_OK}};
+    for (const Case& c : cases) {
+        TestEncoderIA encoder;
         char buffer[20] = "untouched";
         ZuULong size = sizeof buffer;
-        EXPECT_EQ((encoder.*kFormatOperations[i])(0, encoded.c_str(), &size, buffer), expected[i]);
-        if (expected[i] == S_OK) {
+        EXPECT_EQ((encoder.*c.operation)(0, encoded.c_str(), &size, buffer), c.result);
+        if (c.result == S_OK) {
             EXPECT_STREQ(buffer, "");
             EXPECT_EQ(size, 1u);
         }
