@@ -1,0 +1,94 @@
+// The Mimes.ini that ships beside the library: found from the build tree, both sections
+// answer, and its generator's promises hold for every entry.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <zuattach/encoder_mime.h>
+
+namespace {
+
+constexpr ZuULong kExtensionOfType = 1;
+constexpr ZuULong kTypeOfExtension = 2;
+
+std::pair<ZuLong, std::string> Query(ZuULong kind, const std::string& key) {
+    CZuEncoderMIME encoder;
+    unsigned char buffer[300] = {};
+    ZuULong needed = 0;
+    ZuLong result = encoder.QueryMIMEInfo(kind, reinterpret_cast<const unsigned char*>(key.c_str()),
+                                          buffer, sizeof buffer, &needed);
+    std::string value = result == S_OK ? reinterpret_cast<char*>(buffer) : "";
+    if (result == S_OK) {
+        EXPECT_EQ(needed, value.size() + 1) << key;
+    }
+    return {result, value};
+}
+
+// The key=value lines of each section of the shipped file.
+std::map<std::string, std::vector<std::pair<std::string, std::string>>> ReadSections() {
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> sections;
+    std::ifstream in(ZU_SHIPPED_MIMES_INI);
+    std::string line;
+    std::string section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '[') {
+            section = line.substr(1, line.find(']') - 1);
+        } else if (line.find('=') != std::string::npos && !section.empty()) {
+            const std::size_t equals = line.find('=');
+            sections[section].emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        }
+    }
+    return sections;
+}
+
+TEST(ShippedMimesIni, AnswersCommonLookups) {
+    struct Case {
+        ZuULong kind;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {kTypeOfExtension, "pdf", "application/pdf"},
+        {kTypeOfExtension, ".pdf", "application/pdf"},
+        {kTypeOfExtension, "PDF", "application/pdf"},
+        {kTypeOfExtension, "jpg", "image/jpeg"},
+        {kTypeOfExtension, ".txt", "text/plain"},
+        {kTypeOfExtension, "eml", "message/rfc822"},
+        // Listed for two types: the earlier line of the registry wins.
+        {kTypeOfExtension, "sh", "application/x-sh"},
+        {kExtensionOfType, "application/pdf", ".pdf"},
+        {kExtensionOfType, "Image/JPEG", ".jpeg"},
+        {kExtensionOfType, "text/plain", ".txt"},
+        {kExtensionOfType, "text/html", ".html"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Query(c.kind, c.key), std::make_pair(S_OK, std::string(c.expected))) << c.key;
+    }
+    EXPECT_EQ(Query(kTypeOfExtension, "no-such-extension").first, E_FAIL);
+    EXPECT_EQ(Query(kExtensionOfType, "application/x-no-such-type").first, E_FAIL);
+}
+
+TEST(ShippedMimesIni, EveryEntryAnswersWithAndWithoutTheDotAndRoundTrips) {
+    auto sections = ReadSections();
+    const auto& extensions = sections["ExtensionToMIME"];
+    const auto& types = sections["MIMEToExtension"];
+    ASSERT_GT(extensions.size(), 1000u);
+    ASSERT_GT(types.size(), 500u);
+
+    for (const auto& [extension, type] : extensions) {
+        const std::string bare = extension.front() == '.' ? extension.substr(1) : extension;
+        EXPECT_EQ(Query(kTypeOfExtension, bare), std::make_pair(S_OK, type)) << extension;
+        EXPECT_EQ(Query(kTypeOfExtension, "." + bare), std::make_pair(S_OK, type)) << extension;
+    }
+    for (const auto& [type, extension] : types) {
+        ASSERT_EQ(extension.front(), '.') << type;
+        EXPECT_EQ(Query(kExtensionOfType, type), std::make_pair(S_OK, extension)) << type;
+        EXPECT_EQ(Query(kTypeOfExtension, extension), std::make_pair(S_OK, type)) << type;
+    }
+}
+
+}  // namespace
