@@ -42,17 +42,36 @@ public:
     ZuLong ValidateAttachment(CZuAttachmentInfo* record) override;
     // E_INVALIDARG for a null list.
     ZuLong ValidateAttachmentList(CZuAttachmentInfoList* list) override;
+    // The descriptions in sorted order, each followed by ",hash=" and its "CONTENTHASH" value
+    // when it has one, joined by commas; a change indicator (32 lowercase hexadecimal digits)
+    // directly after the last entry when any record has a "CONTENTCHANGED" tag. An attachment
+    // without a description fails the call with the lookup's code (TYPE_E_ELEMENTNOTFOUND), as
+    // in the length-prefixed encoder: nothing is written and `*size` stays as it was.
     ZuLong FormatForTIF(ZuULong length, const char* text, ZuULong* size, char* buffer) override;
     ZuLong FormatFormattedText(ZuULong length, const char* text, ZuULong* size,
                                char* buffer) override;
     ZuLong FormatForDisplay(ZuULong length, const char* text, ZuULong* size,
                             char* buffer) override;
+    // Removes body parts from the end until the text is shorter than `limit`; with no part
+    // left, the header alone stays, without its "Content-Type" field. The buffer is taken to
+    // hold only the text that is in it: should the shortened text be longer than that (a
+    // `*size` above the text's real length, with line ends that assembly lengthens), the call
+    // returns E_FAIL and leaves the buffer and `*size` as they were, as when the MIME steps
+    // fail.
     ZuLong TruncateAttachmentListText(ZuULong limit, ZuULong* size, char* buffer) override;
+    // Looks `key` up in "Mimes.ini" beside the library file: kind 1 the extension of a MIME
+    // type (section "MIMEToExtension"), kind 2 the MIME type of an extension
+    // ("ExtensionToMIME"). The shipped file answers extensions passed with or without their
+    // leading dot, and gives extensions with it (".pdf"). A library file or Mimes.ini path
+    // longer than 259 bytes counts as a missing file (E_FAIL). The file is read as the Win32
+    // profile reader reads it, on every platform (names without regard to ASCII case, no
+    // comment lines).
     ZuLong QueryMIMEInfo(ZuULong kind, const unsigned char* key, unsigned char* buffer,
                          ZuULong capacity, ZuULong* needed) override;
 
 private:
-    // Slot 11: a fresh change indicator for FormatForTIF.
+    // Slot 11: a fresh change indicator for FormatForTIF, a new GUID's 16 bytes in memory
+    // order as lowercase hexadecimal; all zeros should the system's GUID source fail.
     virtual void GetChangeIndicatorString(std::string& indicator);
 };
 
