@@ -1,0 +1,43 @@
+// The list Decode of the length-prefixed encoder on arbitrary text: it never reads past the
+// NUL, reports no more than the text holds, and what it read encodes and decodes back alike.
+#include "fuzz_encoder_ia.h"
+
+namespace {
+
+std::vector<fuzz_ia::Tags> RecordsOf(CZuAttachmentInfoList& list) {
+    std::vector<fuzz_ia::Tags> records;
+    list.ResetAttachmentIterator();
+    CZuAttachmentInfo* record = nullptr;
+    while (list.GetNextAttachment(&record) == S_OK) {
+        records.push_back(fuzz_ia::TagsOf(*record));
+    }
+    return records;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzz_ia::ExactText text(data, size);
+    fuzz_ia::Encoder encoder;
+    CZuAttachmentInfoList list;
+    ZuULong read = 1;
+    if (encoder.Decode(&read, text.get(), &list) != S_OK) {
+        return 0;
+    }
+    if (read > text.length()) {
+        __builtin_trap();
+    }
+
+    std::string encoded;
+    if (!fuzz_ia::Encode(encoder, list, encoded)) {
+        return 0;
+    }
+    CZuAttachmentInfoList again;
+    ZuULong readAgain = 1;
+    if (encoder.Decode(&readAgain, encoded.c_str(), &again) != S_OK ||
+        readAgain != encoded.size() || fuzz_ia::TagsOf(again) != fuzz_ia::TagsOf(list) ||
+        RecordsOf(again) != RecordsOf(list)) {
+        __builtin_trap();
+    }
+    return 0;
+}
