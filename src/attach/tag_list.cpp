@@ -7,9 +7,23 @@
 #include "attach/tag_map.h"
 
 using zuattach_detail::NameTable;
-using zuattach_detail::Tag;
+using zuattach_detail::SharedTag;
+using zuattach_detail::TagCursor;
 using zuattach_detail::TagMap;
-using zuattach_detail::TagSet;
+
+namespace {
+
+// AddTag by name once the name is known, so that bound names are not measured again.
+ZuLong StoreTag(TagMap& tags, TagCursor& cursor, std::string_view name, const char* value) {
+    if (value == nullptr) {
+        return E_POINTER;
+    }
+    tags.Store(name, value);
+    tags.Rewind(cursor);
+    return S_OK;
+}
+
+}  // namespace
 
 // m_cursor points into the tag map's own allocation, so a list costs one allocation for its
 // tags and cursor; the name table is shared with the source of a copy.
@@ -17,7 +31,7 @@ CZuTagList::CZuTagList()
     : m_tags(new TagMap), m_cursor(&m_tags->cursor), m_names(zuattach_detail::ShareEmptyNames()) {}
 
 CZuTagList::CZuTagList(const CZuTagList& src)
-    : m_tags(new TagMap(src.m_tags->tags)),
+    : m_tags(new TagMap(*src.m_tags)),
       m_cursor(&m_tags->cursor),
       m_names(zuattach_detail::ShareNames(src.m_names)) {}
 
@@ -30,10 +44,8 @@ CZuTagList& CZuTagList::operator=(const CZuTagList& src) {
     if (this == &src) {
         return *this;
     }
-    // Copy first, so that running out of memory leaves this list as it was.
-    TagSet copy(src.m_tags->tags);
-    m_tags->tags.swap(copy);
-    m_tags->Rewind();
+    m_tags->Assign(*src.m_tags);
+    m_tags->Rewind(*m_cursor);
     NameTable* names = zuattach_detail::ShareNames(src.m_names);
     zuattach_detail::ReleaseNames(m_names);
     m_names = names;
@@ -41,19 +53,17 @@ CZuTagList& CZuTagList::operator=(const CZuTagList& src) {
 }
 
 ZuLong CZuTagList::AddTag(const char* name, const char* value) {
-    if (name == nullptr || value == nullptr) {
+    if (name == nullptr) {
         return E_POINTER;
     }
-    m_tags->Store(name, value);
-    m_tags->Rewind();
-    return S_OK;
+    return StoreTag(*m_tags, *m_cursor, name, value);
 }
 
 ZuLong CZuTagList::GetTag(const char* name, const char** value) {
     if (name == nullptr || value == nullptr) {
         return E_POINTER;
     }
-    const Tag* tag = m_tags->Find(name);
+    const SharedTag* tag = m_tags->Find(name);
     if (tag == nullptr) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
@@ -68,7 +78,7 @@ ZuLong CZuTagList::RemoveTag(const char* name) {
     if (!m_tags->Remove(name)) {
         return TYPE_E_ELEMENTNOTFOUND;
     }
-    m_tags->Rewind();
+    m_tags->Rewind(*m_cursor);
     return S_OK;
 }
 
@@ -87,7 +97,7 @@ ZuLong CZuTagList::AddTag(ZuLong id, const char* value) {
     if (name == nullptr) {
         return E_UNEXPECTED;
     }
-    return AddTag(name->c_str(), value);
+    return StoreTag(*m_tags, *m_cursor, *name, value);
 }
 
 ZuLong CZuTagList::AddTag(ZuLong id, ZuLong value) {
@@ -148,13 +158,13 @@ ZuLong CZuTagList::GetNumTags(ZuULong* count) {
     if (count == nullptr) {
         return E_POINTER;
     }
-    *count = static_cast<ZuULong>(m_tags->tags.size());
+    *count = static_cast<ZuULong>(m_tags->Size());
     return S_OK;
 }
 
 ZuLong CZuTagList::RemoveAllTags() {
-    m_tags->tags.clear();
-    m_tags->Rewind();
+    m_tags->Clear();
+    m_tags->Rewind(*m_cursor);
     return S_OK;
 }
 
@@ -165,7 +175,7 @@ ZuLong CZuTagList::RemoveAllTagNames() {
 }
 
 ZuLong CZuTagList::ResetIterator() {
-    m_tags->Rewind();
+    m_tags->Rewind(*m_cursor);
     return S_OK;
 }
 
@@ -173,11 +183,11 @@ ZuLong CZuTagList::GetNextTag(const char** name, const char** value) {
     if (name == nullptr || value == nullptr) {
         return E_POINTER;
     }
-    if (m_cursor->position == m_tags->tags.end()) {
+    const SharedTag* tag = m_tags->Next(*m_cursor);
+    if (tag == nullptr) {
         return E_FAIL;
     }
-    *name = m_cursor->position->NameText();
-    *value = m_cursor->position->ValueText();
-    ++m_cursor->position;
+    *name = tag->NameText();
+    *value = tag->ValueText();
     return S_OK;
 }
