@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -613,6 +614,112 @@ TEST(TagList, SelfAssignmentChangesNothing) {
     EXPECT_EQ(3u, Count(tags));
     ASSERT_EQ(S_OK, tags.GetTag(ZuLong{0}, &value));
     EXPECT_STREQ("a", value);
+}
+
+}  // namespace
+
+namespace {
+
+// Random stores, replacements and removals over a small set of names, long enough to grow past
+// the few tags kept inline and to shrink again, checked against a plain ordered map. Copies
+// taken on the way must keep what they had.
+TEST(TagList, RandomChangesMatchAnOrderedMapAndCopiesKeepTheirState) {
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<int> nameIndex(0, 39);
+    std::uniform_int_distribution<int> action(0, 99);
+    auto nameOf = [](int i) {
+        // Some names long, some with bytes above 0x7F.
+        std::string name = (i % 3 == 0) ? "\xE4-" : "N-";
+        name += std::to_string(i);
+        if (i % 4 == 0) {
+            name += std::string(40, 'L');
+        }
+        return name;
+    };
+    CZuTagList tags;
+    std::map<std::string, std::string> model;
+    std::vector<std::pair<CZuTagList, std::map<std::string, std::string>>> copies;
+    for (int step = 0; step < 4000; ++step) {
+        const int roll = action(random);
+        const std::string name = nameOf(nameIndex(random));
+        if (roll < 60) {
+            const std::string value = "v" + std::to_string(step) + std::string(step % 50, 'x');
+            ASSERT_EQ(S_OK, tags.AddTag(name.c_str(), value.c_str()));
+            model[name] = value;
+        } else if (roll < 95) {
+            const ZuLong result = tags.RemoveTag(name.c_str());
+            EXPECT_EQ(model.erase(name) == 1 ? S_OK : TYPE_E_ELEMENTNOTFOUND, result);
+        } else if (roll < 97) {
+            ASSERT_EQ(S_OK, tags.RemoveAllTags());
+            model.clear();
+        } else {
+            copies.emplace_back(tags, model);
+        }
+        ASSERT_EQ(model.size(), Count(tags));
+        if (step % 97 == 0) {
+            auto walked = Walk(tags);
+            std::map<std::string, std::string> asMap(walked.begin(), walked.end());
+            ASSERT_EQ(model, asMap);
+            ASSERT_EQ(model.size(), walked.size());
+            for (std::size_t i = 1; i < walked.size(); ++i) {
+                ASSERT_TRUE(std::lexicographical_compare(
+                    walked[i - 1].first.begin(), walked[i - 1].first.end(), walked[i].first.begin(),
+                    walked[i].first.end(), [](char x, char y) {
+                        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+                    }));
+            }
+        }
+    }
+    for (auto& [copy, snapshot] : copies) {
+        auto walked = Walk(copy);
+        EXPECT_EQ(snapshot, (std::map<std::string, std::string>(walked.begin(), walked.end())));
+    }
+}
+
+TEST(TagList, PointersOfACopySurviveTheSource) {
+    const std::string longValue(80, 'q');
+    auto source = std::make_unique<CZuTagList>();
+    ASSERT_EQ(S_OK, source->AddTag("A", longValue.c_str()));
+    for (int i = 0; i < 30; ++i) {  // enough tags for the tree form as well
+        ASSERT_EQ(S_OK, source->AddTag(("T" + std::to_string(i)).c_str(), "t"));
+    }
+    CZuTagList copy(*source);
+    const char* fromCopy = nullptr;
+    ASSERT_EQ(S_OK, copy.GetTag("A", &fromCopy));
+    const char* fromSource = nullptr;
+    ASSERT_EQ(S_OK, source->GetTag("T3", &fromSource));
+    ASSERT_EQ(S_OK, source->AddTag("A", "replaced in the source"));
+    ASSERT_EQ(S_OK, copy.RemoveTag("T3"));
+    EXPECT_STREQ("t", fromSource);  // the source's own tag stays, whatever the copy does
+    source.reset();
+    EXPECT_EQ(longValue, fromCopy);
+    EXPECT_EQ(longValue, Value(copy, "A"));
+}
+
+TEST(TagList, ReplacingInTheTreeFormKeepsOtherPointersAndOrder) {
+    CZuTagList tags;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "K" + std::to_string(100 + i);
+        ASSERT_EQ(S_OK, tags.AddTag(name.c_str(), name.c_str()));
+    }
+    const char* kept = nullptr;
+    ASSERT_EQ(S_OK, tags.GetTag("K120", &kept));
+    const char* name = nullptr;
+    const char* value = nullptr;
+    ASSERT_EQ(S_OK, tags.GetNextTag(&name, &value));
+    ASSERT_EQ(S_OK, tags.AddTag(name, value));  // its own stored texts
+    ASSERT_EQ(S_OK, tags.AddTag("K101", "new"));
+    ASSERT_EQ(S_OK, tags.RemoveTag("K139"));
+    EXPECT_STREQ("K120", kept);
+    const auto walked = Walk(tags);
+    ASSERT_EQ(39u, walked.size());
+    EXPECT_EQ((std::pair<std::string, std::string>("K100", "K100")), walked[0]);
+    EXPECT_EQ((std::pair<std::string, std::string>("K101", "new")), walked[1]);
+    EXPECT_EQ("K138", walked.back().first);
+    ASSERT_EQ(S_OK, tags.RemoveAllTags());
+    EXPECT_EQ(0u, Count(tags));
+    ASSERT_EQ(S_OK, tags.AddTag("again", "1"));
+    EXPECT_EQ(1u, Walk(tags).size());
 }
 
 }  // namespace
