@@ -1,5 +1,9 @@
 #include "mime/dw_media_type.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "mime/mime_text.h"
 
 namespace {
@@ -57,6 +61,78 @@ bool NeedsQuotes(const DwString& value) {
         }
     }
     return false;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = zumime::LowerAscii(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+void AppendPercentDecoded(DwString& out, const DwString& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        int high = i + 2 < text.size() && text[i] == '%' ? HexDigit(text[i + 1]) : -1;
+        int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+}
+
+// RFC 2231: `name*` or the sections `name*0`, `name*1*`, ... joined in number order. A section
+// whose name ends in '*' is percent-encoded, and the joined value of such sections begins with
+// charset'language', which is dropped: bytes are kept as they are.
+template <typename Parameters>
+DwString ExtendedValue(const Parameters& parameters, const char* lowerName) {
+    struct Section {
+        unsigned long number;
+        bool encoded;
+        const DwString* value;
+    };
+    const size_t prefixLength = std::strlen(lowerName) + 1;
+    std::vector<Section> sections;
+    for (const auto& parameter : parameters) {
+        const DwString& name = parameter.name;
+        if (name.size() < prefixLength || name[prefixLength - 1] != '*' ||
+            !zumime::EqualsNoCase(name.data(), prefixLength - 1, lowerName)) {
+            continue;
+        }
+        DwString rest = name.substr(prefixLength);
+        bool encoded = rest.empty() || rest.back() == '*';
+        if (!rest.empty() && rest.back() == '*') {
+            rest.pop_back();
+        }
+        if (!rest.empty() &&
+            (rest.size() > 9 || rest.find_first_not_of("0123456789") != DwString::npos)) {
+            continue;
+        }
+        sections.push_back({rest.empty() ? 0 : std::stoul(rest), encoded, &parameter.value});
+    }
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const Section& a, const Section& b) { return a.number < b.number; });
+    DwString value;
+    bool anyEncoded = false;
+    for (const Section& section : sections) {
+        if (section.encoded) {
+            AppendPercentDecoded(value, *section.value);
+            anyEncoded = true;
+        } else {
+            value += *section.value;
+        }
+    }
+    if (anyEncoded) {
+        size_t first = value.find('\'');
+        size_t second = first == DwString::npos ? first : value.find('\'', first + 1);
+        if (second != DwString::npos) {
+            value.erase(0, second + 1);
+        }
+    }
+    return value;
 }
 
 }  // namespace
@@ -131,17 +207,23 @@ bool DwMediaType::IsMultipart() const {
 }
 
 DwString DwMediaType::Boundary() const {
+    DwString boundary;
+    bool found = false;
     for (const Parameter& parameter : mParameters) {
         if (zumime::EqualsNoCase(parameter.name, "boundary")) {
-            // RFC 2046: a boundary may not end in white space.
-            DwString boundary = parameter.value;
-            while (!boundary.empty() && IsWhiteSpace(boundary.back())) {
-                boundary.pop_back();
-            }
-            return boundary;
+            boundary = parameter.value;
+            found = true;
+            break;
         }
     }
-    return DwString();
+    if (!found) {
+        boundary = ExtendedValue(mParameters, "boundary");
+    }
+    // RFC 2046: a boundary may not end in white space.
+    while (!boundary.empty() && IsWhiteSpace(boundary.back())) {
+        boundary.pop_back();
+    }
+    return boundary;
 }
 
 void DwMediaType::SetBoundary(const DwString& boundary) {

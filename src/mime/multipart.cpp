@@ -79,7 +79,8 @@ std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
         Line line = LineAt(p, end);
         bool close = false;
         if (IsDelimiterLine(line, boundary, close)) {
-            if (partBegin != nullptr) {
+            // A delimiter line right after another one opens no part of its own.
+            if (partBegin != nullptr && line.begin != partBegin) {
                 parts.push_back({partBegin, EndBefore(line.begin, partBegin)});
             }
             if (close) {
