@@ -22,7 +22,7 @@ struct TagCursor {
     LargeTagSet::const_iterator position;  // once they are in the tree
 };
 
-class TagMap {
+struct TagMap {
   public:
     TagMap() noexcept { Rewind(cursor); }
     TagMap(const TagMap& source);
