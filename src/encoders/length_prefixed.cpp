@@ -11,10 +11,6 @@ bool IsAtolSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 char* WriteNumberField(char* out, std::size_t value) {
@@ -64,7 +60,7 @@ ZuLong LengthPrefixedReader::ReadNumberField(long& value) {
         ++i;
     }
     long number = 0;
-    while (i < kNumberFieldWidth && IsDigit(field[i])) {
+    while (i < kNumberFieldWidth && LengthPrefixedReader::IsDigit(field[i])) {
         number = number * 10 + (field[i] - '0');
         ++i;
     }
@@ -81,7 +77,7 @@ ZuLong LengthPrefixedReader::ReadVersion() {
     return version == static_cast<long>(kFormatVersion) ? S_OK : NTE_BAD_VER;
 }
 
-ZuLong LengthPrefixedReader::ReadCount(std::size_t& value) {
+ZuLong LengthPrefixedReader::ReadLenientCount(std::size_t& value) {
     long number = 0;
     const ZuLong result = ReadNumberField(number);
     if (ZU_FAILED(result)) {
@@ -91,17 +87,6 @@ ZuLong LengthPrefixedReader::ReadCount(std::size_t& value) {
         return TYPE_E_UNSUPFORMAT;
     }
     value = static_cast<std::size_t>(number);
-    return S_OK;
-}
-
-ZuLong LengthPrefixedReader::ReadBytes(std::size_t length, std::string& bytes) {
-    const char* start = m_text + m_position;
-    // memchr stops at the first NUL, so a length beyond the text reads nothing after it.
-    if (std::memchr(start, '\0', length) != nullptr) {
-        return TYPE_E_UNSUPFORMAT;
-    }
-    bytes.assign(start, length);
-    m_position += length;
     return S_OK;
 }
 

@@ -4,6 +4,7 @@
 #define ZUATTACH_ENCODERS_LENGTH_PREFIXED_H
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -46,16 +47,40 @@ class LengthPrefixedReader {
     // The version field: NTE_BAD_VER unless it reads as 1.
     ZuLong ReadVersion();
     // A count or a length: TYPE_E_UNSUPFORMAT when it reads negative.
-    ZuLong ReadCount(std::size_t& value);
+    ZuLong ReadCount(std::size_t& value) {
+        // Three digits, the form Encode writes, without the general reading. The && stops at
+        // the first byte that is not a digit, so a NUL is never passed.
+        const char* field = m_text + m_position;
+        if (IsDigit(field[0]) && IsDigit(field[1]) && IsDigit(field[2])) {
+            value = static_cast<std::size_t>((field[0] - '0') * 100 + (field[1] - '0') * 10 +
+                                             (field[2] - '0'));
+            m_position += kNumberFieldWidth;
+            return S_OK;
+        }
+        return ReadLenientCount(value);
+    }
     // A tag count and that many tag entries, each stored with `target.AddTag(name, value)`.
     // A failure of AddTag is returned unchanged; the tags stored before it stay.
     template <typename Target>
     ZuLong ReadTags(Target& target);
 
   private:
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     // A number field as atol reads its three characters by themselves.
     ZuLong ReadNumberField(long& value);
-    ZuLong ReadBytes(std::size_t length, std::string& bytes);
+    ZuLong ReadLenientCount(std::size_t& value);
+    // Copies `length` bytes (at most 999) and a NUL into `bytes`.
+    ZuLong ReadBytes(std::size_t length, char* bytes) {
+        const char* start = m_text + m_position;
+        // memchr stops at the first NUL, so a length beyond the text reads nothing after it.
+        if (std::memchr(start, '\0', length) != nullptr) {
+            return TYPE_E_UNSUPFORMAT;
+        }
+        std::memcpy(bytes, start, length);
+        bytes[length] = '\0';
+        m_position += length;
+        return S_OK;
+    }
 
     const char* m_text;
     std::size_t m_position = 0;
@@ -68,16 +93,16 @@ ZuLong LengthPrefixedReader::ReadTags(Target& target) {
     if (ZU_FAILED(result)) {
         return result;
     }
-    // Reused for every entry, so a record costs no allocation per tag.
-    std::string name;
-    std::string value;
+    // A name or value is at most 999 bytes, so these hold any of them without an allocation.
+    char name[kNumberFieldMax + 1];
+    char value[kNumberFieldMax + 1];
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t length = 0;
         if (ZU_FAILED(result = ReadCount(length)) || ZU_FAILED(result = ReadBytes(length, name)) ||
             ZU_FAILED(result = ReadCount(length)) || ZU_FAILED(result = ReadBytes(length, value))) {
             return result;
         }
-        result = target.AddTag(name.c_str(), value.c_str());
+        result = target.AddTag(name, value);
         if (ZU_FAILED(result)) {
             return result;
         }
