@@ -45,6 +45,7 @@ cmake --build "$build_dir" -j "$jobs"
 # the test programs and is stopped at the end.
 export WINEPREFIX="$PWD/$build_dir/wineprefix"
 export WINEDEBUG=-all
+export LC_ALL=C.UTF-8  # Wine's ANSI code page follows the locale: 1252
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"

@@ -177,6 +177,48 @@ const std::vector<ProfileCase>& Cases() {
              {"U]", "k", "u"},
              {"U", "k", ""},
          }},
+        {"NamelessSection",
+         "top=1\n[]\nk=e\n[S]\nk=s\n",
+         {
+             {"", "top", "1"},
+             {"", "k", ""},
+             {"S", "k", "s"},
+         }},
+        {"InsideBrackets",
+         "[Extension To MIME]\na=1\n[\tTabbed\t]\nb=2\n[a=b]\nc=3\n",
+         {
+             {"Extension To MIME", "a", "1"},
+             {"ExtensionToMIME", "a", ""},
+             {"Tabbed", "b", "2"},
+             {"a=b", "c", "3"},
+             {"a", "c", ""},
+         }},
+        {"QuotesAndWhiteSpace",
+         "[S]\na=\" x \"\nb = \"x\" ; c\nc=\"x\"  \t\n",
+         {
+             {"S", "a", " x "},
+             {"S", "b", "\"x\" ; c"},
+             {"S", "c", "x"},
+         }},
+        {"NoBreakSpace",
+         "[S]\nk=\xA0v\xA0\n\xA0m=1\n",
+         {
+             {"S", "k", "\xA0v\xA0"},
+             {"S", "m", ""},
+             {"S", "\xA0m", "1"},
+         }},
+        // Files with a byte-order mark are read as Unicode and answered in the ANSI code page,
+        // 1252 in the test command's locale.
+        {"Utf16ByteOrderMark",
+         "\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0"s,
+         {
+             {"S", "k", "v"},
+         }},
+        {"Utf8ByteOrderMarkNonAscii",
+         "\xEF\xBB\xBF[S]\nk=\xC3\xA9t\xC3\xA9\n",
+         {
+             {"S", "k", "\xE9t\xE9"},
+         }},
         {"Utf8ByteOrderMark",
          "\xEF\xBB\xBF[S]\nk=v\n",
          {
