@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -72,7 +73,8 @@ TEST(MimeInfoFirstUse, ThreadsRaceWhileMissingThenWhileStoringTheLocation) {
     }
     EXPECT_EQ(RaceCalls(lookUpPdf, S_OK), kThreads * kCallsPerThread);
     ASSERT_TRUE(zuattach_module::Globals().mimesIni.found.load());
-    EXPECT_EQ(zuattach_module::Globals().mimesIni.path, kIniPath);
+    EXPECT_TRUE(std::filesystem::equivalent(zuattach_module::Globals().mimesIni.path, kIniPath))
+        << zuattach_module::Globals().mimesIni.path;
 
     // The location stays found: without the file, calls pass the location step and fail at the
     // lookup, so a null key is reported as such.
