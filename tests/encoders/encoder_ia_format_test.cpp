@@ -27,10 +27,10 @@ std::string EncodeList(CZuAttachmentInfoList& list) {
 // records without an attachment id, and the Format operations read such lists all the same.
 std::string EncodeDescriptions(const std::vector<std::string>& descriptions) {
     char field[8];
-    std::snprintf(field, sizeof field, "%03zu", descriptions.size());
+    std::snprintf(field, sizeof field, "%03u", static_cast<unsigned>(descriptions.size()));
     std::string text = std::string("001000") + field;
     for (const std::string& description : descriptions) {
-        std::snprintf(field, sizeof field, "%03zu", description.size());
+        std::snprintf(field, sizeof field, "%03u", static_cast<unsigned>(description.size()));
         text += std::string("001001019Content-Description") + field + description;
     }
     return text;
