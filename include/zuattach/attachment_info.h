@@ -19,11 +19,13 @@ public:
     CZuAttachmentInfo();
     CZuAttachmentInfo(const CZuAttachmentInfo& src);
     ~CZuAttachmentInfo();
+    // Assigning a record to itself changes nothing, its cursor included.
     CZuAttachmentInfo& operator=(const CZuAttachmentInfo& src);
 
     ZuLong GetAttachmentID(const char** value);
     ZuLong SetAttachmentID(const char* value);
     ZuLong RemoveAttachmentID();
+    // GetDateTime and GetSize read the text as CZuTagList::GetTag by id does.
     ZuLong GetDateTime(ZuULong* value);
     ZuLong SetDateTime(ZuULong value);
     ZuLong RemoveDateTime();
@@ -55,6 +57,7 @@ public:
     ZuLong GetNextTag(const char** name, const char** value);
     ZuLong GetNumTags(ZuULong* count);
 
+    // E_POINTER for a null version; otherwise 1.
     ZuLong GetVersion(ZuULong* version);
 
 private:

@@ -26,16 +26,21 @@ public:
     CZuAttachmentInfoList();
     CZuAttachmentInfoList(const CZuAttachmentInfoList& src);
     ~CZuAttachmentInfoList();
+    // Assigning a list to itself changes nothing, its cursors included. Running out of memory
+    // leaves this list as it was.
     CZuAttachmentInfoList& operator=(const CZuAttachmentInfoList& src);
 
     // Records.
     ZuLong AddAttachment(const CZuAttachmentInfo& record, ZuULong* index);
+    // E_INVALIDARG for an index not below the count, checked first; then E_POINTER for a null
+    // record pointer.
     ZuLong GetAttachment(ZuULong index, CZuAttachmentInfo** record);
     ZuLong GetNumAttachmentItems(ZuULong* count);
     ZuLong RemoveAttachment(ZuULong index);
     ZuLong RemoveAllAttachments();
     ZuLong ResetAttachmentIterator();
     ZuLong GetNextAttachment(CZuAttachmentInfo** record);
+    // `other` may be this list: its record count is taken before anything is appended.
     ZuLong Merge(CZuAttachmentInfoList* other, const char* name);
 
     // Reference ids.
@@ -65,6 +70,7 @@ public:
     ZuLong GetNextTag(const char** name, const char** value);
     ZuLong GetNumTags(ZuULong* count);
 
+    // E_POINTER for a null version; otherwise 1, as a record's GetVersion.
     ZuLong GetVersion(ZuULong* version);
 
 private:
