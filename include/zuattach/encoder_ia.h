@@ -26,7 +26,8 @@ public:
     // promises more than the text holds, a text that ends inside a field) makes Decode return
     // TYPE_E_UNSUPFORMAT; what it stored before that stays. Decode never reads past the text's
     // terminating NUL. The list Decode hands each record Decode the length of the remaining
-    // text as its size.
+    // text as its size; a record Decode (of a derived class) that reports more characters read
+    // than remain fails the list Decode with TYPE_E_UNSUPFORMAT too.
     ZuLong Decode(ZuULong* size, const char* text, CZuAttachmentInfo* record) override;
     ZuLong Decode(ZuULong* size, const char* text, CZuAttachmentInfoList* list) override;
 
