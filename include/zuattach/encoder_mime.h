@@ -26,9 +26,10 @@ public:
     ~CZuEncoderMIME();
 
     // A list tag named exactly "Content-Type" replaces the message's content type. A multipart
-    // type is used as it stands, its boundary kept as it is; without a boundary it gets one
-    // made as above. A type that is not multipart is used only when the list holds no
-    // records: with records the message stays multipart/mixed, so that they are kept.
+    // type is used as it stands, its boundary kept as it is; when the list holds records and
+    // the type has no boundary, one made as above is added. A type that is not multipart is
+    // used only when the list holds no records: with records the message stays
+    // multipart/mixed, so that they are kept.
     // A list tag named exactly "MIME-Version" replaces the version text "1.0".
     // The text and `*size` (its length + 1) are written before the list is validated; the
     // result is then that of ValidateAttachmentList.

@@ -30,36 +30,32 @@ void DwEntity::ParseText(const char* begin, const char* end) {
 void DwEntity::Assemble() {
     DwMediaType* type =
         mSplitsParts && mHeaders.FindContentType() != nullptr ? &mHeaders.ContentType() : nullptr;
-    bool multipart = type != nullptr && type->IsMultipart();
+    // Without parts there is nothing to delimit and the body stays text.
+    bool multipart = type != nullptr && type->IsMultipart() && !mBody.mParts.empty();
     size_t bodyLength = mBody.mText.size();
     DwString boundary;
     if (multipart) {
         std::vector<const DwString*> texts;
-        texts.reserve(mBody.mParts.size() + 1);
+        texts.reserve(mBody.mParts.size());
         for (const std::unique_ptr<DwBodyPart>& part : mBody.mParts) {
             part->Assemble();
             texts.push_back(&part->AsString());
-        }
-        if (mBody.mParts.empty()) {
-            texts.push_back(&mBody.mText);
         }
         boundary = type->Boundary();
         if (boundary.empty()) {
             boundary = zumime::MakeBoundary(texts);
             type->SetBoundary(boundary);
         }
-        if (!mBody.mParts.empty()) {
-            bodyLength = boundary.size() + 6;
-            for (const DwString* text : texts) {
-                bodyLength += text->size() + boundary.size() + 6;
-            }
+        bodyLength = boundary.size() + 6;
+        for (const DwString* text : texts) {
+            bodyLength += text->size() + boundary.size() + 6;
         }
     }
 
     DwString out;
     out.reserve(mHeaders.AssembledLength() + bodyLength);
     mHeaders.AssembleTo(out);
-    if (multipart && !mBody.mParts.empty()) {
+    if (multipart) {
         for (const std::unique_ptr<DwBodyPart>& part : mBody.mParts) {
             out += "--";
             out += boundary;

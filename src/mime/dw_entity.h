@@ -15,7 +15,8 @@
 // our own), the empty line, then the body. A multipart message writes each part after a
 // delimiter line and ends with the close delimiter; a multipart type without a boundary gets
 // one derived from the parts' text, made longer until no line of the parts begins with its
-// delimiter. A boundary the type already has is used as it is.
+// delimiter. A boundary the type already has is used as it is. A message without body parts
+// writes its body text, multipart or not, and gets no boundary.
 class DwEntity : public DwMessageComponent {
   public:
     DwHeaders& Headers() { return mHeaders; }

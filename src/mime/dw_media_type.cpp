@@ -233,9 +233,19 @@ void DwMediaType::SetBoundary(const DwString& boundary) {
             kept.push_back(std::move(parameter));
         }
     }
+    const bool hadBoundary = kept.size() != mParameters.size();
     kept.push_back({"boundary", boundary});
     mParameters = std::move(kept);
-    Rebuild();
+    if (hadBoundary) {
+        Rebuild();
+        return;
+    }
+    // Only a parameter is added: the text stays as it was before it.
+    while (!mString.empty() && (IsWhiteSpace(mString.back()) || mString.back() == ';')) {
+        mString.pop_back();
+    }
+    mString += "; ";
+    AppendParameter(mString, mParameters.back());
 }
 
 void DwMediaType::Rebuild() {
@@ -244,19 +254,23 @@ void DwMediaType::Rebuild() {
     mString += mSubtype;
     for (const Parameter& parameter : mParameters) {
         mString += "; ";
-        mString += parameter.name;
-        mString += '=';
-        if (!NeedsQuotes(parameter.value)) {
-            mString += parameter.value;
-            continue;
-        }
-        mString += '"';
-        for (char c : parameter.value) {
-            if (c == '"' || c == '\\') {
-                mString += '\\';
-            }
-            mString += c;
-        }
-        mString += '"';
+        AppendParameter(mString, parameter);
     }
+}
+
+void DwMediaType::AppendParameter(DwString& out, const Parameter& parameter) {
+    out += parameter.name;
+    out += '=';
+    if (!NeedsQuotes(parameter.value)) {
+        out += parameter.value;
+        return;
+    }
+    out += '"';
+    for (char c : parameter.value) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    out += '"';
 }

@@ -12,11 +12,12 @@ enum DwMediaTypeCode { kTypeMultipart = 3 };
 enum DwMediaSubtypeCode { kSubtypeMixed = 6 };
 
 // The text form is the text the type was made from for as long as nothing is set, so a type
-// that was only parsed is written back byte for byte; any change writes it anew as
+// that was only parsed is written back byte for byte; setting type or subtype writes it anew as
 // "type/subtype; name=value...", quoting values that need it.
 //
-// A multipart type needs no call to get its boundary: the message that is assembled with a
-// multipart type and no boundary derives one from its parts, which are not known before.
+// A multipart type needs no call to get its boundary: a message that is assembled with body
+// parts and a multipart type without a boundary derives one from the parts, which are not
+// known before.
 class DwMediaType : public DwMessageComponent {
   public:
     DwMediaType() = default;
@@ -33,7 +34,8 @@ class DwMediaType : public DwMessageComponent {
     bool IsMultipart() const;
     // The first "boundary" parameter without white space at its end, or empty.
     DwString Boundary() const;
-    // Replaces every boundary parameter by one with this value.
+    // Replaces every boundary parameter by one with this value. When there was none, the
+    // parameter is appended to the text as it stands.
     void SetBoundary(const DwString& boundary);
 
   private:
@@ -43,6 +45,7 @@ class DwMediaType : public DwMessageComponent {
     };
 
     void Rebuild();
+    static void AppendParameter(DwString& out, const Parameter& parameter);
 
     DwString mType;
     DwString mSubtype;

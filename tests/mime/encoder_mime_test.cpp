@@ -231,7 +231,7 @@ TEST(MimeListEncode, CapacityAndValidationAfterTheText) {
 }
 
 // A multipart type from the list tag is used as it stands, boundary and all; without a
-// boundary it gets one.
+// boundary it gets one when there are records.
 TEST(MimeListEncode, MultipartContentTypeTag) {
     Encoded kept =
         EncodeList({{{"Content-Type", "multipart/alternative; boundary=given"}}, {kRecordA}});
@@ -239,6 +239,10 @@ TEST(MimeListEncode, MultipartContentTypeTag) {
               kept.text.find("Content-Type: multipart/alternative; boundary=given\r\n"));
     EXPECT_NE(std::string::npos, kept.text.find("\r\n--given--\r\n"));
     EXPECT_EQ((std::vector<Tags>{kRecordA}), DecodeList(kept.text).records);
+
+    // Without records there are no parts to delimit.
+    EXPECT_EQ("MIME-Version: 1.0\r\nContent-Type: multipart/related\r\n\r\n",
+              EncodeList({{{"Content-Type", "multipart/related"}}, {}}).text);
 
     Encoded generated = EncodeList({{{"Content-Type", "multipart/related"}}, {kRecordA}});
     EXPECT_NE(std::string::npos,

@@ -158,6 +158,12 @@ TEST(MimeMediaType, SettingWritesTheTypeAnew) {
     parsed.Parse();
     parsed.SetBoundary("new");
     EXPECT_EQ("multipart/related; type=x; boundary=new", parsed.AsString());
+
+    // A boundary added to a type that had none leaves the text before it alone.
+    DwMediaType odd("Multipart/Signed; protocol ; ");
+    odd.Parse();
+    odd.SetBoundary("b");
+    EXPECT_EQ("Multipart/Signed; protocol; boundary=b", odd.AsString());
 }
 
 struct MultipartCase {

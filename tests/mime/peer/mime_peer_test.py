@@ -172,7 +172,7 @@ def check_list_text(what, text, list_tags, records):
     list_type = list_tags.get(b"Content-Type")
     multipart_tag = list_type is not None and list_type.lower().startswith(b"multipart/")
     # The value of a Content-Type that we make or complete is checked on its own below.
-    made_type = bool(records) or multipart_tag
+    made_type = bool(records)
     expected = [(b"MIME-Version", version)]
     if records:
         expected.append((b"Content-Type", None))
@@ -187,7 +187,7 @@ def check_list_text(what, text, list_tags, records):
         fail(what, f"fields: {fields}\nexpected: {expected}\ntext: {text!r}")
         return
     ctype = dict(fields).get(b"Content-Type")
-    if multipart_tag:
+    if records and multipart_tag:
         if b"boundary" in list_type and ctype != list_type:
             fail(what, f"Content-Type {ctype!r} is not the tag's {list_type!r}")
         elif b"boundary" not in list_type and not ctype.startswith(list_type + b"; boundary="):
