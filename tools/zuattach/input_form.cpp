@@ -225,6 +225,19 @@ std::vector<Form> DetectForms(std::string_view text) {
 
 namespace {
 
+// Why a text that starts like a length-prefixed block is none.
+std::string IaHint(std::string_view text) {
+    if (text.size() < kFieldWidth || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2])) {
+        return std::string();
+    }
+    std::size_t end = 0;
+    std::string problem;
+    if (CheckIaListBlock(text, end, problem)) {
+        problem = "text follows the block's end at byte " + std::to_string(end);
+    }
+    return "; as a length-prefixed block: " + problem;
+}
+
 // "a MIME text (mime) or JSON (json)"
 std::string Describe(const std::vector<Form>& forms) {
     std::string text;
@@ -261,8 +274,8 @@ bool ChooseForm(std::string_view text, const std::vector<Form>& accepted, Form& 
         if (OnlyBlanks(text)) {
             problem = "the input is empty";
         } else if (detected.empty()) {
-            problem =
-                "the input is none of the forms the tool reads (" + Describe(AllForms()) + ")";
+            problem = "the input is none of the forms the tool reads (" + Describe(AllForms()) +
+                      ")" + IaHint(text);
         } else {
             problem = "the input looks like " + Describe(detected) + ", but this command reads " +
                       Describe(accepted);

@@ -159,17 +159,17 @@ class ListReader {
     bool Unexpected(const char* what) {
         switch (m_state) {
             case State::Start:
-                return Fail(std::string("the list is a JSON object, not ") + what);
+                return Fail(std::string("the list must be a JSON object, not ") + what);
             case State::TopTagsValue:
-                return Fail(std::string("\"tags\" is an object, not ") + what);
+                return Fail(std::string("\"tags\" must be an object, not ") + what);
             case State::TopRecordsValue:
-                return Fail(std::string("\"records\" is an array, not ") + what);
+                return Fail(std::string("\"records\" must be an array, not ") + what);
             case State::Records:
                 return Fail("record " + std::to_string(m_list.records.size()) +
-                            " is an object, not " + what);
+                            " must be an object, not " + what);
             default:
                 return Fail(Where() + "the value of \"" + Printable(m_pendingName) +
-                            "\" is a string, not " + what);
+                            "\" must be a string, not " + what);
         }
     }
 

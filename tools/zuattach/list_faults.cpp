@@ -39,13 +39,29 @@ void ForEachTag(CZuAttachmentInfoList& list, Visit visit) {
     }
 }
 
-bool HasLineBreak(const char* text) {
-    for (; *text != '\0'; ++text) {
-        if (*text == '\r' || *text == '\n') {
-            return true;
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// What a header field body may hold: no control bytes but tab, and line breaks only as CR LF
+// folds that go on with white space and more text.
+bool IsFieldBody(const char* value) {
+    bool foldNeedsText = false;
+    for (const char* p = value; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '\r') {
+            if (foldNeedsText || p[1] != '\n' || !IsWhiteSpace(p[2])) {
+                return false;
+            }
+            foldNeedsText = true;
+            p += 2;
+        } else if ((c < 32 && c != '\t') || c == 127) {
+            return false;
+        } else if (!IsWhiteSpace(*p)) {
+            foldNeedsText = false;
         }
     }
-    return false;
+    return !foldNeedsText;
 }
 
 bool IsFieldName(const char* name) {
@@ -160,9 +176,10 @@ std::string FindMimeHeaderFault(CZuAttachmentInfoList& list) {
         if (!IsFieldName(name)) {
             fault = owner + " has the tag name " + Quoted(name) +
                     ", which is no MIME header field name";
-        } else if (HasLineBreak(value)) {
-            fault = "the value of " + Printable(name) + " in " + owner +
-                    " holds a line break, which a MIME header field cannot carry";
+        } else if (!IsFieldBody(value)) {
+            fault = "the value of " + Printable(name) + " in " + owner + " (" + Quoted(value) +
+                    ") holds a line break or control byte, which a MIME header field cannot "
+                    "carry";
         }
     });
     return fault;

@@ -24,8 +24,9 @@ std::vector<ListFault> FindValidationFaults(CZuAttachmentInfoList& list);
 // digits; empty when nothing does.
 std::string FindIaLimitFault(CZuAttachmentInfoList& list);
 
-// A tag name or value that a MIME header field cannot carry (a line break in it, or a name
-// that is empty or not made of printable characters); empty when there is none.
+// A tag that a MIME header field cannot carry, as the MIME encoder refuses it: a name that is
+// empty or holds other bytes than 33 to 126 but ':', a value with a control byte other than tab
+// or a line break that is not a CR LF fold; empty when there is none.
 std::string FindMimeHeaderFault(CZuAttachmentInfoList& list);
 
 // What keeps the list from the tag string: no "Message-ID", or a record without

@@ -1,0 +1,41 @@
+# Conversions between the forms, on the lists of the library's documented examples.
+
+# A message text with a tag block: its list as MIME, the text without the block, and back.
+zu_tool(NAME tags_to_mime ARGS tags-to-mime "${DATA}/message.txt" --rest "${WORK}/rest.txt"
+        STDOUT "${DATA}/message.mime" STDERR_EMPTY)
+zu_expect_same_file(NAME rest GOT "${WORK}/rest.txt" EXPECTED "${DATA}/message.rest.txt")
+zu_tool(NAME mime_to_tags ARGS mime-to-tags "${DATA}/message.mime"
+        STDOUT "${DATA}/message.tags" STDERR_EMPTY)
+
+# The length-prefixed example, 81 characters, and its JSON form, both ways.
+zu_tool(NAME ia_to_json ARGS convert --to json "${DATA}/list.ia" STDOUT "${DATA}/list.json")
+zu_tool(NAME json_to_ia ARGS convert --from json --to ia "${DATA}/list.json"
+        STDOUT_TEXT "001001010Message-ID002m1001001002019Content-Description005a.txt010Content-ID002c1\n")
+zu_tool(NAME empty_list_to_json ARGS convert --to json STDIN "${DATA}/empty_list.ia"
+        STDOUT_TEXT "{\n  \"tags\": {},\n  \"records\": []\n}\n")
+
+# Every byte of names and values survives JSON -> length-prefixed -> JSON.
+zu_tool(NAME odd_to_ia ARGS convert --to ia "${DATA}/odd_bytes.json" SAVE "${WORK}/odd.ia")
+zu_tool(NAME odd_ia_to_json ARGS convert --to json "${WORK}/odd.ia" SAVE "${WORK}/odd.json"
+        STDOUT_HAS "\"<m%FF@example.com>\"" "\"100%25\"" "\"a\\u001fb\"" "\"%80%81\""
+                   "\"\": \"empty name\"" "café %C3(.txt")
+zu_tool(NAME odd_json_again ARGS convert --to ia "${WORK}/odd.json" STDOUT "${WORK}/odd.ia")
+
+# MIME -> JSON -> MIME keeps the text: the decoded list carries the message's own
+# MIME-Version and Content-Type, boundary included.
+zu_tool(NAME mime_to_json ARGS convert --to json "${DATA}/message.mime"
+        SAVE "${WORK}/message.json")
+zu_tool(NAME json_to_mime ARGS convert --to mime "${WORK}/message.json"
+        STDOUT "${DATA}/message.mime")
+zu_tool(NAME mime_to_tags_by_convert ARGS convert --to tags "${WORK}/message.json"
+        STDOUT "${DATA}/message.tags")
+zu_tool(NAME tags_to_json ARGS convert --to json "${DATA}/message.tags"
+        STDOUT_HAS "\"Message-ID\": \"m1\"" "\"Content-Description\": \"b.doc\"")
+
+# The readable table.
+zu_tool(NAME show ARGS show "${DATA}/list.ia" STDOUT "${DATA}/list.table")
+zu_tool(NAME show_escapes ARGS show "${DATA}/odd_bytes.json"
+        STDOUT_HAS "  Message-ID           <m\\xFF@example.com>\n"
+                   "  X-Unit-Separator     a\\x1Fb\n"
+                   "attachment 1 (3 tags)\n"
+                   "2 attachments\n")

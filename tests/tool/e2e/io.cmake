@@ -1,0 +1,56 @@
+# Files and streams: missing inputs, outputs that cannot be written, the -o rename, usage.
+
+zu_tool(NAME missing ARGS show "${WORK}/no-such-file.json" STATUS 4
+        STDERR_HAS "zuattach: cannot read '${WORK}/no-such-file.json': ")
+zu_tool(NAME folder ARGS show "${WORK}" STATUS 4 STDERR_HAS "it is a directory")
+zu_tool(NAME merge_missing ARGS merge "${DATA}/list.json" "${WORK}/none.json" --link L STATUS 4
+        STDERR_HAS "OTHER '${WORK}/none.json': cannot read")
+
+# -o replaces an existing file through a temporary file beside it, which does not stay.
+file(MAKE_DIRECTORY "${WORK}/out")
+file(WRITE "${WORK}/out/list.mime" "old content\n")
+zu_tool(NAME replace ARGS tags-to-mime -o "${WORK}/out/list.mime" "${DATA}/message.txt"
+        STDOUT_TEXT "" STDERR_EMPTY)
+zu_expect_same_file(NAME replaced GOT "${WORK}/out/list.mime" EXPECTED "${DATA}/message.mime")
+zu_expect_folder(NAME no_temporary FOLDER "${WORK}/out" FILES list.mime)
+
+# A failing conversion leaves an existing output as it was.
+zu_tool(NAME failing ARGS tags-to-mime -o "${WORK}/out/list.mime" --rest "${WORK}/out/rest.txt"
+        "${DATA}/bad/no_block.txt" STATUS 3)
+zu_expect_same_file(NAME kept GOT "${WORK}/out/list.mime" EXPECTED "${DATA}/message.mime")
+zu_expect_folder(NAME nothing_new FOLDER "${WORK}/out" FILES list.mime)
+
+# An output whose folder is a regular file cannot be written (also as root), nor can one
+# that is a folder; with --rest, neither output is written when one fails.
+file(WRITE "${WORK}/plain" "a file\n")
+zu_tool(NAME unwritable ARGS convert --to json -o "${WORK}/plain/list.json" "${DATA}/list.ia"
+        STATUS 4 STDERR_HAS "zuattach: cannot write '${WORK}/plain/list.json': ")
+zu_tool(NAME onto_folder ARGS convert --to json -o "${WORK}/out" "${DATA}/list.ia"
+        STATUS 4 STDERR_HAS "it is a directory")
+zu_tool(NAME rest_unwritable ARGS tags-to-mime "${DATA}/message.txt" -o "${WORK}/out/new.mime"
+        --rest "${WORK}/plain/rest.txt" STATUS 4 STDERR_HAS "cannot write '${WORK}/plain/rest.txt'")
+zu_expect_folder(NAME none_written FOLDER "${WORK}/out" FILES list.mime)
+zu_expect_text(NAME plain_kept FILE "${WORK}/plain" TEXT "a file\n")
+
+# Usage errors.
+zu_tool(NAME no_subcommand STATUS 2 STDERR_HAS "A subcommand is required")
+zu_tool(NAME unknown_subcommand ARGS frobnicate STATUS 2)
+zu_tool(NAME missing_to ARGS convert "${DATA}/list.ia" STATUS 2 STDERR_HAS "--to is required")
+zu_tool(NAME bad_form ARGS convert --to xml "${DATA}/list.ia" STATUS 2)
+zu_tool(NAME format_form ARGS format tif --from json "${DATA}/list.json" STATUS 2)
+zu_tool(NAME negative_limit ARGS truncate --limit -1 "${DATA}/message.mime" STATUS 2)
+zu_tool(NAME huge_limit ARGS truncate --limit 4294967296 "${DATA}/message.mime" STATUS 2)
+zu_tool(NAME two_stdout ARGS tags-to-mime --rest - STDIN "${DATA}/message.txt" STATUS 2
+        STDERR_HAS "cannot both be standard output")
+zu_tool(NAME two_stdin ARGS merge - - --link L STDIN "${DATA}/list.json" STATUS 2
+        STDERR_HAS "cannot both be standard input")
+
+# Help on the tool and on every subcommand, and the version.
+zu_tool(NAME help ARGS --help STDOUT_HAS "Usage: " "tags-to-mime" "mime-type" "Exit status: 0")
+foreach(command tags-to-mime mime-to-tags convert show validate format truncate merge mime-type
+                extension)
+  zu_tool(NAME help_${command} ARGS ${command} --help STDOUT_HAS "Usage: " "${command}")
+endforeach()
+zu_tool(NAME help_lookup ARGS mime-type --help STDOUT_HAS "Mimes.ini beside the library"
+        "Installed, that is /")
+zu_tool(NAME version ARGS --version STDOUT_HAS "zuattach 1.")
