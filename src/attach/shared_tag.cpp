@@ -38,7 +38,9 @@ SharedTag& SharedTag::operator=(const SharedTag& other) noexcept {
 
 SharedTag& SharedTag::operator=(SharedTag&& other) noexcept {
     if (this != &other) {
-        Release();
+        if (m_block != nullptr) {
+            Release();
+        }
         m_block = other.m_block;
         other.m_block = nullptr;
     }
@@ -46,7 +48,7 @@ SharedTag& SharedTag::operator=(SharedTag&& other) noexcept {
 }
 
 void SharedTag::Release() noexcept {
-    if (m_block != nullptr && m_block->sharers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (m_block->sharers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         m_block->~Block();
         ::operator delete(m_block);
     }

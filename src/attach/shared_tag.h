@@ -19,7 +19,11 @@ class SharedTag {
     SharedTag(SharedTag&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
     SharedTag& operator=(const SharedTag& other) noexcept;
     SharedTag& operator=(SharedTag&& other) noexcept;
-    ~SharedTag() { Release(); }
+    ~SharedTag() {
+        if (m_block != nullptr) {
+            Release();
+        }
+    }
 
     // Both NUL-terminated, the value right after the name's NUL.
     std::string_view Name() const noexcept;
@@ -28,6 +32,7 @@ class SharedTag {
 
   private:
     struct Block;
+    // Drops this handle's share of a block; the last share frees it.
     void Release() noexcept;
 
     Block* m_block = nullptr;
