@@ -22,6 +22,7 @@ struct TagCursor {
     LargeTagSet::const_iterator position;  // once they are in the tree
 };
 
+// A struct, as the public header declares it.
 struct TagMap {
   public:
     TagMap() noexcept { Rewind(cursor); }
