@@ -1,10 +1,11 @@
-// The settings-file reader over arbitrary text: the first byte gives the length of the section
-// name, the second that of the key name, both taken from the bytes that follow; the rest is the
-// file's text.
+// The settings-file reader over arbitrary files, Unicode ones included: the first byte gives
+// the length of the section name, the second that of the key name, both taken from the bytes
+// that follow; the rest is the file's text.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,18 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.remove_prefix(key.size());
     const std::string text(input);
 
-    const std::string_view value =
-        zuattach_module::FindProfileValue(text, section.c_str(), key.c_str());
-    // The answer is a piece of the text, holds no NUL, and is cut as the Win32 reader cuts it.
-    if (!value.empty() &&
-        (value.data() < text.data() || value.data() + value.size() > text.data() + text.size() ||
-         value.find('\0') != std::string_view::npos)) {
+    const std::string value = zuattach_module::FindProfileValue(text, section, key);
+    // The answer holds no NUL and is copied out within the buffer, cut as the Win32 reader
+    // cuts it: never longer than the value, nor than the buffer allows.
+    if (value.find('\0') != std::string::npos) {
         std::abort();
     }
-    char buffer[8];
-    const std::size_t copied = zuattach_module::CopyProfileValue(value, buffer, sizeof buffer);
-    if (copied != std::min(value.size(), sizeof buffer - 1) || buffer[copied] != '\0') {
-        std::abort();
+    for (std::size_t capacity :
+         {std::size_t{1}, std::size_t{2}, std::size_t{8}, value.size() + 2}) {
+        std::unique_ptr<char[]> buffer(new char[capacity]);
+        const std::size_t copied = zuattach_module::CopyProfileValue(value, buffer.get(), capacity);
+        if (copied > value.size() || copied >= capacity || buffer[copied] != '\0') {
+            std::abort();
+        }
     }
     return 0;
 }

@@ -77,7 +77,7 @@ bool IsReadableFile(const std::string& path) {
 std::size_t ReadProfileString(const std::string& path, const char* section, const char* key,
                               char* buffer, std::size_t capacity) {
     std::string content;
-    std::string_view value;
+    std::string value;
     if (ReadWholeFile(path, content)) {
         value = zuattach_module::FindProfileValue(content, section, key);
     }

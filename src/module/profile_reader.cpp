@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "module/unicode_text.h"
+
 namespace zuattach_module {
 namespace {
 
@@ -49,16 +51,12 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view StripQuotes(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        return value.substr(1, value.size() - 2);
-    }
-    return value;
+bool IsQuoted(std::string_view value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+           value.back() == value.front();
 }
 
-// Hands out the lines of a text. A CR ends a line only once no LF is left; remembering that
-// keeps a file with CR line ends linear to read.
+// Hands out the lines of a text: a CR or an LF ends each.
 class LineReader {
   public:
     explicit LineReader(std::string_view text) : m_text(text) {}
@@ -67,14 +65,7 @@ class LineReader {
         if (m_pos >= m_text.size()) {
             return false;
         }
-        std::size_t end = std::string_view::npos;
-        if (m_lfLeft) {
-            end = m_text.find('\n', m_pos);
-            m_lfLeft = end != std::string_view::npos;
-        }
-        if (!m_lfLeft) {
-            end = m_text.find('\r', m_pos);
-        }
+        std::size_t end = m_text.find_first_of("\r\n", m_pos);
         std::size_t next = (end == std::string_view::npos) ? m_text.size() : end + 1;
         line = m_text.substr(m_pos, next - m_pos);
         m_pos = next;
@@ -84,17 +75,13 @@ class LineReader {
   private:
     std::string_view m_text;
     std::size_t m_pos = 0;
-    bool m_lfLeft = true;
 };
 
 }  // namespace
 
-std::string_view FindProfileValue(std::string_view text, std::string_view section,
-                                  std::string_view key) {
-    static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-    if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-        text.remove_prefix(kUtf8Bom.size());
-    }
+namespace {
+
+std::string_view FindInText(std::string_view text, std::string_view section, std::string_view key) {
     section = Trim(section);
     key = Trim(key);
 
@@ -112,7 +99,7 @@ std::string_view FindProfileValue(std::string_view text, std::string_view sectio
             if (inSection) {
                 return {};  // only the first section of the name is read
             }
-            inSection = EqualIgnoringAsciiCase(CutAtNul(line.substr(1, close - 1)), section);
+            inSection = EqualIgnoringAsciiCase(CutAtNul(Trim(line.substr(1, close - 1))), section);
             continue;
         }
         if (!inSection) {
@@ -127,15 +114,35 @@ std::string_view FindProfileValue(std::string_view text, std::string_view sectio
         if (equals == std::string_view::npos) {
             return {};
         }
-        return StripQuotes(CutAtNul(TrimStart(line.substr(equals + 1))));
+        return CutAtNul(TrimStart(line.substr(equals + 1)));
     }
     return {};
 }
 
+}  // namespace
+
+std::string FindProfileValue(std::string_view file, std::string_view section,
+                             std::string_view key) {
+    std::string decoded;
+    if (DecodeMarkedUnicode(file, decoded)) {
+        return std::string(FindInText(decoded, section, key));
+    }
+    return std::string(FindInText(file, section, key));
+}
+
 std::size_t CopyProfileValue(std::string_view value, char* buffer, std::size_t capacity) {
+    const bool quoted = IsQuoted(value);
+    if (quoted) {
+        value.remove_prefix(1);  // the closing quote stays until the copy is made
+    }
     std::size_t n = value.size() < capacity - 1 ? value.size() : capacity - 1;
     if (n > 0) {
         std::memcpy(buffer, value.data(), n);
+    }
+    // The Win32 reader cuts the last byte of the copy whenever the buffer reached the closing
+    // quote's place, whether the quote itself fitted or not.
+    if (quoted && capacity >= value.size() && n > 0) {
+        --n;
     }
     buffer[n] = '\0';
     return n;

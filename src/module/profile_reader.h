@@ -3,14 +3,13 @@
 // (GetPrivateProfileStringA) does under Wine, so that a "Mimes.ini" kept for the Windows library
 // gives the same answers here. The rules:
 //
-// - Lines end at LF; a CR before it is white space. Only where no LF is left in the rest of the
-//   text does a CR end a line (a file with CR line ends).
+// - A CR or an LF ends a line (so CR LF, LF and CR line ends all read alike).
 // - White space is ASCII space, TAB, LF, VT, FF, CR and 0x1A (the DOS end-of-file byte); no
 //   byte above 0x7F is (Wine, which reads through the ANSI code page, may count a no-break space
 //   as one). It is dropped at both ends of every line, and lines left empty are skipped.
 // - A line that starts with '[' and holds a ']' opens a section named by the bytes between the
-//   '[' and the last ']', as they stand (white space inside the brackets is kept); what follows
-//   the ']' is ignored. A '[' line without ']' is a key line.
+//   '[' and the last ']', without white space at either end; what follows the ']' is ignored.
+//   A '[' line without ']' is a key line.
 // - Every other line is a key: its name is the text before the first '=', without white space
 //   at its end; its value is the text after that '=', without white space at its start. A line
 //   without '=' is a key without a value, which answers the empty text.
@@ -20,25 +19,30 @@
 //   ASCII letter case (other bytes must be equal).
 // - Only the first section of a name is read: a later section of the same name (in any case)
 //   is never seen. Within it, the first key of a name answers, even when it has no value.
-// - A name or value ends at its first NUL byte. A value of at least two bytes that starts and
-//   ends with the same quote (' or ") loses that pair; nothing else is unescaped.
-// - A UTF-8 byte-order mark at the start is skipped; other bytes are taken as they are (the
-//   ANSI code page on Windows). UTF-16 files are not read (they answer the empty text).
+// - A name or value ends at its first NUL byte.
+// - A value of at least two bytes that starts and ends with the same quote (' or ") loses the
+//   pair when it is copied out; nothing else is unescaped. As in the Win32 reader, the copy
+//   then drops the last byte of what it copied: the closing quote when the buffer holds it,
+//   else a byte of the value itself when the buffer holds the value but not its closing quote.
+// - A file that starts with a UTF-8 or UTF-16 byte-order mark is read as Unicode and answers
+//   in Windows-1252 (module/unicode_text.h). Other files are read byte for byte, as the ANSI
+//   code page on Windows.
 #ifndef ZUATTACH_MODULE_PROFILE_READER_H
 #define ZUATTACH_MODULE_PROFILE_READER_H
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zuattach_module {
 
-// The value of `key` in `section` of the profile text `text`, by the rules above; the empty
-// view when the section or the key is missing. The view points into `text`.
-std::string_view FindProfileValue(std::string_view text, std::string_view section,
-                                  std::string_view key);
+// The value of `key` in `section` of the file whose bytes are `file`, by the rules above, as it
+// stands in the file (surrounding quotes kept); empty when the section or the key is missing.
+std::string FindProfileValue(std::string_view file, std::string_view section, std::string_view key);
 
-// Copies `value` into `buffer` as the profile reader hands a value back: at most capacity - 1
-// bytes, then a NUL. Returns the number of bytes before the NUL. `capacity` is at least 1.
+// Copies a value found by FindProfileValue into `buffer` as the Win32 reader hands it back:
+// quotes removed as above, at most capacity - 1 bytes, then a NUL. Returns the number of bytes
+// before the NUL. `capacity` is at least 1.
 std::size_t CopyProfileValue(std::string_view value, char* buffer, std::size_t capacity);
 
 }  // namespace zuattach_module

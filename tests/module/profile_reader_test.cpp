@@ -21,9 +21,19 @@ struct LookupCase {
 
 class ProfileLookup : public ::testing::TestWithParam<LookupCase> {};
 
+// What the reader hands back into a buffer of `capacity` bytes.
+std::string Read(const std::string& text, const char* section, const char* key,
+                 std::size_t capacity = 260) {
+    std::string buffer(capacity, '#');
+    const std::size_t length =
+        CopyProfileValue(FindProfileValue(text, section, key), &buffer[0], capacity);
+    EXPECT_EQ(buffer[length], '\0');
+    return buffer.substr(0, length);
+}
+
 TEST_P(ProfileLookup, AnswersAsTheWin32Reader) {
     const LookupCase& c = GetParam();
-    EXPECT_EQ(std::string(FindProfileValue(c.text, c.section, c.key)), c.expected) << c.what;
+    EXPECT_EQ(Read(c.text, c.section, c.key), c.expected) << c.what;
 }
 
 const LookupCase kLookupCases[] = {
@@ -33,7 +43,8 @@ const LookupCase kLookupCases[] = {
     {"only ASCII letters fold", "[S]\n\xC9=x\n", "S", "\xE9", ""},
     {"white space around name and value", "[S]\n \t k \t=\t v w \t\n", "S", "k", "v w"},
     {"white space around the asked names", "[S]\nk=v\n", " S\t", " k ", "v"},
-    {"white space inside brackets is kept", "[ S ]\nk=v\n", "S", "k", ""},
+    {"white space inside brackets dropped", "[ \tS\t ]\nk=v\n", "S", "k", "v"},
+    {"white space between words of a section kept", "[A B]\nk=v\n", "AB", "k", ""},
     {"header with text after the bracket", "[S] trailing\nk=v\n", "S", "k", "v"},
     {"the last bracket ends the name", "[a]b]\nk=v\n", "a]b", "k", "v"},
     {"bracket line without ']' is a key", "[S]\n[k=v\n", "S", "[k", "v"},
@@ -55,8 +66,9 @@ const LookupCase kLookupCases[] = {
     {"empty section name", "[]\nk=v\n", "", "k", ""},
     {"CR LF line ends", "[S]\r\nk=v\r\nl=w\r\n", "S", "l", "w"},
     {"CR line ends", "[S]\rk=v\rl=w\r", "S", "l", "w"},
-    {"CR inside an LF line", "[S]\nk=v\rl=w\n", "S", "k", "v\rl=w"},
-    {"CR ends lines after the last LF", "[S]\nx=1\nk=v\rl=w", "S", "l", "w"},
+    {"CR inside an LF line ends it", "[S]\nk=v\rl=w\n", "S", "k", "v"},
+    {"line after a CR inside an LF line", "[S]\nk=v\rl=w\n", "S", "l", "w"},
+    {"mixed line ends", "[S]\rx=1\n\ry=2\r\n[T]\n", "S", "y", "2"},
     {"last line without line end", "[S]\nk=v", "S", "k", "v"},
     {"0x1A is white space", "[S]\nk=v\x1A\n", "S", "k", "v"},
     {"value with '=' in it", "[S]\nk=a=b\n", "S", "k", "a=b"},
@@ -66,6 +78,20 @@ const LookupCase kLookupCases[] = {
     {"missing section", "[S]\nk=v\n", "T", "k", ""},
     {"key of another section", "[S]\n[T]\nk=v\n", "S", "k", ""},
     {"UTF-8 byte-order mark", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
+    {"UTF-8 file answers in Windows-1252", "\xEF\xBB\xBF[S]\nk=\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\n",
+     "S", "k", "\xE9t\xE9 \x80"},
+    {"UTF-8 file: characters beyond Windows-1252",
+     "\xEF\xBB\xBF[S]\nk=\xE4\xB8\x80\xF0\x9F\x98\x80\n", "S", "k", "???"},
+    {"UTF-8 file: malformed bytes",
+     "\xEF\xBB\xBF[S]\nk=a\xFF"
+     "b\xC3\n",
+     "S", "k", "a?b?"},
+    {"UTF-8 file: a name in Windows-1252", "\xEF\xBB\xBF[S]\n\xC3\xA9=v\n", "S", "\xE9", "v"},
+    {"UTF-16LE file", std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\xE9\0\xAC\x20\r\0\n\0", 24), "S",
+     "k", "\xE9\x80"},
+    {"UTF-16BE file", std::string("\xFE\xFF\0[\0S\0]\0\n\0k\0=\0v\xD8\x3D\xDE\x00", 20), "S", "k",
+     "v??"},
+    {"a file without a mark is not decoded", "[S]\nk=\xC3\xA9\n", "S", "k", "\xC3\xA9"},
     {"value ends at NUL", std::string("[S]\nk=ab\0cd\n", 12), "S", "k", "ab"},
     {"name ends at NUL", std::string("[S]\nk\0x=v\n", 10), "S", "k", "v"},
     {"quotes after the NUL cut", std::string("[S]\nk=\"a\0\"\n", 12), "S", "k", "\"a"},
@@ -74,19 +100,38 @@ const LookupCase kLookupCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rules, ProfileLookup, ::testing::ValuesIn(kLookupCases));
 
 TEST(ProfileCopy, CutsToTheBufferLikeTheReader) {
-    char buffer[8];
-    std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(CopyProfileValue("abcdefghij", buffer, 5), 4u);
-    EXPECT_STREQ(buffer, "abcd");
-    EXPECT_EQ(buffer[5], '#');
-
-    EXPECT_EQ(CopyProfileValue("abc", buffer, 4), 3u);
-    EXPECT_STREQ(buffer, "abc");
-
-    EXPECT_EQ(CopyProfileValue("", buffer, 1), 0u);
-    EXPECT_EQ(buffer[0], '\0');
-    EXPECT_EQ(CopyProfileValue("abc", buffer, 1), 0u);
-    EXPECT_EQ(buffer[0], '\0');
+    struct Cut {
+        const char* value;
+        std::size_t capacity;
+        const char* expected;
+    };
+    // A quoted value loses the last byte it copied once the buffer reaches the closing
+    // quote's place: with capacity 7, "abcdef" in quotes comes back as "abcde".
+    const Cut cuts[] = {
+        {"abcdef", 1, ""},
+        {"abcdef", 2, "a"},
+        {"abcdef", 6, "abcde"},
+        {"abcdef", 7, "abcdef"},
+        {"abcdef", 8, "abcdef"},
+        {"\"abcdef\"", 1, ""},
+        {"\"abcdef\"", 2, "a"},
+        {"\"abcdef\"", 6, "abcde"},
+        {"\"abcdef\"", 7, "abcde"},
+        {"\"abcdef\"", 8, "abcdef"},
+        {"'abcdef'", 9, "abcdef"},
+        {"\"\"", 1, ""},
+        {"\"\"", 2, ""},
+        {"\"\"", 3, ""},
+        {"", 1, ""},
+    };
+    for (const Cut& cut : cuts) {
+        std::string buffer(cut.capacity + 4, '#');
+        const std::size_t length = CopyProfileValue(cut.value, &buffer[0], cut.capacity);
+        EXPECT_EQ(buffer.substr(0, length), cut.expected) << cut.value << " into " << cut.capacity;
+        EXPECT_EQ(buffer[length], '\0');
+        EXPECT_EQ(buffer.find_first_not_of('#', cut.capacity), std::string::npos)
+            << "written past the buffer";
+    }
 }
 
 }  // namespace
