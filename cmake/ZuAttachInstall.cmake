@@ -27,5 +27,15 @@ install(FILES "${PROJECT_BINARY_DIR}/ZuAttachConfig.cmake"
               "${PROJECT_BINARY_DIR}/ZuAttachConfigVersion.cmake"
         DESTINATION ${ZU_CMAKE_PACKAGE_DIR})
 
+# The prefix is found from the file's own place, so that an install with --prefix (or a copied
+# tree) describes itself.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(ZU_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH ZU_PC_UP "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig"
+       "${CMAKE_INSTALL_PREFIX}")
+  string(REGEX REPLACE "/$" "" ZU_PC_UP "${ZU_PC_UP}")
+  set(ZU_PC_PREFIX "\${pcfiledir}/${ZU_PC_UP}")
+endif()
 configure_file(cmake/zuattach.pc.in "${PROJECT_BINARY_DIR}/zuattach.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/zuattach.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
