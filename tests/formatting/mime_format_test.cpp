@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -273,7 +274,7 @@ TEST(MimeTruncate, ShortTextsAndLimitZero) {
     const std::string mime = EncodeAttachments(kFour);
     const ZuULong length = static_cast<ZuULong>(mime.size());
 
-    for (ZuULong limit : {length, length + 1, 100000u}) {
+    for (ZuULong limit : std::initializer_list<ZuULong>{length, length + 1, 100000u}) {
         Truncated t = Truncate(mime, limit);
         EXPECT_EQ(t.result, S_OK);
         EXPECT_EQ(t.size, length);
