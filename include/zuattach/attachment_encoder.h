@@ -10,7 +10,7 @@
 #include "zu_types.h"
 
 class ZUATTACH_API CZuAttachmentEncoder {
-public:
+  public:
     CZuAttachmentEncoder();
     CZuAttachmentEncoder(const CZuAttachmentEncoder& src);
     CZuAttachmentEncoder& operator=(const CZuAttachmentEncoder& src);
@@ -28,8 +28,7 @@ public:
     // Slot 5
     virtual ZuLong ValidateAttachmentList(CZuAttachmentInfoList* list) = 0;
     // Slot 6
-    virtual ZuLong FormatForTIF(ZuULong length, const char* text, ZuULong* size,
-                                char* buffer) = 0;
+    virtual ZuLong FormatForTIF(ZuULong length, const char* text, ZuULong* size, char* buffer) = 0;
     // Slot 7
     virtual ZuLong FormatFormattedText(ZuULong length, const char* text, ZuULong* size,
                                        char* buffer) = 0;

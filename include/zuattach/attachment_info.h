@@ -6,8 +6,9 @@
 #include "zu_types.h"
 
 class ZUATTACH_API CZuAttachmentInfo {
-public:
-    enum ZUAI_TAG_IDS {
+  public:
+    // Every ZuLong value is a valid id: one without a binding gets E_UNEXPECTED.
+    enum ZUAI_TAG_IDS : ZuLong {
         ZUAI_ATTACHMENT_ID = 0,  // "Content-ID"
         ZUAI_DATE_TIME = 1,      // "X-ZU-Content-Date", "%lu"
         ZUAI_DISPLAY_NAME = 2,   // "Content-Description"
@@ -60,7 +61,7 @@ public:
     // E_POINTER for a null version; otherwise 1.
     ZuLong GetVersion(ZuULong* version);
 
-private:
+  private:
     CZuTagList m_tags;
 };
 

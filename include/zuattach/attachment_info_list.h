@@ -15,8 +15,9 @@ struct RecordStore;
 // Pointers handed out by GetAttachment and GetNextAttachment point at the record inside the
 // list. They stay valid until that record is removed, the list is assigned to, or destroyed.
 class ZUATTACH_API CZuAttachmentInfoList {
-public:
-    enum ZUAIL_TAG_IDS {
+  public:
+    // Every ZuLong value is a valid id: one without a binding gets E_UNEXPECTED.
+    enum ZUAIL_TAG_IDS : ZuLong {
         ZUAIL_REFERENCE_ID_NATIVE = 0,   // "Message-ID"
         ZUAIL_REFERENCE_ID_IMAP4 = 1,    // "X-ZU-ReferenceID_IMAP4"
         ZUAIL_REFERENCE_ID_POP3 = 2,     // "X-ZU-ReferenceID_POP3"
@@ -73,7 +74,7 @@ public:
     // E_POINTER for a null version; otherwise 1, as a record's GetVersion.
     ZuLong GetVersion(ZuULong* version);
 
-private:
+  private:
     zuattach_detail::AttachmentCursor* m_cursor;
     zuattach_detail::RecordStore* m_records;
     CZuTagList m_listTags;

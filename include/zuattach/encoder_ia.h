@@ -6,7 +6,7 @@
 #include "attachment_encoder.h"
 
 class ZUATTACH_API CZuEncoderIA : public CZuAttachmentEncoder {
-public:
+  public:
     CZuEncoderIA();
     CZuEncoderIA(const CZuEncoderIA& src);
     CZuEncoderIA& operator=(const CZuEncoderIA& src);
@@ -37,8 +37,7 @@ public:
     ZuLong FormatForTIF(ZuULong length, const char* text, ZuULong* size, char* buffer) override;
     ZuLong FormatFormattedText(ZuULong length, const char* text, ZuULong* size,
                                char* buffer) override;
-    ZuLong FormatForDisplay(ZuULong length, const char* text, ZuULong* size,
-                            char* buffer) override;
+    ZuLong FormatForDisplay(ZuULong length, const char* text, ZuULong* size, char* buffer) override;
     ZuLong TruncateAttachmentListText(ZuULong limit, ZuULong* size, char* buffer) override;
 };
 

@@ -19,7 +19,7 @@
 // operations refuse any other tag with ZU_E_INVALIDDATA, after the null checks and before
 // anything is written: `buffer` and `*size` stay as they are.
 class ZUATTACH_API CZuEncoderMIME : public CZuAttachmentEncoder {
-public:
+  public:
     CZuEncoderMIME();
     CZuEncoderMIME(const CZuEncoderMIME& src);
     CZuEncoderMIME& operator=(const CZuEncoderMIME& src);
@@ -51,8 +51,7 @@ public:
     ZuLong FormatForTIF(ZuULong length, const char* text, ZuULong* size, char* buffer) override;
     ZuLong FormatFormattedText(ZuULong length, const char* text, ZuULong* size,
                                char* buffer) override;
-    ZuLong FormatForDisplay(ZuULong length, const char* text, ZuULong* size,
-                            char* buffer) override;
+    ZuLong FormatForDisplay(ZuULong length, const char* text, ZuULong* size, char* buffer) override;
     // Removes body parts from the end until the text is shorter than `limit`; with no part
     // left, the header alone stays, without its "Content-Type" field. The buffer is taken to
     // hold only the text that is in it: should the shortened text be longer than that (a
@@ -70,7 +69,7 @@ public:
     ZuLong QueryMIMEInfo(ZuULong kind, const unsigned char* key, unsigned char* buffer,
                          ZuULong capacity, ZuULong* needed) override;
 
-private:
+  private:
     // Slot 11: a fresh change indicator for FormatForTIF, a new GUID's 16 bytes in memory
     // order as lowercase hexadecimal; all zeros should the system's GUID source fail.
     virtual void GetChangeIndicatorString(std::string& indicator);

@@ -20,7 +20,7 @@ struct NameTable;
 // Copies are deep as far as callers can tell; behind the scenes they share the immutable stored
 // texts and the name table until one side changes them.
 class ZUATTACH_API CZuTagList {
-public:
+  public:
     CZuTagList();
     CZuTagList(const CZuTagList& src);
     ~CZuTagList();
@@ -58,7 +58,7 @@ public:
     ZuLong ResetIterator();
     ZuLong GetNextTag(const char** name, const char** value);
 
-private:
+  private:
     zuattach_detail::TagMap* m_tags;
     zuattach_detail::TagCursor* m_cursor;
     zuattach_detail::NameTable* m_names;

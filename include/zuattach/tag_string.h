@@ -23,8 +23,7 @@ ZUATTACH_API ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList*
 // last two ">". So values that end in ">" (a message id or content id in angle brackets, as
 // "<<UID:<m1@x>>>") come back whole, and a display name that holds ">>" followed by other
 // text still comes back cut (written "a>>>b", it reads back "a>").
-ZUATTACH_API ZuLong ZUATTACH_CALL CreateListFromTagString(char* text,
-                                                          CZuAttachmentInfoList* list);
+ZUATTACH_API ZuLong ZUATTACH_CALL CreateListFromTagString(char* text, CZuAttachmentInfoList* list);
 
 // The bare markers, constants of the library. E_INVALIDARG for a null `marker`.
 ZUATTACH_API ZuLong ZUATTACH_CALL GetBeginningMarker(const char** marker);
