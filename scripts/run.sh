@@ -1,10 +1,37 @@
 #!/usr/bin/env bash
-# Builds the library and runs the main job: the example program that builds an attachment
-# list, copies it, merges another list into it and prints the result.
+# Builds the library and the zuattach tool and runs the main job on the shipped example: a
+# message text with a tag block (examples/message.txt) turned into the MIME text of its
+# attachment list, shown as a table, and turned back into the message text.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
 zu_ensure_packages "${ZU_BUILD_PACKAGES[@]}"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$(zu_jobs)" --target merge_example
-build/release/examples/merge_example
+cmake --build build/release -j "$(zu_jobs)" --target zuattach_cli
+tool=build/release/tools/zuattach/zuattach
+out=build/release/run
+mkdir -p "$out"
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "The message text, examples/message.txt"
+cat examples/message.txt
+echo
+
+step "zuattach tags-to-mime examples/message.txt --rest $out/message.rest.txt -o $out/message.mime"
+"$tool" tags-to-mime examples/message.txt --rest "$out/message.rest.txt" -o "$out/message.mime"
+cat "$out/message.mime"
+
+step "zuattach show $out/message.mime"
+"$tool" show "$out/message.mime"
+
+step "zuattach mime-to-tags $out/message.mime --onto $out/message.rest.txt -o $out/message.txt"
+"$tool" mime-to-tags "$out/message.mime" --onto "$out/message.rest.txt" -o "$out/message.txt"
+cat "$out/message.txt"
+echo
+if cmp -s "$out/message.txt" examples/message.txt; then
+    echo "(the same bytes as examples/message.txt)"
+else
+    echo "the message text did not come back unchanged" >&2
+    exit 1
+fi

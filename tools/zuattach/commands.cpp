@@ -122,10 +122,19 @@ Status RunTagsToMime(const std::string& input, const std::string& output, const 
     return WriteOutputs(outputs);
 }
 
-Status RunMimeToTags(const std::string& input, const std::string& output) {
+Status RunMimeToTags(const std::string& input, const std::string& output, const std::string& onto) {
+    if (input == "-" && onto == "-") {
+        return Fail(ExitStatus::Usage, "the input and --onto cannot both be standard input");
+    }
     std::string text;
+    std::string message;
     if (Status failure = ReadInput(input, text)) {
         return failure;
+    }
+    if (!onto.empty()) {
+        if (Status failure = ReadInput(onto, message)) {
+            return failure;
+        }
     }
     CZuAttachmentInfoList list;
     if (Status failure = ReadList(Form::Mime, text, list)) {
@@ -147,7 +156,7 @@ Status RunMimeToTags(const std::string& input, const std::string& output) {
     if (Status failure = CheckTagStringReadsBack(list, tags)) {
         return failure;
     }
-    return WriteTo(output, tags + "\n");
+    return WriteTo(output, onto.empty() ? tags + "\n" : message + tags);
 }
 
 Status RunConvert(const Source& input, Form to, const std::string& output) {

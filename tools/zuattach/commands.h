@@ -23,7 +23,9 @@ enum class FormatKind { Tif, Display, Hash };
 enum class LookupKind { MimeTypeOfExtension, ExtensionOfMimeType };
 
 Status RunTagsToMime(const std::string& input, const std::string& output, const std::string& rest);
-Status RunMimeToTags(const std::string& input, const std::string& output);
+// With `onto`, the tag string is appended to that file's text, as a sender appends it to a
+// message; otherwise it is written alone, with a final line feed.
+Status RunMimeToTags(const std::string& input, const std::string& output, const std::string& onto);
 Status RunConvert(const Source& input, Form to, const std::string& output);
 Status RunShow(const Source& input, const std::string& output);
 Status RunValidate(const Source& input, const std::string& output);

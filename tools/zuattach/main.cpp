@@ -101,8 +101,14 @@ int Run(int argc, char** argv) {
 
     auto* mimeToTags =
         app.add_subcommand("mime-to-tags", "A MIME list text in, its tag string out.");
+    std::string onto;
     AddInputFile(*mimeToTags, input.path);
     AddOutput(*mimeToTags, output);
+    mimeToTags
+        ->add_option("--onto", onto,
+                     "append the tag string to the text of this file (a message text), as a "
+                     "sender does")
+        ->type_name("FILE");
 
     auto* convert = app.add_subcommand("convert", "Any form of a list to any other.");
     std::string to;
@@ -213,7 +219,7 @@ int Run(int argc, char** argv) {
     if (tagsToMime->parsed()) {
         status = RunTagsToMime(input.path, output, rest);
     } else if (mimeToTags->parsed()) {
-        status = RunMimeToTags(input.path, output);
+        status = RunMimeToTags(input.path, output, onto);
     } else if (convert->parsed()) {
         status = RunConvert(input.ToSource(), *ParseFormName(to), output);
     } else if (show->parsed()) {

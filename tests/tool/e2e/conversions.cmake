@@ -6,6 +6,11 @@ zu_tool(NAME tags_to_mime ARGS tags-to-mime "${DATA}/message.txt" --rest "${WORK
 zu_expect_same_file(NAME rest GOT "${WORK}/rest.txt" EXPECTED "${DATA}/message.rest.txt")
 zu_tool(NAME mime_to_tags ARGS mime-to-tags "${DATA}/message.mime"
         STDOUT "${DATA}/message.tags" STDERR_EMPTY)
+# Appended to the rest of the message, the tag string gives the message text back.
+zu_tool(NAME mime_to_tags_onto ARGS mime-to-tags "${DATA}/message.mime"
+        --onto "${WORK}/rest.txt" STDOUT "${DATA}/message.txt")
+zu_tool(NAME onto_from_stdin ARGS mime-to-tags "${DATA}/message.mime" --onto -
+        STDIN "${DATA}/message.rest.txt" STDOUT "${DATA}/message.txt")
 
 # The length-prefixed example, 81 characters, and its JSON form, both ways.
 zu_tool(NAME ia_to_json ARGS convert --to json "${DATA}/list.ia" STDOUT "${DATA}/list.json")

@@ -42,6 +42,8 @@ zu_tool(NAME negative_limit ARGS truncate --limit -1 "${DATA}/message.mime" STAT
 zu_tool(NAME huge_limit ARGS truncate --limit 4294967296 "${DATA}/message.mime" STATUS 2)
 zu_tool(NAME two_stdout ARGS tags-to-mime --rest - STDIN "${DATA}/message.txt" STATUS 2
         STDERR_HAS "cannot both be standard output")
+zu_tool(NAME two_stdin_onto ARGS mime-to-tags --onto - STDIN "${DATA}/message.mime" STATUS 2
+        STDERR_HAS "cannot both be standard input")
 zu_tool(NAME two_stdin ARGS merge - - --link L STDIN "${DATA}/list.json" STATUS 2
         STDERR_HAS "cannot both be standard input")
 
