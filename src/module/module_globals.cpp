@@ -5,12 +5,6 @@
 namespace zuattach_module {
 namespace {
 
-#if defined(_WIN32)
-constexpr const char* kPathSeparators = "\\/:";
-#else
-constexpr const char* kPathSeparators = "/";
-#endif
-
 ZuAttachGlobals g_globals;
 
 }  // namespace
@@ -49,11 +43,9 @@ bool MimesIniPathBeside(const std::string& modulePath, std::string& iniPath) {
     if (modulePath.size() > kMaxPathLength) {
         return false;
     }
-    std::size_t separator = modulePath.find_last_of(kPathSeparators);
-    std::string directory =
-        separator == std::string::npos ? std::string() : modulePath.substr(0, separator + 1);
-    std::string candidate = directory + "Mimes.ini";
-    if (candidate.size() > kMaxPathLength) {
+    std::string candidate;
+    if (!zuattach_platform::PathBeside(modulePath, "Mimes.ini", candidate) ||
+        candidate.size() > kMaxPathLength) {
         return false;
     }
     iniPath = std::move(candidate);

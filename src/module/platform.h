@@ -15,6 +15,11 @@ namespace zuattach_platform {
 // that dladdr reports for one of our functions, made absolute by realpath.
 bool GetModuleFilePath(std::string& path);
 
+// The path of the file `fileName` in the directory of the file `filePath`, drive included; false
+// when it cannot be built within the 260-byte path buffers. Windows: _splitpath_s and
+// _makepath_s; POSIX: the text up to the last '/'.
+bool PathBeside(const std::string& filePath, const char* fileName, std::string& path);
+
 // True when `path` names an existing file that this process may read.
 bool IsReadableFile(const std::string& path);
 

@@ -68,6 +68,13 @@ bool GetModuleFilePath(std::string& path) {
     return true;
 }
 
+bool PathBeside(const std::string& filePath, const char* fileName, std::string& path) {
+    std::size_t separator = filePath.rfind('/');
+    path = (separator == std::string::npos ? std::string() : filePath.substr(0, separator + 1)) +
+           fileName;
+    return true;
+}
+
 bool IsReadableFile(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&

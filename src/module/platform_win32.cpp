@@ -4,6 +4,7 @@
 #include <io.h>
 #include <objbase.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "module/platform.h"
@@ -37,6 +38,25 @@ bool GetModuleFilePath(std::string& path) {
         return false;
     }
     path.assign(buffer, length);
+    return true;
+}
+
+bool PathBeside(const std::string& filePath, const char* fileName, std::string& path) {
+    // A path that fits the path buffer fits these parts as well.
+    if (filePath.size() >= kPathCapacity) {
+        return false;
+    }
+    char drive[_MAX_DRIVE];
+    char directory[kPathCapacity];
+    if (_splitpath_s(filePath.c_str(), drive, sizeof drive, directory, sizeof directory, nullptr, 0,
+                     nullptr, 0) != 0) {
+        return false;
+    }
+    char built[kPathCapacity];
+    if (_makepath_s(built, sizeof built, drive, directory, fileName, nullptr) != 0) {
+        return false;
+    }
+    path.assign(built);
     return true;
 }
 
