@@ -1,8 +1,17 @@
 # Conversions between the forms, on the lists of the library's documented examples.
 
 # A message text with a tag block: its list as MIME, the text without the block, and back.
+# The boundary is the MIME layer's choice, so the text is checked field by field.
 zu_tool(NAME tags_to_mime ARGS tags-to-mime "${DATA}/message.txt" --rest "${WORK}/rest.txt"
-        STDOUT "${DATA}/message.mime" STDERR_EMPTY)
+        SAVE "${WORK}/message.mime" STDERR_EMPTY
+        STDOUT_HAS "MIME-Version: 1.0\r\n" "Content-Type: multipart/mixed; boundary="
+                   "Message-ID: m1\r\n"
+                   "\r\nContent-Description: a.txt\r\nContent-ID: c1\r\n\r\n"
+                   "\r\nContent-Description: b.doc\r\nContent-ID: c2\r\n\r\n")
+zu_tool(NAME its_table ARGS show "${WORK}/message.mime" STDOUT_HAS
+        "attachment 0 (2 tags)\n  Content-Description  a.txt\n  Content-ID           c1\n"
+        "attachment 1 (2 tags)\n  Content-Description  b.doc\n  Content-ID           c2\n")
+zu_tool(NAME its_tags ARGS mime-to-tags "${WORK}/message.mime" STDOUT "${DATA}/message.tags")
 zu_expect_same_file(NAME rest GOT "${WORK}/rest.txt" EXPECTED "${DATA}/message.rest.txt")
 zu_tool(NAME mime_to_tags ARGS mime-to-tags "${DATA}/message.mime"
         STDOUT "${DATA}/message.tags" STDERR_EMPTY)

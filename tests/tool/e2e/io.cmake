@@ -7,17 +7,18 @@ zu_tool(NAME merge_missing ARGS merge "${DATA}/list.json" "${WORK}/none.json" --
         STDERR_HAS "OTHER '${WORK}/none.json': cannot read")
 
 # -o replaces an existing file through a temporary file beside it, which does not stay.
+zu_tool(NAME to_stdout ARGS tags-to-mime "${DATA}/message.txt" SAVE "${WORK}/expected.mime")
 file(MAKE_DIRECTORY "${WORK}/out")
 file(WRITE "${WORK}/out/list.mime" "old content\n")
 zu_tool(NAME replace ARGS tags-to-mime -o "${WORK}/out/list.mime" "${DATA}/message.txt"
         STDOUT_TEXT "" STDERR_EMPTY)
-zu_expect_same_file(NAME replaced GOT "${WORK}/out/list.mime" EXPECTED "${DATA}/message.mime")
+zu_expect_same_file(NAME replaced GOT "${WORK}/out/list.mime" EXPECTED "${WORK}/expected.mime")
 zu_expect_folder(NAME no_temporary FOLDER "${WORK}/out" FILES list.mime)
 
 # A failing conversion leaves an existing output as it was.
 zu_tool(NAME failing ARGS tags-to-mime -o "${WORK}/out/list.mime" --rest "${WORK}/out/rest.txt"
         "${DATA}/bad/no_block.txt" STATUS 3)
-zu_expect_same_file(NAME kept GOT "${WORK}/out/list.mime" EXPECTED "${DATA}/message.mime")
+zu_expect_same_file(NAME kept GOT "${WORK}/out/list.mime" EXPECTED "${WORK}/expected.mime")
 zu_expect_folder(NAME nothing_new FOLDER "${WORK}/out" FILES list.mime)
 
 # An output whose folder is a regular file cannot be written (also as root), nor can one
