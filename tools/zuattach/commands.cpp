@@ -142,8 +142,8 @@ Status RunMimeToTags(const std::string& input, const std::string& output, const 
     }
     std::vector<char> mime(text.begin(), text.end());
     mime.push_back('\0');
-    // MimeToTags may use as many bytes of its output as the MIME text is long, whatever the
-    // capacity says, so the buffer never starts smaller than that.
+    // The tag string is shorter than the MIME text it comes from, so a buffer of that size
+    // takes it at the first call.
     std::string tags;
     const ZuLong result = CallWithBuffer(
         static_cast<ZuULong>(mime.size()), TYPE_E_BUFFERTOOSMALL,

@@ -36,10 +36,14 @@ int main() {
         return Failed("Encode", result);
     }
 
-    // MimeToTags may use as many bytes of its output as the MIME text is long.
-    std::vector<char> tags(mime.size());
+    // MimeToTags reports the size it needs, length + 2, just as well.
+    std::vector<char> tags(1);
     size = static_cast<ZuULong>(tags.size());
     result = MimeToTags(mime.data(), &size, tags.data());
+    if (result == TYPE_E_BUFFERTOOSMALL) {
+        tags.assign(size, '\0');
+        result = MimeToTags(mime.data(), &size, tags.data());
+    }
     if (ZU_FAILED(result)) {
         return Failed("MimeToTags", result);
     }
