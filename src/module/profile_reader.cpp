@@ -1,5 +1,6 @@
 #include "module/profile_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "module/unicode_text.h"
@@ -56,25 +57,38 @@ bool IsQuoted(std::string_view value) {
            value.back() == value.front();
 }
 
-// Hands out the lines of a text: a CR or an LF ends each.
+// Hands out the lines of a text: a CR or an LF ends each. The next CR and the next LF are
+// looked for with find (memchr) and kept until passed, which keeps long files cheap to read.
 class LineReader {
   public:
-    explicit LineReader(std::string_view text) : m_text(text) {}
+    explicit LineReader(std::string_view text)
+        : m_text(text),
+          m_nextCr(std::min(text.find('\r'), text.size())),
+          m_nextLf(std::min(text.find('\n'), text.size())) {}
 
     bool Next(std::string_view& line) {
         if (m_pos >= m_text.size()) {
             return false;
         }
-        std::size_t end = m_text.find_first_of("\r\n", m_pos);
-        std::size_t next = (end == std::string_view::npos) ? m_text.size() : end + 1;
-        line = m_text.substr(m_pos, next - m_pos);
-        m_pos = next;
+        const std::size_t end = std::min(NextOf('\r', m_nextCr), NextOf('\n', m_nextLf));
+        line = m_text.substr(m_pos, end - m_pos);
+        m_pos = end + 1;
         return true;
     }
 
   private:
+    // The position of the next `c` at or after m_pos (the text's size if none), from `cached`.
+    std::size_t NextOf(char c, std::size_t& cached) {
+        if (cached < m_pos) {
+            cached = std::min(m_text.find(c, m_pos), m_text.size());
+        }
+        return cached;
+    }
+
     std::string_view m_text;
     std::size_t m_pos = 0;
+    std::size_t m_nextCr;
+    std::size_t m_nextLf;
 };
 
 }  // namespace
