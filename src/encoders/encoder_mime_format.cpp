@@ -159,10 +159,9 @@ ZuLong CZuEncoderMIME::TruncateAttachmentListText(ZuULong limit, ZuULong* size, 
             current = message.AsString().size();
         }
 
-        DwMessage headerOnly;
-        DwMessage* result = &message;
         if (body.NumBodyParts() == 0) {
             // Without parts there is no multipart body to describe.
+            DwMessage headerOnly;
             const DwHeaders& headers = message.Headers();
             for (std::size_t i = 0; i < headers.NumFields(); ++i) {
                 const DwField& field = headers.FieldAt(i);
@@ -170,10 +169,13 @@ ZuLong CZuEncoderMIME::TruncateAttachmentListText(ZuULong limit, ZuULong* size, 
                     headerOnly.Headers().AddField(new DwField(field));
                 }
             }
-            result = &headerOnly;
+            headerOnly.Assemble();
+            shortened = headerOnly.AsString();
+        } else {
+            // Parts are left only after at least one went, and the message was assembled
+            // after the last removal: its text is the one to take.
+            shortened = message.AsString();
         }
-        result->Assemble();
-        shortened = result->AsString();
         // The buffer is known to hold only the text that was there; a caller whose *size
         // claimed more could otherwise be written past its storage.
         if (shortened.size() <= limit && shortened.size() > oldLength) {
