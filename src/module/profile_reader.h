@@ -1,12 +1,13 @@
 // The settings-file reader of the POSIX build: reads a value from text of the profile form
 // ("[section]" headers, "key=value" lines) and answers as the Win32 profile reader
 // (GetPrivateProfileStringA) does under Wine, so that a "Mimes.ini" kept for the Windows library
-// gives the same answers here. The rules:
+// gives the same answers here. The Windows tests hold it against that reader
+// (tests/windows/profile_reader_diff_test.cpp). The rules:
 //
 // - A CR or an LF ends a line (so CR LF, LF and CR line ends all read alike).
 // - White space is ASCII space, TAB, LF, VT, FF, CR and 0x1A (the DOS end-of-file byte); no
-//   byte above 0x7F is (Wine, which reads through the ANSI code page, may count a no-break space
-//   as one). It is dropped at both ends of every line, and lines left empty are skipped.
+//   byte above 0x7F is, a no-break space included. It is dropped at both ends of every line,
+//   and lines left empty are skipped.
 // - A line that starts with '[' and holds a ']' opens a section named by the bytes between the
 //   '[' and the last ']', without white space at either end; what follows the ']' is ignored.
 //   A '[' line without ']' is a key line.
@@ -20,10 +21,10 @@
 // - Only the first section of a name is read: a later section of the same name (in any case)
 //   is never seen. Within it, the first key of a name answers, even when it has no value.
 // - A name or value ends at its first NUL byte.
-// - A value of at least two bytes that starts and ends with the same quote (' or ") loses the
-//   pair when it is copied out; nothing else is unescaped. As in the Win32 reader, the copy
-//   then drops the last byte of what it copied: the closing quote when the buffer holds it,
-//   else a byte of the value itself when the buffer holds the value but not its closing quote.
+// - A value of at least two bytes that starts and ends with the same quote (' or ") is handed
+//   back without that pair; nothing else is unescaped. The Win32 reader's cut is kept: when the
+//   buffer's capacity equals the value's length without its opening quote, the value's last
+//   byte goes too ("abcdef" in quotes comes back from a 7-byte buffer as "abcde").
 // - A file that starts with a UTF-8 or UTF-16 byte-order mark is read as Unicode and answers
 //   in Windows-1252 (module/unicode_text.h). Other files are read byte for byte, as the ANSI
 //   code page on Windows.
