@@ -91,10 +91,6 @@ class LineReader {
     std::size_t m_nextLf;
 };
 
-}  // namespace
-
-namespace {
-
 std::string_view FindInText(std::string_view text, std::string_view section, std::string_view key) {
     section = Trim(section);
     key = Trim(key);
