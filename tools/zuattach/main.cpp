@@ -86,6 +86,8 @@ int Run(int argc, char** argv) {
     CLI::App app("Converts and inspects the attachment metadata of e-mail messages.", "zuattach");
     app.set_version_flag("--version", "zuattach " ZUATTACH_TOOL_VERSION);
     app.require_subcommand(1);
+    // Paths like /work/list.json are files, also on Windows, not options in the "/opt" style.
+    app.allow_windows_style_options(false);
     app.footer(std::string(kForms) + "\n\n" + kExitStatuses);
 
     Input input;

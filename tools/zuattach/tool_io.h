@@ -8,7 +8,7 @@
 
 namespace zuattach_cli {
 
-// Standard input and output carry bytes unchanged, also on Windows.
+// Standard input, output and error carry bytes unchanged, also on Windows.
 void UseBinaryStandardStreams();
 
 // Reads `path` whole, or standard input when `path` is "-".

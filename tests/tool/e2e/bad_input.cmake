@@ -6,7 +6,7 @@ zu_tool(NAME no_end ARGS tags-to-mime "${DATA}/bad/no_end.txt" STATUS 3
         STDERR_HAS "TYPE_E_UNSUPFORMAT (0x80028019): the tag block at byte 5 has no <<ZUEND>>")
 zu_tool(NAME line_break ARGS tags-to-mime "${DATA}/bad/line_break.txt" STATUS 3
         STDERR_HAS "ZU_E_TAGBLOCKLINEBREAK (0x80030109): the tag block at byte 1 holds a line break at byte 23")
-zu_tool(NAME nul ARGS tags-to-mime "${DATA}/bad/nul.txt" STATUS 3
+zu_tool(NAME nul ARGS tags-to-mime "${DATA}/bad/nul_byte.txt" STATUS 3
         STDERR_HAS "the input holds a NUL byte at byte 5")
 
 zu_tool(NAME ia_version ARGS show --from ia "${DATA}/bad/version2.ia" STATUS 3
