@@ -11,14 +11,26 @@
 namespace zuattach_cli {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
 
-Json TagsObject(const Tags& tags) {
-    Json object = Json::object();
-    for (const Tag& tag : tags) {
-        object[EscapeBytes(tag.name)] = EscapeBytes(tag.value);
+// One JSON string; the library does the escaping of JSON itself.
+std::string Quoted(const std::string& bytes) {
+    return Json(EscapeBytes(bytes)).dump();
+}
+
+// The layout of an indented dump, written here so that it stays linear however many tags an
+// object has (the library's ordered objects look every new key up one by one).
+void AppendObject(const Tags& tags, const std::string& indent, std::string& out) {
+    if (tags.empty()) {
+        out += "{}";
+        return;
     }
-    return object;
+    out += "{\n";
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        out += indent + "  " + Quoted(tags[i].name) + ": " + Quoted(tags[i].value);
+        out += i + 1 < tags.size() ? ",\n" : "\n";
+    }
+    out += indent + "}";
 }
 
 // Builds the model straight from the parser's events, so that the structure is checked as it
@@ -192,14 +204,22 @@ class ListReader {
 }  // namespace
 
 std::string WriteJson(const ListModel& list) {
-    Json records = Json::array();
-    for (const Tags& record : list.records) {
-        records.push_back(TagsObject(record));
+    std::string out = "{\n  \"tags\": ";
+    AppendObject(list.listTags, "  ", out);
+    out += ",\n  \"records\": ";
+    if (list.records.empty()) {
+        out += "[]";
+    } else {
+        out += "[\n";
+        for (std::size_t i = 0; i < list.records.size(); ++i) {
+            out += "    ";
+            AppendObject(list.records[i], "    ", out);
+            out += i + 1 < list.records.size() ? ",\n" : "\n";
+        }
+        out += "  ]";
     }
-    Json document = Json::object();
-    document["tags"] = TagsObject(list.listTags);
-    document["records"] = std::move(records);
-    return document.dump(2) + "\n";
+    out += "\n}\n";
+    return out;
 }
 
 bool ReadJson(std::string_view text, ListModel& list, std::string& problem) {
