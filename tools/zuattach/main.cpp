@@ -129,7 +129,7 @@ int Run(int argc, char** argv) {
     AddOutput(*show, output);
 
     auto* validate =
-        app.add_subcommand("validate", "Checks a list as the MIME encoder does before writing.");
+        app.add_subcommand("validate", "Checks a list as the MIME encoder validates it.");
     validate->footer(
         "Every record needs a non-empty Content-ID and Content-Description, and no two records "
         "share either. Each fault is named with the record's index from 0; the exit status is 3 "
