@@ -44,13 +44,15 @@ endfunction()
 
 # zu_tool(NAME what ARGS arg...
 #         [STDIN file] [STATUS n (default 0)]
-#         [STDOUT file] [STDOUT_TEXT text] [STDOUT_HAS text...] [SAVE file]
+#         [STDOUT file] [STDOUT_TEXT text] [STDOUT_HAS text...] [STDOUT_MATCHES regex]
+#         [SAVE file]
 #         [STDERR_HAS text...] [STDERR_EMPTY])
 # Runs the tool and checks its exit status, its standard output (the same bytes as a file, the
-# same text, or containing each text) and its standard error. SAVE keeps the output for later
+# same text, containing each text, or matching a regular expression, which sees no carriage
+# returns) and its standard error. SAVE keeps the output for later
 # steps. Failures are counted and reported by zu_finish().
 function(zu_tool)
-  cmake_parse_arguments(T "STDERR_EMPTY" "NAME;STDIN;STATUS;STDOUT;STDOUT_TEXT;SAVE"
+  cmake_parse_arguments(T "STDERR_EMPTY" "NAME;STDIN;STATUS;STDOUT;STDOUT_TEXT;STDOUT_MATCHES;SAVE"
                         "ARGS;STDOUT_HAS;STDERR_HAS" ${ARGN})
   if(NOT DEFINED T_STATUS)
     set(T_STATUS 0)
@@ -89,6 +91,9 @@ function(zu_tool)
     if(NOT stdout_hex STREQUAL expected_hex)
       zu_fail("${context}\n  standard output:\n${stdout}\n  expected:\n${T_STDOUT_TEXT}")
     endif()
+  endif()
+  if(DEFINED T_STDOUT_MATCHES AND NOT stdout MATCHES "${T_STDOUT_MATCHES}")
+    zu_fail("${context}\n  standard output does not match ${T_STDOUT_MATCHES}:\n${stdout}")
   endif()
   foreach(part IN LISTS T_STDOUT_HAS)
     zu_hex_contains("${stdout_hex}" "${part}" found)

@@ -20,6 +20,16 @@ foreach(form mime ia)
   zu_tool(NAME hash_${form} ARGS format hash --from ${form} "${WORK}/hashes.${form}"
           STDOUT_TEXT "abc123\n")
 endforeach()
+# A record marked CONTENTCHANGED adds a fresh change indicator of 32 hex digits.
+file(READ "${DATA}/hashes.json" hashes)
+string(REPLACE "\"CONTENTHASH\": \"77\"" "\"CONTENTHASH\": \"77\", \"CONTENTCHANGED\": \"1\""
+       changed "${hashes}")
+file(WRITE "${WORK}/changed.json" "${changed}")
+zu_tool(NAME changed_mime ARGS convert --to mime "${WORK}/changed.json"
+        SAVE "${WORK}/changed.mime")
+string(REPEAT "[0-9a-f]" 32 indicator)
+zu_tool(NAME tif_changed ARGS format tif "${WORK}/changed.mime"
+        STDOUT_MATCHES "^C\\.pdf,hash=9f,a\\.doc,b\\.txt,hash=77${indicator}\n$")
 zu_tool(NAME no_hash ARGS format hash "${DATA}/list.ia" STATUS 3
         STDERR_HAS "TYPE_E_UNSUPFORMAT (0x80028019): the list has no X-ZU-Content-Hash tag")
 
