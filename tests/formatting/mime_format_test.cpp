@@ -222,6 +222,38 @@ TEST(MimeFormatForTIF, EmptyInputAndArgumentErrors) {
     EXPECT_EQ(size, 4u);
 }
 
+TEST(MimeFormatForTIF, ReadsTheTextThroughTheListDecode) {
+    // The list Decode reads 0x1F as a line break, and so the Format operation does.
+    std::string mime = EncodeAttachments({{"b.txt", "77"}, {"a.doc"}});
+    std::string separated;
+    for (std::size_t i = 0; i < mime.size(); ++i) {
+        if (mime.compare(i, 2, "\r\n") == 0) {
+            separated += '\x1F';
+            ++i;
+        } else {
+            separated += mime[i];
+        }
+    }
+    EXPECT_EQ(FormatForTIF(separated, 64).text, "a.doc,b.txt,hash=77");
+
+    // A class derived from the encoder changes what its Format operations read.
+    struct FixedListEncoder : CZuEncoderMIME {
+        using CZuEncoderMIME::Decode;
+        ZuLong Decode(ZuULong*, const char*, CZuAttachmentInfoList* list) override {
+            CZuAttachmentInfo record;
+            record.SetDisplayName("fixed");
+            record.AddTag("CONTENTHASH", "1");
+            list->AddAttachment(record, nullptr);
+            return S_OK;
+        }
+    } encoder;
+    char buffer[32];
+    ZuULong size = sizeof buffer;
+    EXPECT_EQ(encoder.FormatForTIF(4, "text", &size, buffer), S_OK);
+    EXPECT_STREQ(buffer, "fixed,hash=1");
+    EXPECT_EQ(size, 15u);
+}
+
 // ---- TruncateAttachmentListText
 
 struct Truncated {
