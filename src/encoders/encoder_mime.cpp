@@ -1,8 +1,10 @@
 #include <zuattach/encoder_mime.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "encoders/format_text.h"
@@ -16,46 +18,92 @@ namespace {
 // a name of field-name bytes, and a value whose only line breaks are CR LF folds that go on
 // with white space and more text. 0x1F is a control byte, so a value cannot carry the line
 // breaks that the list Decode makes of it either.
-bool IsFieldName(const char* name) {
-    if (*name == '\0') {
+enum ByteClass : unsigned char { kText, kSpace, kCarriageReturn, kRefused };
+
+struct ByteClasses {
+    unsigned char value[256];
+    bool nameByte[256];
+};
+
+constexpr ByteClasses MakeByteClasses() {
+    ByteClasses classes{};
+    for (int c = 0; c < 256; ++c) {
+        classes.value[c] = (c < 32 || c == 127) ? kRefused : kText;
+        classes.nameByte[c] = c >= 33 && c <= 126 && c != ':';
+    }
+    classes.value[static_cast<unsigned char>(' ')] = kSpace;
+    classes.value[static_cast<unsigned char>('\t')] = kSpace;
+    classes.value[static_cast<unsigned char>('\r')] = kCarriageReturn;
+    return classes;
+}
+
+constexpr ByteClasses kByteClasses = MakeByteClasses();
+
+// The length of `name` when it is a valid field name, else -1.
+std::ptrdiff_t FieldNameLength(const char* name) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
+    while (kByteClasses.nameByte[*p]) {
+        ++p;
+    }
+    const std::ptrdiff_t length = reinterpret_cast<const char*>(p) - name;
+    return *p == '\0' && length > 0 ? length : -1;
+}
+
+// Whether one of the eight bytes at `p` is a control byte (below 32, or 127).
+bool HasControlByte(const unsigned char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t ones = 0x0101010101010101ULL;
+    const std::uint64_t highBits = 0x8080808080808080ULL;
+    const std::uint64_t delete7F = word ^ (0x7F * ones);
+    return (((word - 0x20 * ones) & ~word) | ((delete7F - ones) & ~delete7F)) & highBits;
+}
+
+// The length of `value` when it is a valid field body, else -1.
+std::ptrdiff_t FieldBodyLength(const char* value) {
+    const size_t length = std::strlen(value);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(value);
+    const unsigned char* end = p + length;
+    bool foldNeedsText = false;
+    while (p < end) {
+        // Runs of text without control bytes, eight bytes at a time.
+        if (!foldNeedsText && end - p >= 8 && !HasControlByte(p)) {
+            p += 8;
+            continue;
+        }
+        switch (kByteClasses.value[*p]) {
+            case kText:
+                foldNeedsText = false;
+                ++p;
+                break;
+            case kSpace:
+                ++p;
+                break;
+            case kCarriageReturn:
+                if (foldNeedsText || end - p < 3 || p[1] != '\n' ||
+                    !zumime::IsWhiteSpace(static_cast<char>(p[2]))) {
+                    return -1;
+                }
+                foldNeedsText = true;
+                p += 3;
+                break;
+            default:
+                return -1;
+        }
+    }
+    return foldNeedsText ? -1 : static_cast<std::ptrdiff_t>(length);
+}
+
+// Appends the tag as a field; false when it cannot be one.
+bool AddTagField(DwHeaders& headers, const char* name, const char* value) {
+    const std::ptrdiff_t nameLength = FieldNameLength(name);
+    const std::ptrdiff_t valueLength = nameLength < 0 ? -1 : FieldBodyLength(value);
+    if (valueLength < 0) {
         return false;
     }
-    for (; *name != '\0'; ++name) {
-        if (!zumime::IsFieldNameByte(*name)) {
-            return false;
-        }
-    }
+    headers.AddField(std::string_view(name, static_cast<size_t>(nameLength)),
+                     std::string_view(value, static_cast<size_t>(valueLength)));
     return true;
-}
-
-bool IsFieldBody(const char* value) {
-    bool foldNeedsText = false;
-    for (const char* p = value; *p != '\0'; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '\r') {
-            if (foldNeedsText || p[1] != '\n' || !zumime::IsWhiteSpace(p[2])) {
-                return false;
-            }
-            foldNeedsText = true;
-            p += 2;
-        } else if ((c < 32 && c != '\t') || c == 127) {
-            return false;
-        } else if (c != ' ' && c != '\t') {
-            foldNeedsText = false;
-        }
-    }
-    return !foldNeedsText;
-}
-
-bool IsHeaderSafe(const char* name, const char* value) {
-    return IsFieldName(name) && IsFieldBody(value);
-}
-
-void AddField(DwHeaders& headers, const char* name, const char* value) {
-    std::unique_ptr<DwField> field(new DwField);
-    field->SetFieldNameStr(name);
-    field->SetFieldBodyStr(value);
-    headers.AddField(field.release());
 }
 
 // One field per tag of `record`, in the order of its walk.
@@ -64,10 +112,9 @@ ZuLong AddRecordFields(CZuAttachmentInfo& record, DwHeaders& headers) {
     const char* name = nullptr;
     const char* value = nullptr;
     while (ZU_SUCCEEDED(record.GetNextTag(&name, &value))) {
-        if (!IsHeaderSafe(name, value)) {
+        if (!AddTagField(headers, name, value)) {
             return ZU_E_INVALIDDATA;
         }
-        AddField(headers, name, value);
     }
     return S_OK;
 }
@@ -88,7 +135,8 @@ template <typename Tagged>
 ZuLong StoreFields(DwHeaders& headers, Tagged& tagged) {
     for (size_t i = 0; i < headers.NumFields(); ++i) {
         const DwField& field = headers.FieldAt(i);
-        ZuLong result = tagged.AddTag(field.FieldNameStr().c_str(), field.FieldBodyStr().c_str());
+        // The field's views are followed by a NUL.
+        ZuLong result = tagged.AddTag(field.FieldNameStr().data(), field.FieldBodyStr().data());
         if (ZU_FAILED(result)) {
             return result;
         }
@@ -149,7 +197,7 @@ ZuLong CZuEncoderMIME::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* 
         const char* name = nullptr;
         const char* value = nullptr;
         while (ZU_SUCCEEDED(list->GetNextTag(&name, &value))) {
-            if (!IsHeaderSafe(name, value)) {
+            if (FieldNameLength(name) < 0 || FieldBodyLength(value) < 0) {
                 return ZU_E_INVALIDDATA;
             }
             if (std::strcmp(name, "Content-Type") == 0) {
@@ -162,7 +210,7 @@ ZuLong CZuEncoderMIME::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* 
             } else if (std::strcmp(name, "MIME-Version") == 0) {
                 headers.MimeVersion().FromString(value);
             } else {
-                AddField(headers, name, value);
+                AddTagField(headers, name, value);
             }
         }
 
@@ -170,12 +218,10 @@ ZuLong CZuEncoderMIME::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* 
             list->ResetAttachmentIterator();
             CZuAttachmentInfo* record = nullptr;
             while (ZU_SUCCEEDED(list->GetNextAttachment(&record))) {
-                std::unique_ptr<DwBodyPart> part(new DwBodyPart);
-                ZuLong result = AddRecordFields(*record, part->Headers());
+                ZuLong result = AddRecordFields(*record, message.Body().AddBodyPart().Headers());
                 if (ZU_FAILED(result)) {
                     return result;
                 }
-                message.Body().AddBodyPart(part.release());
             }
         }
 
@@ -264,8 +310,11 @@ ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
     if (list == nullptr) {
         return E_INVALIDARG;
     }
-    std::unordered_set<std::string> ids;
-    std::unordered_set<std::string> names;
+    ZuULong count = 0;
+    list->GetNumAttachmentItems(&count);
+    // The values stay in the records for the whole walk, so the sets hold views of them.
+    std::unordered_set<std::string_view> ids(2 * static_cast<size_t>(count));
+    std::unordered_set<std::string_view> names(2 * static_cast<size_t>(count));
     list->ResetAttachmentIterator();
     CZuAttachmentInfo* record = nullptr;
     while (ZU_SUCCEEDED(list->GetNextAttachment(&record))) {

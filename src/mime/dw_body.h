@@ -3,7 +3,6 @@
 #define ZUATTACH_MIME_DW_BODY_H
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "mime/dw_message_component.h"
@@ -14,20 +13,26 @@ class DwBody {
   public:
     DwBody();
     DwBody(const DwBody& src);
+    DwBody(DwBody&& src) noexcept;
     DwBody& operator=(const DwBody& src);
+    DwBody& operator=(DwBody&& src) noexcept;
     ~DwBody();
 
-    size_t NumBodyParts() const { return mParts.size(); }
-    DwBodyPart& BodyPartAt(size_t index) const { return *mParts[index]; }
-    // Appends `part`, a heap object that the body owns from now on.
+    size_t NumBodyParts() const;
+    // Valid until parts are added or removed.
+    DwBodyPart& BodyPartAt(size_t index);
+    // Appends the part: the body takes it over, and `part`, a heap object, is released.
     void AddBodyPart(DwBodyPart* part);
-    // Takes the part out; the caller owns it.
+    // Appends a new, empty part, as AddBodyPart does with a new part, and returns it.
+    DwBodyPart& AddBodyPart();
+    // Takes the part out; the caller owns the heap object returned.
     DwBodyPart* RemoveBodyPartAt(size_t index);
 
   private:
     friend class DwEntity;
 
-    std::vector<std::unique_ptr<DwBodyPart>> mParts;
+    // Kept by value, so that parsing a message allocates no object per part.
+    std::vector<DwBodyPart> mParts;
     // The text of a body that is not split into parts.
     DwString mText;
 };

@@ -2,6 +2,8 @@
 #ifndef ZUATTACH_MIME_DW_ENTITY_H
 #define ZUATTACH_MIME_DW_ENTITY_H
 
+#include <memory>
+
 #include "mime/dw_body.h"
 #include "mime/dw_headers.h"
 #include "mime/dw_message_component.h"
@@ -19,7 +21,14 @@
 // writes its body text, multipart or not, and gets no boundary.
 class DwEntity : public DwMessageComponent {
   public:
+    DwEntity(const DwEntity& src);
+    DwEntity(DwEntity&& src) noexcept;
+    DwEntity& operator=(const DwEntity& src);
+    DwEntity& operator=(DwEntity&& src) noexcept;
+    ~DwEntity();
+
     DwHeaders& Headers() { return mHeaders; }
+    const DwHeaders& Headers() const { return mHeaders; }
     DwBody& Body() { return mBody; }
 
     // Splits the text into header fields and, for a message whose type is multipart with a
@@ -29,16 +38,17 @@ class DwEntity : public DwMessageComponent {
     void Assemble();
 
   protected:
-    explicit DwEntity(bool splitsParts) : mSplitsParts(splitsParts) {}
-    DwEntity(DwString text, bool splitsParts)
-        : DwMessageComponent(std::move(text)), mSplitsParts(splitsParts) {}
+    explicit DwEntity(bool splitsParts);
+    DwEntity(DwString text, bool splitsParts);
 
   private:
-    void ParseText(const char* begin, const char* end);
-    void AssembleMultipartBody(DwMediaType& type, DwString& out);
+    void ParseText(const char* begin, const char* end, zumime::FieldStore& store);
+    DwString MakeBoundary() const;
 
     DwHeaders mHeaders;
     DwBody mBody;
+    // What the fields of the last parse refer to, this entity's and its parts'.
+    std::unique_ptr<char[]> mFieldStore;
     bool mSplitsParts;
 };
 

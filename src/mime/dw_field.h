@@ -2,31 +2,59 @@
 #ifndef ZUATTACH_MIME_DW_FIELD_H
 #define ZUATTACH_MIME_DW_FIELD_H
 
+#include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "mime/dw_media_type.h"
 #include "mime/dw_text.h"
 
+// A field that a parse made refers to its text in the parsed entity, and one that headers
+// made from a name and a body to room of the headers, so neither needs text of its own; a
+// field that is made on its own, set or copied holds its own text.
 class DwField {
   public:
     DwField();
     DwField(const DwField& src);
+    DwField(DwField&& src) noexcept;
     DwField& operator=(const DwField& src);
+    DwField& operator=(DwField&& src) noexcept;
     ~DwField();
 
-    const DwString& FieldNameStr() const { return mName; }
-    // For a field whose body is taken as a media type (DwHeaders::ContentType), the media
-    // type's text.
-    const DwString& FieldBodyStr() const;
-    void SetFieldNameStr(DwString name) { mName = std::move(name); }
-    void SetFieldBodyStr(DwString body);
+    // The bytes of both views are followed by a NUL. They stay valid until the field is
+    // changed, or the entity it was parsed from is parsed again or destroyed, or the headers
+    // that made it are.
+    std::string_view FieldNameStr() const { return std::string_view(mName, mNameLength); }
+    // For a field whose body is taken as a media type (DwHeaders::ContentType) or as the
+    // version text (DwHeaders::MimeVersion), that object's text.
+    std::string_view FieldBodyStr() const {
+        if (mMediaType || mVersion) {
+            return StructuredBody();
+        }
+        return std::string_view(mBody, mBodyLength);
+    }
+    void SetFieldNameStr(std::string_view name);
+    void SetFieldBodyStr(std::string_view body);
 
   private:
     friend class DwHeaders;
 
-    DwString mName;
-    DwText mBody;
+    // Refers to text that outlives the field (NUL after each).
+    void Refer(const char* name, size_t nameLength, const char* body, size_t bodyLength);
+    // Makes the field hold its own copy of this name and body.
+    void Hold(std::string_view name, std::string_view body);
+    // Copies referred text into the field's own.
+    void Own() { Hold(FieldNameStr(), std::string_view(mBody, mBodyLength)); }
+    std::string_view StructuredBody() const;
+
+    const char* mName;
+    const char* mBody;
+    size_t mNameLength = 0;
+    size_t mBodyLength = 0;
+    // Own text, when the field has any: the name, a NUL, the body, a NUL.
+    std::unique_ptr<char[]> mText;
     std::unique_ptr<DwMediaType> mMediaType;
+    std::unique_ptr<DwText> mVersion;
 };
 
 #endif  // ZUATTACH_MIME_DW_FIELD_H

@@ -1,5 +1,8 @@
 #include "mime/dw_headers.h"
 
+#include <cstring>
+#include <memory>
+
 #include "mime/mime_text.h"
 
 using zumime::IsWhiteSpace;
@@ -8,26 +11,46 @@ using zumime::LineAt;
 
 DwHeaders::DwHeaders() = default;
 
-DwHeaders::DwHeaders(const DwHeaders& src) {
-    mFields.reserve(src.mFields.size());
-    for (const std::unique_ptr<DwField>& field : src.mFields) {
-        mFields.push_back(std::make_unique<DwField>(*field));
-    }
-}
+// Copied fields hold their own text, so a copy needs none of the room of the source.
+DwHeaders::DwHeaders(const DwHeaders& src) : mFields(src.mFields) {}
 
 DwHeaders& DwHeaders::operator=(const DwHeaders& src) {
     if (this != &src) {
         DwHeaders copy(src);
-        mFields.swap(copy.mFields);
+        *this = std::move(copy);
     }
     return *this;
 }
 
+DwHeaders::DwHeaders(DwHeaders&& src) noexcept = default;
+DwHeaders& DwHeaders::operator=(DwHeaders&& src) noexcept = default;
 DwHeaders::~DwHeaders() = default;
 
 void DwHeaders::AddField(DwField* field) {
     std::unique_ptr<DwField> owned(field);
-    mFields.push_back(std::move(owned));
+    mFields.push_back(std::move(*owned));
+}
+
+void DwHeaders::AddField(std::string_view name, std::string_view body) {
+    const size_t length = name.size() + body.size() + 2;
+    if (static_cast<size_t>(mBlockEnd - mBlockNext) < length) {
+        // Blocks of a size that holds the fields of a usual record at once.
+        const size_t blockSize = length > 512 ? length : 512;
+        mBlocks.emplace_back(new char[blockSize]);
+        mBlockNext = mBlocks.back().get();
+        mBlockEnd = mBlockNext + blockSize;
+    }
+    char* text = mBlockNext;
+    mBlockNext += length;
+    std::memcpy(text, name.data(), name.size());
+    text[name.size()] = '\0';
+    std::memcpy(text + name.size() + 1, body.data(), body.size());
+    text[length - 1] = '\0';
+    if (mFields.empty()) {
+        mFields.reserve(8);
+    }
+    mFields.emplace_back();
+    mFields.back().Refer(text, name.size(), text + name.size() + 1, body.size());
 }
 
 bool DwHeaders::HasMimeVersion() const {
@@ -35,103 +58,162 @@ bool DwHeaders::HasMimeVersion() const {
 }
 
 DwText& DwHeaders::MimeVersion() {
-    return FindOrAddField("MIME-Version").mBody;
+    DwField& field = FindOrAddField("MIME-Version", "mime-version");
+    if (!field.mVersion) {
+        auto version = std::make_unique<DwText>();
+        version->FromString(DwString(field.FieldBodyStr()));
+        field.mVersion = std::move(version);
+    }
+    return *field.mVersion;
 }
 
 DwMediaType& DwHeaders::ContentType() {
-    DwField& field = FindOrAddField("Content-Type");
+    DwField& field = FindOrAddField("Content-Type", "content-type");
     if (!field.mMediaType) {
-        field.mMediaType = std::make_unique<DwMediaType>(field.mBody.AsString());
-        field.mMediaType->Parse();
+        auto type = std::make_unique<DwMediaType>(DwString(field.FieldBodyStr()));
+        type->Parse();
+        field.mMediaType = std::move(type);
     }
     return *field.mMediaType;
 }
 
-const DwMediaType* DwHeaders::FindContentType() {
+DwMediaType* DwHeaders::FindContentType() {
     return FindField("content-type") != nullptr ? &ContentType() : nullptr;
 }
 
-DwField* DwHeaders::FindField(const char* lowerName) const {
-    for (const std::unique_ptr<DwField>& field : mFields) {
-        if (zumime::EqualsNoCase(field->mName, lowerName)) {
-            return field.get();
+DwField* DwHeaders::FindField(const char* lowerName) {
+    for (DwField& field : mFields) {
+        std::string_view name = field.FieldNameStr();
+        if (zumime::EqualsNoCase(name.data(), name.size(), lowerName)) {
+            return &field;
         }
     }
     return nullptr;
 }
 
-DwField& DwHeaders::FindOrAddField(const char* name) {
-    DwString lowerName(name);
-    for (char& c : lowerName) {
-        c = zumime::LowerAscii(c);
-    }
-    if (DwField* field = FindField(lowerName.c_str())) {
-        return *field;
-    }
-    mFields.push_back(std::make_unique<DwField>());
-    mFields.back()->mName = name;
-    return *mFields.back();
+const DwField* DwHeaders::FindField(const char* lowerName) const {
+    return const_cast<DwHeaders*>(this)->FindField(lowerName);
 }
 
-const char* DwHeaders::Parse(const char* begin, const char* end) {
+DwField& DwHeaders::FindOrAddField(const char* name, const char* lowerName) {
+    if (DwField* field = FindField(lowerName)) {
+        return *field;
+    }
+    mFields.emplace_back();
+    mFields.back().SetFieldNameStr(name);
+    return mFields.back();
+}
+
+const char* DwHeaders::Parse(const char* begin, const char* end, zumime::FieldStore& store) {
     mFields.clear();
+    mFields.reserve(8);
     const char* p = begin;
     if (end - p >= 5 && std::memcmp(p, "From ", 5) == 0) {
         p = LineAt(p, end).next;
     }
     while (p < end) {
-        Line line = LineAt(p, end);
-        if (line.begin == line.end) {
-            return line.next;
+        // An empty line ends the header.
+        if (*p == '\n') {
+            return p + 1;
         }
-        if (IsWhiteSpace(*line.begin)) {
+        if (*p == '\r' && (end - p == 1 || p[1] == '\n')) {
+            return end - p == 1 ? end : p + 2;
+        }
+        if (IsWhiteSpace(*p)) {
             // A continuation with no field before it belongs to nothing.
-            p = line.next;
+            p = LineAt(p, end).next;
             continue;
         }
-        const char* colon = line.begin;
-        while (colon < line.end && zumime::IsFieldNameByte(*colon)) {
+        const char* colon = p;
+        while (colon < end && zumime::IsFieldNameByte(*colon)) {
             ++colon;
         }
-        if (colon == line.end || *colon != ':') {
-            return line.begin;
+        if (colon == end || *colon != ':') {
+            return p;
         }
+        Line line = LineAt(colon + 1, end);
+        line.begin = p;
         const char* value = colon + 1;
         while (value < line.end && IsWhiteSpace(*value)) {
             ++value;
         }
-        DwString body(value, line.end);
+
+        // The continuation lines, unfolded: their line breaks go, their white space stays.
+        size_t bodyLength = static_cast<size_t>(line.end - value);
+        const char* continuations = line.next;
         p = line.next;
         while (p < end && IsWhiteSpace(*p)) {
             Line continuation = LineAt(p, end);
-            body.append(continuation.begin, continuation.end);
+            bodyLength += static_cast<size_t>(continuation.end - continuation.begin);
             p = continuation.next;
         }
         // A field without a name is dropped with its continuation lines.
-        if (colon != line.begin) {
-            mFields.push_back(std::make_unique<DwField>());
-            DwField& field = *mFields.back();
-            field.mName.assign(line.begin, colon);
-            field.mBody.FromString(std::move(body));
+        if (colon == line.begin) {
+            continue;
         }
+
+        const size_t nameLength = static_cast<size_t>(colon - line.begin);
+        mFields.emplace_back();
+        DwField& field = mFields.back();
+        const size_t length = nameLength + bodyLength + 2;
+        std::unique_ptr<char[]> ownText;
+        char* out;
+        if (static_cast<size_t>(store.end - store.next) >= length) {
+            out = store.next;
+            store.next += length;
+        } else {
+            ownText.reset(new char[length]);
+            out = ownText.get();
+        }
+        char* name = out;
+        std::memcpy(out, line.begin, nameLength);
+        out += nameLength;
+        *out++ = '\0';
+        char* body = out;
+        std::memcpy(out, value, static_cast<size_t>(line.end - value));
+        out += line.end - value;
+        for (const char* q = continuations; q < p;) {
+            Line continuation = LineAt(q, end);
+            std::memcpy(out, continuation.begin,
+                        static_cast<size_t>(continuation.end - continuation.begin));
+            out += continuation.end - continuation.begin;
+            q = continuation.next;
+        }
+        *out = '\0';
+        field.Refer(name, nameLength, body, bodyLength);
+        field.mText = std::move(ownText);
     }
     return end;
 }
 
 size_t DwHeaders::AssembledLength() const {
     size_t length = 2;
-    for (const std::unique_ptr<DwField>& field : mFields) {
-        length += field->mName.size() + field->FieldBodyStr().size() + 4;
+    for (const DwField& field : mFields) {
+        length += field.FieldNameStr().size() + field.FieldBodyStr().size() + 4;
     }
     return length;
 }
 
-void DwHeaders::AssembleTo(DwString& out) const {
-    for (const std::unique_ptr<DwField>& field : mFields) {
-        out += field->mName;
-        out += ": ";
-        out += field->FieldBodyStr();
-        out += "\r\n";
+char* DwHeaders::AssembleInto(char* out) const {
+    for (const DwField& field : mFields) {
+        const std::string_view name = field.FieldNameStr();
+        const std::string_view body = field.FieldBodyStr();
+        std::memcpy(out, name.data(), name.size());
+        out += name.size();
+        *out++ = ':';
+        *out++ = ' ';
+        std::memcpy(out, body.data(), body.size());
+        out += body.size();
+        *out++ = '\r';
+        *out++ = '\n';
     }
-    out += "\r\n";
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+void DwHeaders::OwnFields() {
+    for (DwField& field : mFields) {
+        field.Own();
+    }
 }

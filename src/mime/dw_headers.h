@@ -4,21 +4,39 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "mime/dw_field.h"
+
+namespace zumime {
+
+// Room that a parse copies field names and bodies into, each followed by a NUL. The fields
+// refer to it, so it lives as long as the entity that was parsed.
+struct FieldStore {
+    char* next;
+    char* end;
+};
+
+}  // namespace zumime
 
 class DwHeaders {
   public:
     DwHeaders();
     DwHeaders(const DwHeaders& src);
+    DwHeaders(DwHeaders&& src) noexcept;
     DwHeaders& operator=(const DwHeaders& src);
+    DwHeaders& operator=(DwHeaders&& src) noexcept;
     ~DwHeaders();
 
     size_t NumFields() const { return mFields.size(); }
-    DwField& FieldAt(size_t index) const { return *mFields[index]; }
-    // Appends `field`, a heap object that the headers own from now on.
+    DwField& FieldAt(size_t index) { return mFields[index]; }
+    const DwField& FieldAt(size_t index) const { return mFields[index]; }
+    // Appends the field: the headers take it over, and `field`, a heap object, is released.
     void AddField(DwField* field);
+    // Appends a field with this name and body, as AddField does with a new field set to them;
+    // the text goes into room the headers keep for it, so no heap field is needed.
+    void AddField(std::string_view name, std::string_view body);
 
     // Fields are found by name without regard to case; the first of a name counts.
     bool HasMimeVersion() const;
@@ -27,20 +45,28 @@ class DwHeaders {
     // The body of "Content-Type" as a media type, the field appended first when missing.
     DwMediaType& ContentType();
     // The media type of the first "Content-Type", or null when there is none.
-    const DwMediaType* FindContentType();
+    DwMediaType* FindContentType();
 
-    // Reads the fields at the start of [begin, end) and returns where the body starts.
-    const char* Parse(const char* begin, const char* end);
-    // Appends the fields as "Name: body" lines and the empty line that ends them.
-    void AssembleTo(DwString& out) const;
-    // Bytes AssembleTo appends.
+    // Reads the fields at the start of [begin, end) into `store` and returns where the body
+    // starts. A field that does not fit the store keeps its own copy.
+    const char* Parse(const char* begin, const char* end, zumime::FieldStore& store);
+    // Writes the fields as "Name: body" lines and the empty line that ends them, and returns
+    // where the text ends; `out` has room for AssembledLength() bytes.
+    char* AssembleInto(char* out) const;
     size_t AssembledLength() const;
+    // Makes every field hold its own text, for headers that outlive the parsed text.
+    void OwnFields();
 
   private:
-    DwField* FindField(const char* name) const;
-    DwField& FindOrAddField(const char* name);
+    DwField* FindField(const char* lowerName);
+    const DwField* FindField(const char* lowerName) const;
+    DwField& FindOrAddField(const char* name, const char* lowerName);
 
-    std::vector<std::unique_ptr<DwField>> mFields;
+    std::vector<DwField> mFields;
+    // Room for the text of fields added by name and body: blocks that never move.
+    std::vector<std::unique_ptr<char[]>> mBlocks;
+    char* mBlockNext = nullptr;
+    char* mBlockEnd = nullptr;
 };
 
 #endif  // ZUATTACH_MIME_DW_HEADERS_H

@@ -13,10 +13,23 @@ inline bool IsWhiteSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
+struct FieldNameBytes {
+    bool value[256];
+};
+
+constexpr FieldNameBytes MakeFieldNameBytes() {
+    FieldNameBytes bytes{};
+    for (int c = 33; c <= 126; ++c) {
+        bytes.value[c] = c != ':';
+    }
+    return bytes;
+}
+
+constexpr FieldNameBytes kFieldNameBytes = MakeFieldNameBytes();
+
 // RFC 5322 ftext: printable US-ASCII except ':'.
 inline bool IsFieldNameByte(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return u >= 33 && u <= 126 && u != ':';
+    return kFieldNameBytes.value[static_cast<unsigned char>(c)];
 }
 
 inline char LowerAscii(char c) {

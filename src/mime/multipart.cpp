@@ -1,7 +1,10 @@
 #include "mime/multipart.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "mime/mime_text.h"
 
@@ -48,20 +51,6 @@ std::uint64_t Mix(std::uint64_t h) {
     return h;
 }
 
-// Bytes of one line into the running hash.
-std::uint64_t HashLine(std::uint64_t h, const char* p, size_t n) {
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0x100000001b3ULL;
-        h ^= h >> 29;
-    }
-    for (; n > 0; ++p, --n) {
-        h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3ULL;
-    }
-    return Mix(h ^ 0x0a);
-}
-
 void AppendHex(DwString& out, std::uint64_t value) {
     static const char kDigits[] = "0123456789abcdef";
     for (int shift = 60; shift >= 0; shift -= 4) {
@@ -75,9 +64,15 @@ std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
                                       const DwString& boundary) {
     std::vector<TextRange> parts;
     const char* partBegin = nullptr;
-    for (const char* p = begin; p < end;) {
-        Line line = LineAt(p, end);
+    // Only a line that begins with "--" and the boundary can be a delimiter: the search skips
+    // from one line end followed by them to the next, and the text is read once.
+    const DwString needle = "\n--" + boundary;
+    const std::boyer_moore_horspool_searcher<DwString::const_iterator> searcher(needle.begin(),
+                                                                                needle.end());
+    const char* lineBegin = begin;
+    while (lineBegin < end) {
         bool close = false;
+        Line line = LineAt(lineBegin, end);
         if (IsDelimiterLine(line, boundary, close)) {
             // A delimiter line right after another one opens no part of its own.
             if (partBegin != nullptr && line.begin != partBegin) {
@@ -88,7 +83,10 @@ std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
             }
             partBegin = line.next;
         }
-        p = line.next;
+        const char* found = std::search(
+            line.next - 1 >= lineBegin && line.next[-1] == '\n' ? line.next - 1 : line.next, end,
+            searcher);
+        lineBegin = found == end ? end : found + 1;
     }
     if (partBegin != nullptr) {
         parts.push_back({partBegin, end});
@@ -96,27 +94,66 @@ std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
     return parts;
 }
 
-DwString MakeBoundary(const std::vector<const DwString*>& texts) {
-    // Lines that begin with "--" are the only ones a delimiter could match. They are left out
-    // of the hash, so the boundary a text leads to does not move when such lines are added.
-    std::vector<TextRange> suspects;
-    std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
-    for (const DwString* text : texts) {
-        const char* end = text->data() + text->size();
-        for (const char* p = text->data(); p < end;) {
-            Line line = LineAt(p, end);
-            if (line.end - line.begin >= 2 && line.begin[0] == '-' && line.begin[1] == '-') {
-                suspects.push_back({line.begin + 2, line.end});
-            } else {
-                hash = HashLine(hash, line.begin, static_cast<size_t>(line.end - line.begin));
-            }
-            p = line.next;
+void BoundaryMaker::AddField(std::string_view name, std::string_view body) {
+    if (name.size() >= 2 && name[0] == '-' && name[1] == '-') {
+        const size_t lineEnd = body.find_first_of("\r\n");
+        DwString line(name);
+        line += ": ";
+        line.append(body.substr(0, lineEnd));
+        mMadeLines.push_back(std::move(line));
+        mSuspects.push_back(
+            {mMadeLines.back().data() + 2, mMadeLines.back().data() + mMadeLines.back().size()});
+        if (lineEnd != std::string_view::npos) {
+            AddText(body.substr(lineEnd));
         }
-        hash = Mix(hash + 1);
+        return;
     }
+    Hash(name.data(), name.data() + name.size());
+    // Lines after a fold begin with white space, never with "--".
+    AddText(body);
+}
 
+void BoundaryMaker::AddText(std::string_view text) {
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end;) {
+        Line line = LineAt(p, end);
+        AddLine(line.begin, line.end);
+        p = line.next;
+    }
+}
+
+void BoundaryMaker::AddLine(const char* begin, const char* end) {
+    if (end - begin >= 2 && begin[0] == '-' && begin[1] == '-') {
+        mSuspects.push_back({begin + 2, end});
+    } else {
+        Hash(begin, end);
+    }
+}
+
+void BoundaryMaker::Hash(const char* begin, const char* end) {
+    std::uint64_t h = mHash;
+    const char* p = begin;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x100000001b3ULL;
+        h ^= h >> 29;
+    }
+    for (; p < end; ++p) {
+        h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3ULL;
+    }
+    mHash = (h ^ '\n') * 0x100000001b3ULL;
+}
+
+void BoundaryMaker::EndPart() {
+    mHash = Mix(mHash + 1);
+}
+
+DwString BoundaryMaker::Make() {
+    std::uint64_t hash = Mix(mHash);
     DwString boundary = "ZuAttach_";
     AppendHex(boundary, hash);
+    std::vector<TextRange> suspects = mSuspects;
     for (;;) {
         // A line that does not begin with the delimiter cannot begin with a longer one.
         std::vector<TextRange> matching;

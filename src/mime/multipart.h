@@ -2,6 +2,9 @@
 #ifndef ZUATTACH_MIME_MULTIPART_H
 #define ZUATTACH_MIME_MULTIPART_H
 
+#include <cstdint>
+#include <deque>
+#include <string_view>
 #include <vector>
 
 #include "mime/dw_message_component.h"
@@ -20,8 +23,28 @@ struct TextRange {
 // line that follows another one directly adds no part (an empty part has an empty line).
 std::vector<TextRange> SplitMultipart(const char* begin, const char* end, const DwString& boundary);
 
-// A boundary derived from `texts` alone, such that no line of them begins with "--" and it.
-DwString MakeBoundary(const std::vector<const DwString*>& texts);
+// Chooses a boundary for parts from their lines alone: a hash of the lines, made longer until
+// no line begins with "--" and the boundary. The lines that begin with "--" are the only ones
+// a delimiter could match; they are left out of the hash, so the boundary that parts lead to
+// does not move when such lines are added. The texts handed in must live until Make.
+class BoundaryMaker {
+  public:
+    // A header field, whose first line is "name: " and the body's first line.
+    void AddField(std::string_view name, std::string_view body);
+    // Text of a part, split into lines.
+    void AddText(std::string_view text);
+    void EndPart();
+    DwString Make();
+
+  private:
+    void AddLine(const char* begin, const char* end);
+    void Hash(const char* begin, const char* end);
+
+    std::uint64_t mHash = 0x9e3779b97f4a7c15ULL;
+    std::vector<TextRange> mSuspects;
+    // First lines of fields whose name begins with "--", which exist nowhere else yet.
+    std::deque<DwString> mMadeLines;
+};
 
 }  // namespace zumime
 

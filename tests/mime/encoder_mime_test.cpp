@@ -423,7 +423,16 @@ TEST(MimeInjection, RefusedNamesAndValues) {
         EXPECT_TRUE(refused({{}, {{{name, "v"}, {"Content-ID", "a"}}}})) << name;
         EXPECT_TRUE(refusedRecord({{name, "v"}})) << name;
     }
-    for (const std::string& value : badValues) {
+    // A refused byte anywhere in a long value, which is read several bytes at a time.
+    std::vector<std::string> values = badValues;
+    for (size_t at = 0; at < 40; ++at) {
+        for (char refusedByte : {'\x01', '\x1f', '\x7f', '\n'}) {
+            std::string value(40, 'v');
+            value[at] = refusedByte;
+            values.push_back(value);
+        }
+    }
+    for (const std::string& value : values) {
         EXPECT_TRUE(refused({{{"Message-ID", value}}, {}})) << value;
         EXPECT_TRUE(refused({{{"Content-Type", value}}, {}})) << value;
         EXPECT_TRUE(refused({{{"MIME-Version", value}}, {}})) << value;
@@ -438,9 +447,16 @@ TEST(MimeInjection, FoldsAndOtherTextAreAccepted) {
         const char* decoded;
     };
     const Case cases[] = {
-        {"a\r\n b", "a b"},         {"a\r\n\tb\r\n  c", "a\tb  c"},
-        {"tab\there", "tab\there"}, {"8-bit \xc3\xa9\xff", "8-bit \xc3\xa9\xff"},
-        {"--x--", "--x--"},         {"", ""},
+        {"a\r\n b", "a b"},
+        {"a\r\n\tb\r\n  c", "a\tb  c"},
+        {"tab\there", "tab\there"},
+        {"8-bit \xc3\xa9\xff", "8-bit \xc3\xa9\xff"},
+        {"\x80\x9f\xa0\xfe\xff\x7e\x20\x21 long 8-bit run \xe0\xe1\xe2\xe3\xe4\xe5\xe6\xe7",
+         "\x80\x9f\xa0\xfe\xff\x7e\x20\x21 long 8-bit run \xe0\xe1\xe2\xe3\xe4\xe5\xe6\xe7"},
+        {"a long value that folds\r\n after more than eight bytes",
+         "a long value that folds after more than eight bytes"},
+        {"--x--", "--x--"},
+        {"", ""},
     };
     for (const Case& c : cases) {
         Encoded encoded = EncodeList(
