@@ -36,6 +36,9 @@ std::vector<std::string> Lines(const std::string& text) {
     std::stringstream stream(text);
     std::string line;
     while (std::getline(stream, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();  // the probe's standard output is text on Windows
+        }
         lines.push_back(line);
     }
     return lines;
@@ -60,7 +63,14 @@ class MimeInfoProcess : public ::testing::Test {
         m_dir = dir;
         fs::copy_file(ZU_LIBRARY_FILE, dir / ZU_LIBRARY_SONAME,
                       fs::copy_options::overwrite_existing);
-        fs::copy_file(ZU_PROBE_FILE, dir / "mime_info_probe", fs::copy_options::overwrite_existing);
+        fs::copy_file(ZU_PROBE_FILE, dir / ZU_PROBE_NAME, fs::copy_options::overwrite_existing);
+        // The compiler's runtime DLLs, "|"-separated; none on POSIX.
+        std::stringstream runtime(ZU_RUNTIME_FILES);
+        std::string file;
+        while (std::getline(runtime, file, '|')) {
+            fs::copy_file(file, dir / fs::path(file).filename(),
+                          fs::copy_options::overwrite_existing);
+        }
     }
 
     fs::path Ini() const { return m_dir / "Mimes.ini"; }
@@ -69,8 +79,15 @@ class MimeInfoProcess : public ::testing::Test {
     std::vector<std::string> Run(const std::string& script) {
         WriteFile(m_root / "script", script);
         const fs::path out = m_root / "out";
-        const std::string command = "'" + (m_dir / "mime_info_probe").string() + "' '" +
+#if defined(_WIN32)
+        // cmd.exe takes the outer pair of quotes off a line that starts with one.
+        const std::string command = "\"\"" + (m_dir / ZU_PROBE_NAME).string() + "\" \"" +
+                                    (m_root / "script").string() + "\" > \"" + out.string() +
+                                    "\"\"";
+#else
+        const std::string command = "'" + (m_dir / ZU_PROBE_NAME).string() + "' '" +
                                     (m_root / "script").string() + "' > '" + out.string() + "'";
+#endif
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return Lines(ReadFile(out));
     }
