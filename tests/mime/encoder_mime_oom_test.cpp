@@ -1,0 +1,210 @@
+// Running out of memory inside the MIME steps of Encode and Decode returns E_FAIL and writes
+// nothing; inside the validation after the text is written it leaves the call as
+// std::bad_alloc. Every allocation of the program goes through the counting operator new
+// below, which fails the n-th allocation after it is armed.
+// The replacement operator delete frees what the replacement operator new got from malloc;
+// GCC, inlining it where it sees a new-expression, takes that pairing for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <zuattach/encoder_mime.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "mime/mime_test_support.h"
+
+namespace {
+
+// Allocations left before the failing one; negative when disarmed.
+thread_local long g_allocationsBeforeFailure = -1;
+// What was left of them when the last armed scope ended: 0 when an allocation failed.
+thread_local long g_allocationsLeft = -1;
+
+// Arms the failure for the operation in its scope only, also when it throws.
+class ArmedAllocations {
+  public:
+    explicit ArmedAllocations(long allocations) { g_allocationsBeforeFailure = allocations; }
+    ~ArmedAllocations() {
+        g_allocationsLeft = g_allocationsBeforeFailure;
+        g_allocationsBeforeFailure = -1;
+    }
+};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_allocationsBeforeFailure == 0) {
+        throw std::bad_alloc();
+    }
+    if (g_allocationsBeforeFailure > 0) {
+        --g_allocationsBeforeFailure;
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+using mime_test::ContentOf;
+using mime_test::Fill;
+using mime_test::ListContent;
+
+const ListContent kContent = {
+    {{"Message-ID", "<m1@example.com>"}, {"X-ZU-ReferenceID_IMAP4", "a long reference id value"}},
+    {{{"Content-Description", "first attachment.pdf"}, {"Content-ID", "<c1@example.com>"}},
+     {{"Content-Description", "second attachment.doc"}, {"Content-ID", "<c2@example.com>"}}}};
+
+// Runs `call(n)`, which arms the n-th allocation of its operation to fail, for n = 0, 1, ...
+// until a run makes no allocation fail; `check` sees each run's result. A failed allocation
+// may also be one that its caller can do without (a nothrow one), so success stays possible.
+template <typename Call, typename Check>
+void ForEachFailingAllocation(Call call, Check check) {
+    for (long n = 0;; ++n) {
+        bool threw = false;
+        ZuLong result = S_OK;
+        try {
+            result = call(n);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        const bool failed = g_allocationsLeft == 0;
+        check(n, failed, threw, result);
+        if (!failed) {
+            return;
+        }
+    }
+}
+
+TEST(MimeOutOfMemory, ListEncodeReturnsEFailOrThrowsFromTheValidation) {
+    CZuAttachmentInfoList list;
+    Fill(list, kContent);
+    CZuEncoderMIME encoder;
+    std::vector<char> expected(4096);
+    ZuULong expectedSize = static_cast<ZuULong>(expected.size());
+    ASSERT_EQ(S_OK, encoder.Encode(&list, &expectedSize, expected.data()));
+
+    std::vector<char> buffer(4096);
+    ZuULong size = 0;
+    int failures = 0;
+    ForEachFailingAllocation(
+        [&](long n) {
+            buffer.assign(buffer.size(), '#');
+            size = static_cast<ZuULong>(buffer.size());
+            ArmedAllocations armed(n);
+            return encoder.Encode(&list, &size, buffer.data());
+        },
+        [&](long n, bool failed, bool threw, ZuLong result) {
+            if (!threw && result == S_OK) {
+                EXPECT_STREQ(expected.data(), buffer.data()) << n;
+                return;
+            }
+            EXPECT_TRUE(failed) << n;
+            ++failures;
+            if (threw) {
+                // Only the validation lets the allocation failure out, after the text.
+                EXPECT_STREQ(expected.data(), buffer.data()) << n;
+                EXPECT_EQ(expectedSize, size) << n;
+            } else {
+                EXPECT_EQ(E_FAIL, result) << n;
+                EXPECT_EQ('#', buffer[0]) << n;
+                EXPECT_EQ(buffer.size(), size) << n;
+            }
+        });
+    EXPECT_GT(failures, 3);
+}
+
+TEST(MimeOutOfMemory, ListDecodeReturnsEFailAndKeepsWhatItStored) {
+    std::vector<char> text(4096);
+    {
+        CZuAttachmentInfoList list;
+        Fill(list, kContent);
+        CZuEncoderMIME encoder;
+        ZuULong size = static_cast<ZuULong>(text.size());
+        ASSERT_EQ(S_OK, encoder.Encode(&list, &size, text.data()));
+    }
+    CZuEncoderMIME encoder;
+    int failures = 0;
+    ForEachFailingAllocation(
+        [&](long n) {
+            CZuAttachmentInfoList list;
+            ZuULong size = 1;
+            ZuLong result;
+            {
+                ArmedAllocations armed(n);
+                result = encoder.Decode(&size, text.data(), &list);
+            }
+            // What was stored before the failure is a beginning of the whole: no more
+            // records than the text has.
+            ZuULong count = 0;
+            list.GetNumAttachmentItems(&count);
+            EXPECT_LE(count, 2u);
+            return result;
+        },
+        [&](long n, bool failed, bool threw, ZuLong result) {
+            EXPECT_FALSE(threw) << n;
+            if (failed && result != S_OK) {
+                ++failures;
+                EXPECT_EQ(E_FAIL, result) << n;
+            }
+        });
+    EXPECT_GT(failures, 3);
+}
+
+TEST(MimeOutOfMemory, RecordEncodeAndDecode) {
+    CZuAttachmentInfo record = mime_test::MakeRecord(kContent.records[0]);
+    CZuEncoderMIME encoder;
+    std::vector<char> buffer(1024);
+    ZuULong size = 0;
+    ForEachFailingAllocation(
+        [&](long n) {
+            buffer.assign(buffer.size(), '#');
+            size = static_cast<ZuULong>(buffer.size());
+            ArmedAllocations armed(n);
+            return encoder.Encode(&record, &size, buffer.data());
+        },
+        [&](long n, bool, bool threw, ZuLong result) {
+            EXPECT_FALSE(threw) << n;
+            EXPECT_TRUE(result == S_OK || result == E_FAIL) << n;
+            if (result == E_FAIL) {
+                EXPECT_EQ('#', buffer[0]) << n;
+                EXPECT_EQ(buffer.size(), size) << n;
+            }
+        });
+    const std::string text = "Content-ID: c9\r\nX-Long-Name-Of-A-Field: a value of some length\r\n";
+    ForEachFailingAllocation(
+        [&](long n) {
+            ZuULong one = 1;
+            ArmedAllocations armed(n);
+            return encoder.Decode(&one, text.c_str(), &record);
+        },
+        [&](long n, bool failed, bool threw, ZuLong result) {
+            EXPECT_FALSE(threw) << n;
+            EXPECT_TRUE(result == S_OK || (failed && result == E_FAIL)) << n;
+        });
+}
+
+}  // namespace
