@@ -36,7 +36,8 @@ void DwHeaders::AddField(std::string_view name, std::string_view body) {
     if (static_cast<size_t>(mBlockEnd - mBlockNext) < length) {
         // Blocks of a size that holds the fields of a usual record at once.
         const size_t blockSize = length > 512 ? length : 512;
-        mBlocks.emplace_back(new char[blockSize]);
+        std::unique_ptr<char[]> block(new char[blockSize]);
+        mBlocks.push_back(std::move(block));
         mBlockNext = mBlocks.back().get();
         mBlockEnd = mBlockNext + blockSize;
     }
