@@ -109,7 +109,8 @@ void Attempt(bool& threw, Call call) {
 }
 
 // Where the library has an allocator of its own (a DLL with its own runtime), the replaced
-// operator new of this program does not see its allocations.
+// operator new of this program does not see its allocations; the test links the library
+// statically for that reason.
 bool LibraryAllocationsAreCounted() {
     bool threw = false;
     g_budget = 0;
@@ -121,10 +122,8 @@ bool LibraryAllocationsAreCounted() {
 class AllocationFailure : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!LibraryAllocationsAreCounted()) {
-            GTEST_SKIP()
-                << "the library's allocations do not go through this program's operator new";
-        }
+        ASSERT_TRUE(LibraryAllocationsAreCounted())
+            << "the library's allocations do not go through this program's operator new";
     }
 };
 
