@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "encoders/format_text.h"
 #include "encoders/record_validation.h"
@@ -167,6 +168,37 @@ DwString WithLineBreaks(const char* text) {
     return copy;
 }
 
+// Texts seen so far, found by hash with linear probing in a table sized once; the texts
+// themselves stay where they are and must outlive the set.
+class SeenTexts {
+  public:
+    explicit SeenTexts(size_t count) {
+        size_t slots = 16;
+        while (slots < 2 * count) {
+            slots *= 2;
+        }
+        mSlots.resize(slots);
+    }
+
+    // Adds `text`; false when an equal text was added before.
+    bool Insert(std::string_view text) {
+        const size_t mask = mSlots.size() - 1;
+        for (size_t i = std::hash<std::string_view>()(text) & mask;; i = (i + 1) & mask) {
+            if (mSlots[i].data() == nullptr) {
+                mSlots[i] = text;
+                return true;
+            }
+            if (mSlots[i] == text) {
+                return false;
+            }
+        }
+    }
+
+  private:
+    // A free slot has no data pointer; a stored text, empty or not, always has one.
+    std::vector<std::string_view> mSlots;
+};
+
 }  // namespace
 
 CZuEncoderMIME::CZuEncoderMIME() = default;
@@ -313,8 +345,8 @@ ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
     ZuULong count = 0;
     list->GetNumAttachmentItems(&count);
     // The values stay in the records for the whole walk, so the sets hold views of them.
-    std::unordered_set<std::string_view> ids(2 * static_cast<size_t>(count));
-    std::unordered_set<std::string_view> names(2 * static_cast<size_t>(count));
+    SeenTexts ids(count);
+    SeenTexts names(count);
     list->ResetAttachmentIterator();
     CZuAttachmentInfo* record = nullptr;
     while (ZU_SUCCEEDED(list->GetNextAttachment(&record))) {
@@ -327,7 +359,7 @@ ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
         if (ZU_FAILED(result)) {
             return result;
         }
-        if (!ids.insert(id).second) {
+        if (!ids.Insert(id)) {
             return TYPE_E_DUPLICATEID;
         }
         const char* name = nullptr;
@@ -335,7 +367,7 @@ ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
         if (ZU_FAILED(result)) {
             return result;
         }
-        if (!names.insert(name).second) {
+        if (!names.Insert(name)) {
             return TYPE_E_NAMECONFLICT;
         }
     }
