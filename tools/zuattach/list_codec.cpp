@@ -27,6 +27,20 @@ bool OnlyBlanks(const std::string& text, std::size_t from) {
     return text.find_first_not_of(" \t\r\n\f\v", from) == std::string::npos;
 }
 
+// Fails unless the library can take `text` as a NUL-terminated text with a 32-bit size.
+Status CheckLibraryText(const std::string& text) {
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        return Fail(ExitStatus::BadInput, "the input holds a NUL byte at byte " +
+                                              std::to_string(nul) +
+                                              ", which the library's texts cannot carry");
+    }
+    if (text.size() >= 0xFFFFFFFFu) {
+        return Fail(ExitStatus::BadInput, "the input is larger than the library's 32-bit sizes");
+    }
+    return std::nullopt;
+}
+
 std::string ExplainTagBlockFailure(ZuLong result, const std::string& text) {
     const std::size_t begin = text.find("<<ZUBEGIN>>");
     if (result == TYPE_E_UNSUPFORMAT) {
@@ -168,19 +182,6 @@ std::string TagOr(const char* value, ZuLong result) {
 ZuLong ToolEncoderIA::QueryMIMEInfo(ZuULong, const unsigned char*, unsigned char*, ZuULong,
                                     ZuULong*) {
     return E_NOTIMPL;
-}
-
-Status CheckLibraryText(const std::string& text) {
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string::npos) {
-        return Fail(ExitStatus::BadInput, "the input holds a NUL byte at byte " +
-                                              std::to_string(nul) +
-                                              ", which the library's texts cannot carry");
-    }
-    if (text.size() >= 0xFFFFFFFFu) {
-        return Fail(ExitStatus::BadInput, "the input is larger than the library's 32-bit sizes");
-    }
-    return std::nullopt;
 }
 
 Status ReadList(Form form, const std::string& text, CZuAttachmentInfoList& list,

@@ -20,9 +20,6 @@ class ToolEncoderIA final : public CZuEncoderIA {
                          ZuULong capacity, ZuULong* needed) override;
 };
 
-// Fails unless the library can take `text` as a NUL-terminated text with a 32-bit size.
-Status CheckLibraryText(const std::string& text);
-
 // Reads `text` in `form` into `list`. For the tag form, `rest` (when given) receives the text
 // with the tag block cut out.
 Status ReadList(Form form, const std::string& text, CZuAttachmentInfoList& list,
