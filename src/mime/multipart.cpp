@@ -1,9 +1,7 @@
 #include "mime/multipart.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string_view>
 
 #include "mime/mime_text.h"
@@ -64,29 +62,24 @@ std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
                                       const DwString& boundary) {
     std::vector<TextRange> parts;
     const char* partBegin = nullptr;
-    // Only a line that begins with "--" and the boundary can be a delimiter: the search skips
-    // from one line end followed by them to the next, and the text is read once.
-    const DwString needle = "\n--" + boundary;
-    const std::boyer_moore_horspool_searcher<DwString::const_iterator> searcher(needle.begin(),
-                                                                                needle.end());
-    const char* lineBegin = begin;
-    while (lineBegin < end) {
+    for (const char* p = begin; p < end;) {
+        // Most lines do not begin with "--" and are passed over at their line end.
+        const bool dashes = end - p >= 2 && p[0] == '-' && p[1] == '-';
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* next = lineEnd == nullptr ? end : lineEnd + 1;
         bool close = false;
-        Line line = LineAt(lineBegin, end);
-        if (IsDelimiterLine(line, boundary, close)) {
+        if (dashes && IsDelimiterLine(LineAt(p, end), boundary, close)) {
             // A delimiter line right after another one opens no part of its own.
-            if (partBegin != nullptr && line.begin != partBegin) {
-                parts.push_back({partBegin, EndBefore(line.begin, partBegin)});
+            if (partBegin != nullptr && p != partBegin) {
+                parts.push_back({partBegin, EndBefore(p, partBegin)});
             }
             if (close) {
                 return parts;
             }
-            partBegin = line.next;
+            partBegin = next;
         }
-        const char* found = std::search(
-            line.next - 1 >= lineBegin && line.next[-1] == '\n' ? line.next - 1 : line.next, end,
-            searcher);
-        lineBegin = found == end ? end : found + 1;
+        p = next;
     }
     if (partBegin != nullptr) {
         parts.push_back({partBegin, end});
@@ -154,12 +147,15 @@ DwString BoundaryMaker::Make() {
     DwString boundary = "ZuAttach_";
     AppendHex(boundary, hash);
     std::vector<TextRange> suspects = mSuspects;
+    // A line that does not begin with the delimiter cannot begin with a longer one, and one
+    // that does needs only the part added since compared: each line is read once at most.
+    size_t compared = 0;
     for (;;) {
-        // A line that does not begin with the delimiter cannot begin with a longer one.
         std::vector<TextRange> matching;
         for (const TextRange& line : suspects) {
             if (static_cast<size_t>(line.end - line.begin) >= boundary.size() &&
-                std::memcmp(line.begin, boundary.data(), boundary.size()) == 0) {
+                std::memcmp(line.begin + compared, boundary.data() + compared,
+                            boundary.size() - compared) == 0) {
                 matching.push_back(line);
             }
         }
@@ -167,6 +163,7 @@ DwString BoundaryMaker::Make() {
             return boundary;
         }
         suspects.swap(matching);
+        compared = boundary.size();
         hash = Mix(hash + 1);
         boundary += '_';
         AppendHex(boundary, hash);
