@@ -28,7 +28,6 @@ class DwEntity : public DwMessageComponent {
     ~DwEntity();
 
     DwHeaders& Headers() { return mHeaders; }
-    const DwHeaders& Headers() const { return mHeaders; }
     DwBody& Body() { return mBody; }
 
     // Splits the text into header fields and, for a message whose type is multipart with a
