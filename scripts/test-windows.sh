@@ -47,10 +47,14 @@ export WINEPREFIX="$PWD/$build_dir/wineprefix"
 export WINEDEBUG=-all
 export LC_ALL=C.UTF-8  # Wine's ANSI code page follows the locale: 1252
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers
+if [ -d "$WINEPREFIX" ]; then
+    wineserver -k 2>/dev/null || true  # a server left by a run that was cut short
+fi
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 trap 'wineserver -k 2>/dev/null || true' EXIT
-wineserver -p
+wineserver -p </dev/null >/dev/null 2>&1
+# Wine's own services start here, not in a test, whose output pipes they would keep open.
 wineboot -i >/dev/null 2>&1
 
 started=$SECONDS
