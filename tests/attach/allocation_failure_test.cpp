@@ -1,60 +1,21 @@
 // Running out of memory leaves the operation as std::bad_alloc; the object it was called on
-// keeps what it held. Every allocation of the program goes through the counting operator new
-// below, which fails the n-th allocation after it is armed.
+// keeps what it held. Every allocation of the program goes through the failing allocator of
+// the test support.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/failing_allocator.h"
 #include "zuattach/attachment_info_list.h"
 
 namespace {
 
-// Allocations left before the failing one; negative when disarmed.
-thread_local long g_allocationsBeforeFailure = -1;
 // How many allocations the operation under test may make before one fails.
-thread_local long g_budget = -1;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_allocationsBeforeFailure == 0) {
-        throw std::bad_alloc();
-    }
-    if (g_allocationsBeforeFailure > 0) {
-        --g_allocationsBeforeFailure;
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-
-namespace {
+long g_budget = -1;
 
 using Tags = std::vector<std::pair<std::string, std::string>>;
 
@@ -99,13 +60,12 @@ int RunWithEachAllocationFailing(const std::function<void(bool& threw)>& operati
 // Runs the operation under test with the allocation budget armed.
 template <typename Call>
 void Attempt(bool& threw, Call call) {
-    g_allocationsBeforeFailure = g_budget;
     try {
+        zu_test::ArmedAllocations armed(g_budget);
         call();
     } catch (const std::bad_alloc&) {
         threw = true;
     }
-    g_allocationsBeforeFailure = -1;
 }
 
 // Where the library has an allocator of its own (a DLL with its own runtime), the replaced

@@ -1,71 +1,17 @@
 // Running out of memory inside the MIME steps of Encode and Decode returns E_FAIL and writes
 // nothing; inside the validation after the text is written it leaves the call as
-// std::bad_alloc. Every allocation of the program goes through the counting operator new
-// below, which fails the n-th allocation after it is armed.
-// The replacement operator delete frees what the replacement operator new got from malloc;
-// GCC, inlining it where it sees a new-expression, takes that pairing for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
+// std::bad_alloc. Every allocation of the program goes through the failing allocator of the
+// test support.
 #include <gtest/gtest.h>
 
 #include <zuattach/encoder_mime.h>
 
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "mime/mime_test_support.h"
-
-namespace {
-
-// Allocations left before the failing one; negative when disarmed.
-thread_local long g_allocationsBeforeFailure = -1;
-// What was left of them when the last armed scope ended: 0 when an allocation failed.
-thread_local long g_allocationsLeft = -1;
-
-// Arms the failure for the operation in its scope only, also when it throws.
-class ArmedAllocations {
-  public:
-    explicit ArmedAllocations(long allocations) { g_allocationsBeforeFailure = allocations; }
-    ~ArmedAllocations() {
-        g_allocationsLeft = g_allocationsBeforeFailure;
-        g_allocationsBeforeFailure = -1;
-    }
-};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_allocationsBeforeFailure == 0) {
-        throw std::bad_alloc();
-    }
-    if (g_allocationsBeforeFailure > 0) {
-        --g_allocationsBeforeFailure;
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "support/failing_allocator.h"
 
 namespace {
 
@@ -91,7 +37,7 @@ void ForEachFailingAllocation(Call call, Check check) {
         } catch (const std::bad_alloc&) {
             threw = true;
         }
-        const bool failed = g_allocationsLeft == 0;
+        const bool failed = zu_test::LastArmedScopeFailed();
         check(n, failed, threw, result);
         if (!failed) {
             return;
@@ -114,7 +60,7 @@ TEST(MimeOutOfMemory, ListEncodeReturnsEFailOrThrowsFromTheValidation) {
         [&](long n) {
             buffer.assign(buffer.size(), '#');
             size = static_cast<ZuULong>(buffer.size());
-            ArmedAllocations armed(n);
+            zu_test::ArmedAllocations armed(n);
             return encoder.Encode(&list, &size, buffer.data());
         },
         [&](long n, bool failed, bool threw, ZuLong result) {
@@ -154,7 +100,7 @@ TEST(MimeOutOfMemory, ListDecodeReturnsEFailAndKeepsWhatItStored) {
             ZuULong size = 1;
             ZuLong result;
             {
-                ArmedAllocations armed(n);
+                zu_test::ArmedAllocations armed(n);
                 result = encoder.Decode(&size, text.data(), &list);
             }
             // What was stored before the failure is a beginning of the whole: no more
@@ -183,7 +129,7 @@ TEST(MimeOutOfMemory, RecordEncodeAndDecode) {
         [&](long n) {
             buffer.assign(buffer.size(), '#');
             size = static_cast<ZuULong>(buffer.size());
-            ArmedAllocations armed(n);
+            zu_test::ArmedAllocations armed(n);
             return encoder.Encode(&record, &size, buffer.data());
         },
         [&](long n, bool, bool threw, ZuLong result) {
@@ -198,7 +144,7 @@ TEST(MimeOutOfMemory, RecordEncodeAndDecode) {
     ForEachFailingAllocation(
         [&](long n) {
             ZuULong one = 1;
-            ArmedAllocations armed(n);
+            zu_test::ArmedAllocations armed(n);
             return encoder.Decode(&one, text.c_str(), &record);
         },
         [&](long n, bool failed, bool threw, ZuLong result) {

@@ -1,0 +1,25 @@
+// A replacement of the global operator new for tests of running out of memory: while a scope is
+// armed, the allocation after the allowed number fails with std::bad_alloc. Link
+// failing_allocator.cpp into the test program (and the library statically: on Windows a
+// program's own operator new does not reach into a DLL).
+#ifndef ZU_TESTS_SUPPORT_FAILING_ALLOCATOR_H
+#define ZU_TESTS_SUPPORT_FAILING_ALLOCATOR_H
+
+namespace zu_test {
+
+// Arms the failure for the code in its scope only, also when that code throws.
+class ArmedAllocations {
+  public:
+    // `allowed` allocations succeed, the next one fails.
+    explicit ArmedAllocations(long allowed);
+    ~ArmedAllocations();
+    ArmedAllocations(const ArmedAllocations&) = delete;
+    ArmedAllocations& operator=(const ArmedAllocations&) = delete;
+};
+
+// True when the failing allocation was reached in the last armed scope of this thread.
+bool LastArmedScopeFailed();
+
+}  // namespace zu_test
+
+#endif  // ZU_TESTS_SUPPORT_FAILING_ALLOCATOR_H
