@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/list_content.h"
+
 namespace {
 
 struct Entry {
@@ -55,12 +57,6 @@ std::string MimeOf(const std::string& tagString) {
     return buffer.data();
 }
 
-void Count(benchmark::State& state, size_t textLength) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * textLength));
-    state.counters["records/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
-}
-
 void BM_DataModelFloor(benchmark::State& state) {
     const std::vector<Entry> entries = MakeEntries(static_cast<int>(state.range(0)));
     const size_t length = MimeOf(TagStringOf(entries)).size();
@@ -69,7 +65,7 @@ void BM_DataModelFloor(benchmark::State& state) {
         BuildList(entries, list);
         benchmark::DoNotOptimize(list);
     }
-    Count(state, length);
+    zu_bench::Report(state, length, static_cast<std::size_t>(state.range(0)));
 }
 
 void BM_TagsToMime(benchmark::State& state) {
@@ -86,7 +82,7 @@ void BM_TagsToMime(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(mime.data());
     }
-    Count(state, length);
+    zu_bench::Report(state, length, static_cast<std::size_t>(state.range(0)));
 }
 
 void BM_MimeToTags(benchmark::State& state) {
@@ -101,7 +97,7 @@ void BM_MimeToTags(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(tags.data());
     }
-    Count(state, mime.size());
+    zu_bench::Report(state, mime.size(), static_cast<std::size_t>(state.range(0)));
 }
 
 BENCHMARK(BM_DataModelFloor)->Arg(1)->Arg(50)->Arg(999)->Arg(10000);

@@ -4,8 +4,9 @@
 
 #include <zuattach/encoder_ia.h>
 
+#include "support/list_content.h"
+
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -18,44 +19,10 @@ class Encoder : public CZuEncoderIA {
     }
 };
 
-using Tags = std::vector<std::pair<std::string, std::string>>;
-
-// The tags of a list of `count` records, as a mail client would fill them.
-struct ListContent {
-    Tags listTags;
-    std::vector<Tags> records;
-};
-
-ListContent MakeContent(int count) {
-    ListContent content;
-    content.listTags = {{"Message-ID", "<20240105.1234@mail.example.org>"},
-                        {"X-ZU-ReferenceID_IMAP4", "INBOX/4711"},
-                        {"X-ZU-Content-Hash", "9f86d081884c7d659a2feaa0c55ad015"}};
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        content.records.push_back(
-            {{"Content-Description", "Quarterly report " + n + ".pdf"},
-             {"Content-ID", "<part" + n + ".20240105@mail.example.org>"},
-             {"Content-Type", "application/pdf"},
-             {"X-ZU-Content-Date", "1704456000"},
-             {"X-ZU-Content-Size", "1048576"},
-             {"X-ZU-Local-Name", "C:\\Mail\\Attachments\\report" + n + ".pdf"}});
-    }
-    return content;
-}
-
-void BuildList(const ListContent& content, CZuAttachmentInfoList& list) {
-    for (const auto& [name, value] : content.listTags) {
-        list.AddTag(name.c_str(), value.c_str());
-    }
-    for (const Tags& tags : content.records) {
-        CZuAttachmentInfo record;
-        for (const auto& [name, value] : tags) {
-            record.AddTag(name.c_str(), value.c_str());
-        }
-        list.AddAttachment(record, nullptr);
-    }
-}
+using zu_bench::BuildList;
+using zu_bench::ListContent;
+using zu_bench::MakeContent;
+using zu_bench::Report;
 
 std::string EncodeContent(const ListContent& content) {
     CZuAttachmentInfoList list;
@@ -67,11 +34,6 @@ std::string EncodeContent(const ListContent& content) {
     std::vector<char> buffer(size);
     encoder.Encode(&list, &size, buffer.data());
     return buffer.data();
-}
-
-void Report(benchmark::State& state, std::size_t bytes, std::size_t records) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * records));
 }
 
 void BM_IAListEncode(benchmark::State& state) {

@@ -5,50 +5,16 @@
 
 #include <zuattach/encoder_mime.h>
 
+#include "support/list_content.h"
+
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
-using Tags = std::vector<std::pair<std::string, std::string>>;
-
-struct ListContent {
-    Tags listTags;
-    std::vector<Tags> records;
-};
-
-// The tags of a list of `count` records, as a mail client would fill them.
-ListContent MakeContent(int count) {
-    ListContent content;
-    content.listTags = {{"Message-ID", "<20240105.1234@mail.example.org>"},
-                        {"X-ZU-ReferenceID_IMAP4", "INBOX/4711"},
-                        {"X-ZU-Content-Hash", "9f86d081884c7d659a2feaa0c55ad015"}};
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        content.records.push_back(
-            {{"Content-Description", "Quarterly report " + n + ".pdf"},
-             {"Content-ID", "<part" + n + ".20240105@mail.example.org>"},
-             {"Content-Type", "application/pdf"},
-             {"X-ZU-Content-Date", "1704456000"},
-             {"X-ZU-Content-Size", "1048576"},
-             {"X-ZU-Local-Name", "C:\\Mail\\Attachments\\report" + n + ".pdf"}});
-    }
-    return content;
-}
-
-void BuildList(const ListContent& content, CZuAttachmentInfoList& list) {
-    for (const auto& tag : content.listTags) {
-        list.AddTag(tag.first.c_str(), tag.second.c_str());
-    }
-    for (const Tags& tags : content.records) {
-        CZuAttachmentInfo record;
-        for (const auto& tag : tags) {
-            record.AddTag(tag.first.c_str(), tag.second.c_str());
-        }
-        list.AddAttachment(record, nullptr);
-    }
-}
+using zu_bench::BuildList;
+using zu_bench::ListContent;
+using zu_bench::MakeContent;
 
 std::string EncodeContent(const ListContent& content) {
     CZuAttachmentInfoList list;
@@ -62,12 +28,6 @@ std::string EncodeContent(const ListContent& content) {
     return buffer.data();
 }
 
-void Count(benchmark::State& state, size_t textLength) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * textLength));
-    state.counters["records/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
-}
-
 void BM_DataModelFloor(benchmark::State& state) {
     const ListContent content = MakeContent(static_cast<int>(state.range(0)));
     const size_t length = EncodeContent(content).size();
@@ -76,7 +36,7 @@ void BM_DataModelFloor(benchmark::State& state) {
         BuildList(content, list);
         benchmark::DoNotOptimize(list);
     }
-    Count(state, length);
+    zu_bench::Report(state, length, static_cast<std::size_t>(state.range(0)));
 }
 
 void BM_MimeListEncode(benchmark::State& state) {
@@ -94,7 +54,7 @@ void BM_MimeListEncode(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(buffer.data());
     }
-    Count(state, length);
+    zu_bench::Report(state, length, static_cast<std::size_t>(state.range(0)));
 }
 
 void BM_MimeListDecode(benchmark::State& state) {
@@ -109,7 +69,7 @@ void BM_MimeListDecode(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(list);
     }
-    Count(state, text.size());
+    zu_bench::Report(state, text.size(), static_cast<std::size_t>(state.range(0)));
 }
 
 BENCHMARK(BM_DataModelFloor)->Arg(1)->Arg(50)->Arg(999)->Arg(10000);

@@ -1,0 +1,65 @@
+// The list the encoder benchmarks measure, and the floor they are measured against: the same
+// list built through the data model's public calls alone.
+#ifndef ZU_BENCH_SUPPORT_LIST_CONTENT_H
+#define ZU_BENCH_SUPPORT_LIST_CONTENT_H
+
+#include <benchmark/benchmark.h>
+
+#include <zuattach/attachment_info_list.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zu_bench {
+
+using Tags = std::vector<std::pair<std::string, std::string>>;
+
+struct ListContent {
+    Tags listTags;
+    std::vector<Tags> records;
+};
+
+// The tags of a list of `count` six-tag records, as a mail client would fill them.
+inline ListContent MakeContent(int count) {
+    ListContent content;
+    content.listTags = {{"Message-ID", "<20240105.1234@mail.example.org>"},
+                        {"X-ZU-ReferenceID_IMAP4", "INBOX/4711"},
+                        {"X-ZU-Content-Hash", "9f86d081884c7d659a2feaa0c55ad015"}};
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        content.records.push_back(
+            {{"Content-Description", "Quarterly report " + n + ".pdf"},
+             {"Content-ID", "<part" + n + ".20240105@mail.example.org>"},
+             {"Content-Type", "application/pdf"},
+             {"X-ZU-Content-Date", "1704456000"},
+             {"X-ZU-Content-Size", "1048576"},
+             {"X-ZU-Local-Name", "C:\\Mail\\Attachments\\report" + n + ".pdf"}});
+    }
+    return content;
+}
+
+// A record per entry, AddTag per tag, AddAttachment: the floor of every decoder.
+inline void BuildList(const ListContent& content, CZuAttachmentInfoList& list) {
+    for (const auto& [name, value] : content.listTags) {
+        list.AddTag(name.c_str(), value.c_str());
+    }
+    for (const Tags& tags : content.records) {
+        CZuAttachmentInfo record;
+        for (const auto& [name, value] : tags) {
+            record.AddTag(name.c_str(), value.c_str());
+        }
+        list.AddAttachment(record, nullptr);
+    }
+}
+
+// Bytes per second of the encoded text and records per second.
+inline void Report(benchmark::State& state, std::size_t bytes, std::size_t records) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
+}
+
+}  // namespace zu_bench
+
+#endif  // ZU_BENCH_SUPPORT_LIST_CONTENT_H
