@@ -36,16 +36,27 @@ Status Choose(const std::string& text, const Source& source, const std::vector<F
     return std::nullopt;
 }
 
-Status LoadList(const Source& source, CZuAttachmentInfoList& list) {
-    std::string text;
-    Form form = Form::Json;
+// Reads the input, settles its form among `accepted` and reads the list it holds.
+Status LoadText(const Source& source, const std::vector<Form>& accepted, std::string& text,
+                Form& form, CZuAttachmentInfoList& list) {
     if (Status failure = ReadInput(source.path, text)) {
         return failure;
     }
-    if (Status failure = Choose(text, source, AllForms(), form)) {
+    if (Status failure = Choose(text, source, accepted, form)) {
         return failure;
     }
     return ReadList(form, text, list);
+}
+
+Status LoadList(const Source& source, CZuAttachmentInfoList& list) {
+    std::string text;
+    Form form = Form::Json;
+    return LoadText(source, AllForms(), text, form, list);
+}
+
+// The encoder of an encoded form.
+CZuAttachmentEncoder& EncoderFor(Form form, ToolEncoderIA& ia, CZuEncoderMIME& mime) {
+    return form == Form::Ia ? static_cast<CZuAttachmentEncoder&>(ia) : mime;
 }
 
 // The message names which input failed when a command reads two.
@@ -215,21 +226,14 @@ Status RunValidate(const Source& input, const std::string& output) {
 Status RunFormat(FormatKind kind, const Source& input, const std::string& output) {
     std::string text;
     Form form = Form::Mime;
-    if (Status failure = ReadInput(input.path, text)) {
-        return failure;
-    }
-    if (Status failure = Choose(text, input, kEncodedForms, form)) {
-        return failure;
-    }
     // Reading the list first gives the messages of the readers, and the records to name.
     CZuAttachmentInfoList list;
-    if (Status failure = ReadList(form, text, list)) {
+    if (Status failure = LoadText(input, kEncodedForms, text, form, list)) {
         return failure;
     }
     ToolEncoderIA ia;
     CZuEncoderMIME mime;
-    CZuAttachmentEncoder& encoder =
-        form == Form::Ia ? static_cast<CZuAttachmentEncoder&>(ia) : mime;
+    CZuAttachmentEncoder& encoder = EncoderFor(form, ia, mime);
     const auto length = static_cast<ZuULong>(text.size());
     const char* encoded = text.c_str();
     std::string formatted;
@@ -280,20 +284,13 @@ Status RunFormat(FormatKind kind, const Source& input, const std::string& output
 Status RunTruncate(ZuULong limit, const Source& input, const std::string& output) {
     std::string text;
     Form form = Form::Mime;
-    if (Status failure = ReadInput(input.path, text)) {
-        return failure;
-    }
-    if (Status failure = Choose(text, input, kEncodedForms, form)) {
-        return failure;
-    }
     CZuAttachmentInfoList list;
-    if (Status failure = ReadList(form, text, list)) {
+    if (Status failure = LoadText(input, kEncodedForms, text, form, list)) {
         return failure;
     }
     ToolEncoderIA ia;
     CZuEncoderMIME mime;
-    CZuAttachmentEncoder& encoder =
-        form == Form::Ia ? static_cast<CZuAttachmentEncoder&>(ia) : mime;
+    CZuAttachmentEncoder& encoder = EncoderFor(form, ia, mime);
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
     auto size = static_cast<ZuULong>(text.size());
