@@ -47,15 +47,15 @@ ScannedNumber Scan(const char* text) {
 
 }  // namespace
 
-void WriteSigned(ZuLong value, char (&text)[kNumberTextSize]) {
+void WriteNumber(ZuLong value, char (&text)[kNumberTextSize]) {
     WriteDecimal(value, text);
 }
 
-void WriteUnsigned(ZuULong value, char (&text)[kNumberTextSize]) {
+void WriteNumber(ZuULong value, char (&text)[kNumberTextSize]) {
     WriteDecimal(value, text);
 }
 
-void ReadSigned(const char* text, ZuLong* value) {
+void ReadNumber(const char* text, ZuLong* value) {
     const ScannedNumber number = Scan(text);
     if (!number.found) {
         return;
@@ -68,7 +68,7 @@ void ReadSigned(const char* text, ZuLong* value) {
     *value = static_cast<ZuLong>(number.negative ? -magnitude : magnitude);
 }
 
-void ReadUnsigned(const char* text, ZuULong* value) {
+void ReadNumber(const char* text, ZuULong* value) {
     const ScannedNumber number = Scan(text);
     if (!number.found) {
         return;

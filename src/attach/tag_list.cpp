@@ -23,6 +23,29 @@ ZuLong StoreTag(TagMap& tags, TagCursor& cursor, std::string_view name, const ch
     return S_OK;
 }
 
+// AddTag(id, number): the number as its decimal text, then as AddTag(id, text).
+template <typename Number>
+ZuLong AddNumberTag(CZuTagList& tags, ZuLong id, Number value) {
+    char text[zuattach_detail::kNumberTextSize];
+    zuattach_detail::WriteNumber(value, text);
+    return tags.AddTag(id, static_cast<const char*>(text));
+}
+
+// GetTag(id, number*): the pointer first, then the text by id, read leniently.
+template <typename Number>
+ZuLong GetNumberTag(CZuTagList& tags, ZuLong id, Number* value) {
+    if (value == nullptr) {
+        return E_POINTER;
+    }
+    const char* text = nullptr;
+    const ZuLong result = tags.GetTag(id, &text);
+    if (ZU_FAILED(result)) {
+        return result;
+    }
+    zuattach_detail::ReadNumber(text, value);
+    return S_OK;
+}
+
 }  // namespace
 
 // m_cursor points into the tag map's own allocation, so a list costs one allocation for its
@@ -101,15 +124,11 @@ ZuLong CZuTagList::AddTag(ZuLong id, const char* value) {
 }
 
 ZuLong CZuTagList::AddTag(ZuLong id, ZuLong value) {
-    char text[zuattach_detail::kNumberTextSize];
-    zuattach_detail::WriteSigned(value, text);
-    return AddTag(id, static_cast<const char*>(text));
+    return AddNumberTag(*this, id, value);
 }
 
 ZuLong CZuTagList::AddTag(ZuLong id, ZuULong value) {
-    char text[zuattach_detail::kNumberTextSize];
-    zuattach_detail::WriteUnsigned(value, text);
-    return AddTag(id, static_cast<const char*>(text));
+    return AddNumberTag(*this, id, value);
 }
 
 ZuLong CZuTagList::GetTag(ZuLong id, const char** value) {
@@ -121,29 +140,11 @@ ZuLong CZuTagList::GetTag(ZuLong id, const char** value) {
 }
 
 ZuLong CZuTagList::GetTag(ZuLong id, ZuLong* value) {
-    if (value == nullptr) {
-        return E_POINTER;
-    }
-    const char* text = nullptr;
-    const ZuLong result = GetTag(id, &text);
-    if (ZU_FAILED(result)) {
-        return result;
-    }
-    zuattach_detail::ReadSigned(text, value);
-    return S_OK;
+    return GetNumberTag(*this, id, value);
 }
 
 ZuLong CZuTagList::GetTag(ZuLong id, ZuULong* value) {
-    if (value == nullptr) {
-        return E_POINTER;
-    }
-    const char* text = nullptr;
-    const ZuLong result = GetTag(id, &text);
-    if (ZU_FAILED(result)) {
-        return result;
-    }
-    zuattach_detail::ReadUnsigned(text, value);
-    return S_OK;
+    return GetNumberTag(*this, id, value);
 }
 
 ZuLong CZuTagList::RemoveTag(ZuLong id) {
