@@ -177,11 +177,7 @@ ZuLong CZuEncoderIA::Decode(ZuULong* size, const char* text, CZuAttachmentInfo* 
         return S_OK;
     }
     zuattach_detail::LengthPrefixedReader reader(text);
-    ZuLong result = reader.ReadVersion();
-    if (ZU_FAILED(result)) {
-        return result;
-    }
-    result = reader.ReadTags(*record);
+    ZuLong result = reader.ReadBlockStart(*record);
     if (ZU_FAILED(result)) {
         return result;
     }
@@ -197,11 +193,7 @@ ZuLong CZuEncoderIA::Decode(ZuULong* size, const char* text, CZuAttachmentInfoLi
         return S_OK;
     }
     zuattach_detail::LengthPrefixedReader reader(text);
-    ZuLong result = reader.ReadVersion();
-    if (ZU_FAILED(result)) {
-        return result;
-    }
-    result = reader.ReadTags(*list);
+    ZuLong result = reader.ReadBlockStart(*list);
     if (ZU_FAILED(result)) {
         return result;
     }

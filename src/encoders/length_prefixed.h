@@ -63,6 +63,12 @@ class LengthPrefixedReader {
     // A failure of AddTag is returned unchanged; the tags stored before it stay.
     template <typename Target>
     ZuLong ReadTags(Target& target);
+    // What every block starts with: the version field, then its own tags, stored in `target`.
+    template <typename Target>
+    ZuLong ReadBlockStart(Target& target) {
+        const ZuLong result = ReadVersion();
+        return ZU_FAILED(result) ? result : ReadTags(target);
+    }
 
   private:
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
