@@ -9,6 +9,22 @@ function(zu_warnings target)
   endif()
 endfunction()
 
+# zu_add_layer(NAME n SOURCES ... [BELOW layer...])
+# One layer of the library (src/README.md): an object library whose objects go into the shared
+# library and its static copy. It links the layers below it that it uses, for their usage
+# requirements only; which headers it may include is checked by scripts/check_layers.py.
+function(zu_add_layer)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;BELOW" ${ARGN})
+  add_library(${ARG_NAME} OBJECT ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME}
+    PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+    PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${ARG_NAME} PRIVATE ZUATTACH_BUILDING)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_BELOW})
+  zu_warnings(${ARG_NAME})
+  set_property(GLOBAL APPEND PROPERTY ZU_LAYERS ${ARG_NAME})
+endfunction()
+
 # zu_add_gtest(NAME n SOURCES ... [LIBS ...] [LABELS ...] [INTERNAL])
 # One GoogleTest executable, registered with CTest as one test. INTERNAL links the static copy
 # of the library, so the test may use internal headers; otherwise it links the shared library

@@ -13,7 +13,7 @@
 #include "encoders/exchange_sort.h"
 #include "encoders/format_text.h"
 #include "mime/dw_entity.h"
-#include "module/platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ ZuLong CZuEncoderMIME::FormatForTIF(ZuULong length, const char* text, ZuULong* s
 void CZuEncoderMIME::GetChangeIndicatorString(std::string& indicator) {
     // Should the system's source fail, the GUID stays zero.
     unsigned char guid[16] = {};
-    zuattach_platform::CreateGuid(guid);
+    zuattach::platform::CreateGuid(guid);
     char digits[kChangeIndicatorLength + 1];
     for (std::size_t i = 0; i < sizeof guid; ++i) {
         std::snprintf(digits + 2 * i, 3, "%02x", guid[i]);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "module/module_globals.h"
-#include "module/platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ ZuLong CZuEncoderMIME::QueryMIMEInfo(ZuULong kind, const unsigned char* key, uns
     }
 
     char value[kValueBufferSize] = {};
-    std::size_t length = zuattach_platform::ReadProfileString(
+    std::size_t length = zuattach::platform::ReadProfileString(
         *iniPath, section, reinterpret_cast<const char*>(key), value, sizeof value);
     if (length == 0) {
         return E_FAIL;

@@ -1,6 +1,7 @@
 #include "module/module_globals.h"
 
-#include "module/platform.h"
+#include "platform/mimes_ini_path.h"
+#include "platform/platform.h"
 
 namespace zuattach_module {
 namespace {
@@ -26,8 +27,9 @@ const std::string* ZuAttachGlobals::LocateMimesIni() {
     }
     std::string modulePath;
     std::string iniPath;
-    if (!zuattach_platform::GetModuleFilePath(modulePath) ||
-        !MimesIniPathBeside(modulePath, iniPath) || !zuattach_platform::IsReadableFile(iniPath)) {
+    if (!zuattach::platform::GetModuleFilePath(modulePath) ||
+        !zuattach::platform::MimesIniPathBeside(modulePath, iniPath) ||
+        !zuattach::platform::IsReadableFile(iniPath)) {
         return nullptr;
     }
     mimesIni.path = std::move(iniPath);
@@ -37,19 +39,6 @@ const std::string* ZuAttachGlobals::LocateMimesIni() {
 
 ZuAttachGlobals& Globals() {
     return g_globals;
-}
-
-bool MimesIniPathBeside(const std::string& modulePath, std::string& iniPath) {
-    if (modulePath.size() > kMaxPathLength) {
-        return false;
-    }
-    std::string candidate;
-    if (!zuattach_platform::PathBeside(modulePath, "Mimes.ini", candidate) ||
-        candidate.size() > kMaxPathLength) {
-        return false;
-    }
-    iniPath = std::move(candidate);
-    return true;
 }
 
 }  // namespace zuattach_module

@@ -7,7 +7,6 @@
 #define ZUATTACH_MODULE_MODULE_GLOBALS_H
 
 #include <atomic>
-#include <cstddef>
 #include <mutex>
 #include <string>
 
@@ -46,14 +45,6 @@ class ZuAttachGlobals {
 
 // The one instance, constructed when the library is loaded.
 ZuAttachGlobals& Globals();
-
-// The longest module or settings-file path, in bytes, that the 260-byte path buffers of the
-// Windows library hold; a longer path counts as a file that is not there.
-constexpr std::size_t kMaxPathLength = 259;
-
-// The path of "Mimes.ini" in the directory of the file `modulePath`; false when either path is
-// longer than kMaxPathLength.
-bool MimesIniPathBeside(const std::string& modulePath, std::string& iniPath);
 
 }  // namespace zuattach_module
 

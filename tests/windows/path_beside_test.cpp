@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "module/module_globals.h"
+#include "platform/mimes_ini_path.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(MimesIniPathOnWindows, TakesTheDriveAndDirectoryOfTheModule) {
     };
     for (const Case& c : cases) {
         std::string ini;
-        EXPECT_TRUE(zuattach_module::MimesIniPathBeside(c.module, ini)) << c.module;
+        EXPECT_TRUE(zuattach::platform::MimesIniPathBeside(c.module, ini)) << c.module;
         EXPECT_EQ(ini, c.ini) << c.module;
     }
 }
@@ -32,16 +32,16 @@ TEST(MimesIniPathOnWindows, PathsBeyondThePathBufferAreNotBuilt) {
     const std::string directory = "C:\\" + std::string(240, 'd') + "\\";
     std::string ini = "unchanged";
     // 244 + 12 bytes of module path fit; 244 + 9 of Mimes.ini too.
-    EXPECT_TRUE(zuattach_module::MimesIniPathBeside(directory + "zuattach.dll", ini));
+    EXPECT_TRUE(zuattach::platform::MimesIniPathBeside(directory + "zuattach.dll", ini));
     EXPECT_EQ(ini, directory + "Mimes.ini");
 
     // The module path fits, but Mimes.ini beside it would not.
     const std::string deep = "C:\\" + std::string(250, 'd') + "\\";
     ini = "unchanged";
-    EXPECT_FALSE(zuattach_module::MimesIniPathBeside(deep + "z.dll", ini));
+    EXPECT_FALSE(zuattach::platform::MimesIniPathBeside(deep + "z.dll", ini));
     EXPECT_EQ(ini, "unchanged");
 
-    EXPECT_FALSE(zuattach_module::MimesIniPathBeside("C:\\" + std::string(260, 'd'), ini));
+    EXPECT_FALSE(zuattach::platform::MimesIniPathBeside("C:\\" + std::string(260, 'd'), ini));
     EXPECT_EQ(ini, "unchanged");
 }
 

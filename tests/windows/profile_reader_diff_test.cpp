@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "module/platform.h"
-#include "module/profile_reader.h"
+#include "platform/platform.h"
+#include "platform/profile_reader.h"
 
 namespace {
 
@@ -271,11 +271,11 @@ TEST_P(ProfileReaderAgainstWin32, BothReadersGiveTheSameAnswer) {
 
         char win32[kValueBufferSize];
         std::size_t win32Length =
-            zuattach_platform::ReadProfileString(m_path, q.section, q.key, win32, sizeof win32);
+            zuattach::platform::ReadProfileString(m_path, q.section, q.key, win32, sizeof win32);
 
         char ours[kValueBufferSize];
-        std::size_t oursLength = zuattach_module::CopyProfileValue(
-            zuattach_module::FindProfileValue(GetParam().text, q.section, q.key), ours,
+        std::size_t oursLength = zuattach::platform::CopyProfileValue(
+            zuattach::platform::FindProfileValue(GetParam().text, q.section, q.key), ours,
             sizeof ours);
 
         EXPECT_EQ(std::string(ours, oursLength), std::string(win32, win32Length));
@@ -313,10 +313,10 @@ TEST(ProfileReaderAgainstWin32Capacity, SmallBuffersCutAlike) {
         SCOPED_TRACE(std::string("key ") + cut.key + ", capacity " + std::to_string(cut.capacity));
         char win32[16];
         std::size_t win32Length =
-            zuattach_platform::ReadProfileString(path, "S", cut.key, win32, cut.capacity);
+            zuattach::platform::ReadProfileString(path, "S", cut.key, win32, cut.capacity);
         char ours[16];
-        std::size_t oursLength = zuattach_module::CopyProfileValue(
-            zuattach_module::FindProfileValue(text, "S", cut.key), ours, cut.capacity);
+        std::size_t oursLength = zuattach::platform::CopyProfileValue(
+            zuattach::platform::FindProfileValue(text, "S", cut.key), ours, cut.capacity);
         EXPECT_EQ(std::string(ours, oursLength), std::string(win32, win32Length));
         EXPECT_EQ(std::string(win32, win32Length), cut.expected);
     }

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "module/platform.h"
-#include "module/profile_reader.h"
+#include "platform/platform.h"
+#include "platform/profile_reader.h"
 
-namespace zuattach_platform {
+namespace zuattach::platform {
 namespace {
 
 // read(2), tried again when a signal interrupts it.
@@ -86,9 +86,9 @@ std::size_t ReadProfileString(const std::string& path, const char* section, cons
     std::string content;
     std::string value;
     if (ReadWholeFile(path, content)) {
-        value = zuattach_module::FindProfileValue(content, section, key);
+        value = FindProfileValue(content, section, key);
     }
-    return zuattach_module::CopyProfileValue(value, buffer, capacity);
+    return CopyProfileValue(value, buffer, capacity);
 }
 
 void CreateGuid(unsigned char (&bytes)[16]) {
@@ -118,4 +118,4 @@ void CreateGuid(unsigned char (&bytes)[16]) {
     }
 }
 
-}  // namespace zuattach_platform
+}  // namespace zuattach::platform

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "module/module_globals.h"
+#include "platform/mimes_ini_path.h"
 
 namespace {
 
-using zuattach_module::kMaxPathLength;
-using zuattach_module::MimesIniPathBeside;
+using zuattach::platform::kMaxPathLength;
+using zuattach::platform::MimesIniPathBeside;
 
 TEST(MimesIniPath, ReplacesTheModuleFileName) {
     std::string ini;

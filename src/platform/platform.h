@@ -1,13 +1,13 @@
 // The platform seam: the few services of the operating system that the library needs. One
 // implementation per platform (platform_posix.cpp, platform_win32.cpp); nothing else in the
 // library includes an OS header.
-#ifndef ZUATTACH_MODULE_PLATFORM_H
-#define ZUATTACH_MODULE_PLATFORM_H
+#ifndef ZUATTACH_PLATFORM_PLATFORM_H
+#define ZUATTACH_PLATFORM_PLATFORM_H
 
 #include <cstddef>
 #include <string>
 
-namespace zuattach_platform {
+namespace zuattach::platform {
 
 // The full path of the library's own file (of the program, where the library is linked in
 // statically). False when it cannot be found. Windows: GetModuleFileNameA with the handle that
@@ -28,7 +28,7 @@ bool IsReadableFile(const std::string& path);
 // capacity - 1 bytes and a NUL go into `buffer` (capacity is at least 1); returns the number of
 // bytes before the NUL, which is 0 when the file, the section or the key is missing or the value
 // is empty. Windows calls that reader; POSIX reads the file and answers by the same rules
-// through module/profile_reader.h.
+// through platform/profile_reader.h.
 std::size_t ReadProfileString(const std::string& path, const char* section, const char* key,
                               char* buffer, std::size_t capacity);
 
@@ -37,6 +37,6 @@ std::size_t ReadProfileString(const std::string& path, const char* section, cons
 // POSIX: an RFC 4122 version-4 GUID from /dev/urandom.
 void CreateGuid(unsigned char (&bytes)[16]);
 
-}  // namespace zuattach_platform
+}  // namespace zuattach::platform
 
-#endif  // ZUATTACH_MODULE_PLATFORM_H
+#endif  // ZUATTACH_PLATFORM_PLATFORM_H

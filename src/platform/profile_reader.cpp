@@ -1,11 +1,11 @@
-#include "module/profile_reader.h"
+#include "platform/profile_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "module/unicode_text.h"
+#include "platform/unicode_text.h"
 
-namespace zuattach_module {
+namespace zuattach::platform {
 namespace {
 
 bool IsProfileSpace(char c) {
@@ -158,4 +158,4 @@ std::size_t CopyProfileValue(std::string_view value, char* buffer, std::size_t c
     return n;
 }
 
-}  // namespace zuattach_module
+}  // namespace zuattach::platform

@@ -26,16 +26,16 @@
 //   buffer's capacity equals the value's length without its opening quote, the value's last
 //   byte goes too ("abcdef" in quotes comes back from a 7-byte buffer as "abcde").
 // - A file that starts with a UTF-8 or UTF-16 byte-order mark is read as Unicode and answers
-//   in Windows-1252 (module/unicode_text.h). Other files are read byte for byte, as the ANSI
+//   in Windows-1252 (platform/unicode_text.h). Other files are read byte for byte, as the ANSI
 //   code page on Windows.
-#ifndef ZUATTACH_MODULE_PROFILE_READER_H
-#define ZUATTACH_MODULE_PROFILE_READER_H
+#ifndef ZUATTACH_PLATFORM_PROFILE_READER_H
+#define ZUATTACH_PLATFORM_PROFILE_READER_H
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace zuattach_module {
+namespace zuattach::platform {
 
 // The value of `key` in `section` of the file whose bytes are `file`, by the rules above, as it
 // stands in the file (surrounding quotes kept); empty when the section or the key is missing.
@@ -46,6 +46,6 @@ std::string FindProfileValue(std::string_view file, std::string_view section, st
 // before the NUL. `capacity` is at least 1.
 std::size_t CopyProfileValue(std::string_view value, char* buffer, std::size_t capacity);
 
-}  // namespace zuattach_module
+}  // namespace zuattach::platform
 
-#endif  // ZUATTACH_MODULE_PROFILE_READER_H
+#endif  // ZUATTACH_PLATFORM_PROFILE_READER_H

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "module/platform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-namespace zuattach_platform {
+namespace zuattach::platform {
 
 bool GetModuleFilePath(std::string& path) {
     char buffer[kPathCapacity];
@@ -80,4 +80,4 @@ void CreateGuid(unsigned char (&bytes)[16]) {
     std::memcpy(bytes, &guid, sizeof bytes);
 }
 
-}  // namespace zuattach_platform
+}  // namespace zuattach::platform

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "module/profile_reader.h"
+#include "platform/profile_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.remove_prefix(key.size());
     const std::string text(input);
 
-    const std::string value = zuattach_module::FindProfileValue(text, section, key);
+    const std::string value = zuattach::platform::FindProfileValue(text, section, key);
     // The answer holds no NUL and is copied out within the buffer, cut as the Win32 reader
     // cuts it: never longer than the value, nor than the buffer allows.
     if (value.find('\0') != std::string::npos) {
@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t capacity :
          {std::size_t{1}, std::size_t{2}, std::size_t{8}, value.size() + 2}) {
         std::unique_ptr<char[]> buffer(new char[capacity]);
-        const std::size_t copied = zuattach_module::CopyProfileValue(value, buffer.get(), capacity);
+        const std::size_t copied =
+            zuattach::platform::CopyProfileValue(value, buffer.get(), capacity);
         if (copied > value.size() || copied >= capacity || buffer[copied] != '\0') {
             std::abort();
         }

@@ -1,8 +1,8 @@
-#include "module/unicode_text.h"
+#include "platform/unicode_text.h"
 
 #include <cstdint>
 
-namespace zuattach_module {
+namespace zuattach::platform {
 namespace {
 
 constexpr char kUnmapped = '?';
@@ -97,4 +97,4 @@ bool DecodeMarkedUnicode(std::string_view text, std::string& ansi) {
     return false;
 }
 
-}  // namespace zuattach_module
+}  // namespace zuattach::platform

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "module/profile_reader.h"
+#include "platform/profile_reader.h"
 
 namespace {
 
-using zuattach_module::CopyProfileValue;
-using zuattach_module::FindProfileValue;
+using zuattach::platform::CopyProfileValue;
+using zuattach::platform::FindProfileValue;
 
 struct LookupCase {
     const char* what;
