@@ -7,10 +7,12 @@
 #include "tag_list.h"
 #include "zu_types.h"
 
-namespace zuattach_detail {
+namespace zuattach {
+namespace detail {
 struct AttachmentCursor;
 struct RecordStore;
-}  // namespace zuattach_detail
+}  // namespace detail
+}  // namespace zuattach
 
 // Pointers handed out by GetAttachment and GetNextAttachment point at the record inside the
 // list. They stay valid until that record is removed, the list is assigned to, or destroyed.
@@ -75,8 +77,8 @@ class ZUATTACH_API CZuAttachmentInfoList {
     ZuLong GetVersion(ZuULong* version);
 
   private:
-    zuattach_detail::AttachmentCursor* m_cursor;
-    zuattach_detail::RecordStore* m_records;
+    zuattach::detail::AttachmentCursor* m_cursor;
+    zuattach::detail::RecordStore* m_records;
     CZuTagList m_listTags;
 };
 

@@ -6,11 +6,13 @@
 #include "zu_result.h"
 #include "zu_types.h"
 
-namespace zuattach_detail {
+namespace zuattach {
+namespace detail {
 struct TagMap;
 struct TagCursor;
 struct NameTable;
-}  // namespace zuattach_detail
+}  // namespace detail
+}  // namespace zuattach
 
 // Pointers handed out by GetTag and GetNextTag point at the stored strings. They stay valid
 // until that tag is replaced or removed, the list is assigned to, or it is destroyed.
@@ -59,9 +61,9 @@ class ZUATTACH_API CZuTagList {
     ZuLong GetNextTag(const char** name, const char** value);
 
   private:
-    zuattach_detail::TagMap* m_tags;
-    zuattach_detail::TagCursor* m_cursor;
-    zuattach_detail::NameTable* m_names;
+    zuattach::detail::TagMap* m_tags;
+    zuattach::detail::TagCursor* m_cursor;
+    zuattach::detail::NameTable* m_names;
 };
 
 #endif  // ZUATTACH_TAG_LIST_H

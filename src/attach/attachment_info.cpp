@@ -146,6 +146,6 @@ ZuLong CZuAttachmentInfo::GetVersion(ZuULong* version) {
     if (version == nullptr) {
         return E_POINTER;
     }
-    *version = zuattach_detail::kModelVersion;
+    *version = zuattach::detail::kModelVersion;
     return S_OK;
 }

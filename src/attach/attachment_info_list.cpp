@@ -5,8 +5,8 @@
 #include "attach/model_version.h"
 #include "attach/record_store.h"
 
-using zuattach_detail::AttachmentCursor;
-using zuattach_detail::RecordStore;
+using zuattach::detail::AttachmentCursor;
+using zuattach::detail::RecordStore;
 
 namespace {
 
@@ -54,36 +54,36 @@ CZuAttachmentInfoList& CZuAttachmentInfoList::operator=(const CZuAttachmentInfoL
     }
     // Copy everything first, so that running out of memory leaves this list as it was.
     RecordStore copies;
-    for (const CZuAttachmentInfo* record : src.m_records->records) {
+    for (const CZuAttachmentInfo* record : src.m_records->m_records) {
         std::unique_ptr<CZuAttachmentInfo> copy(new CZuAttachmentInfo(*record));
-        copies.records.push_back(copy.get());
+        copies.m_records.push_back(copy.get());
         copy.release();
     }
     m_listTags = src.m_listTags;
-    m_records->records.swap(copies.records);
+    m_records->m_records.swap(copies.m_records);
     m_cursor->index = 0;
     return *this;
 }
 
 ZuLong CZuAttachmentInfoList::AddAttachment(const CZuAttachmentInfo& record, ZuULong* index) {
     std::unique_ptr<CZuAttachmentInfo> copy(new CZuAttachmentInfo(record));
-    m_records->records.push_back(copy.get());
+    m_records->m_records.push_back(copy.get());
     copy.release();
     m_cursor->index = 0;
     if (index != nullptr) {
-        *index = static_cast<ZuULong>(m_records->records.size() - 1);
+        *index = static_cast<ZuULong>(m_records->m_records.size() - 1);
     }
     return S_OK;
 }
 
 ZuLong CZuAttachmentInfoList::GetAttachment(ZuULong index, CZuAttachmentInfo** record) {
-    if (index >= m_records->records.size()) {
+    if (index >= m_records->m_records.size()) {
         return E_INVALIDARG;
     }
     if (record == nullptr) {
         return E_POINTER;
     }
-    *record = m_records->records[index];
+    *record = m_records->m_records[index];
     return S_OK;
 }
 
@@ -91,18 +91,18 @@ ZuLong CZuAttachmentInfoList::GetNumAttachmentItems(ZuULong* count) {
     if (count == nullptr) {
         return E_POINTER;
     }
-    *count = static_cast<ZuULong>(m_records->records.size());
+    *count = static_cast<ZuULong>(m_records->m_records.size());
     return S_OK;
 }
 
 ZuLong CZuAttachmentInfoList::RemoveAttachment(ZuULong index) {
     m_cursor->index = 0;
-    if (index >= m_records->records.size()) {
+    if (index >= m_records->m_records.size()) {
         return E_INVALIDARG;
     }
-    const auto position = m_records->records.begin() + index;
+    const auto position = m_records->m_records.begin() + index;
     CZuAttachmentInfo* record = *position;
-    m_records->records.erase(position);
+    m_records->m_records.erase(position);
     delete record;
     return S_OK;
 }
@@ -122,10 +122,10 @@ ZuLong CZuAttachmentInfoList::GetNextAttachment(CZuAttachmentInfo** record) {
     if (record == nullptr) {
         return E_POINTER;
     }
-    if (m_cursor->index >= m_records->records.size()) {
+    if (m_cursor->index >= m_records->m_records.size()) {
         return E_FAIL;
     }
-    *record = m_records->records[m_cursor->index];
+    *record = m_records->m_records[m_cursor->index];
     ++m_cursor->index;
     return S_OK;
 }
@@ -209,6 +209,6 @@ ZuLong CZuAttachmentInfoList::GetVersion(ZuULong* version) {
     if (version == nullptr) {
         return E_POINTER;
     }
-    *version = zuattach_detail::kModelVersion;
+    *version = zuattach::detail::kModelVersion;
     return S_OK;
 }

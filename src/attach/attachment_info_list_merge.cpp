@@ -37,7 +37,7 @@ ZuLong CZuAttachmentInfoList::Merge(CZuAttachmentInfoList* other, const char* na
     if (other == nullptr) {
         return E_INVALIDARG;
     }
-    std::deque<CZuAttachmentInfo*>& records = m_records->records;
+    std::deque<CZuAttachmentInfo*>& records = m_records->m_records;
     for (CZuAttachmentInfo* record : records) {
         record->RemoveTag(name);
     }

@@ -4,10 +4,10 @@
 
 #include "zuattach/zu_types.h"
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 constexpr ZuULong kModelVersion = 1;
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_ATTACH_MODEL_VERSION_H

@@ -2,11 +2,11 @@
 
 #include <new>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 const std::string* NameTable::Find(ZuLong id) const {
-    const auto found = names.find(id);
-    return found == names.end() ? nullptr : &found->second;
+    const auto found = m_names.find(id);
+    return found == m_names.end() ? nullptr : &found->second;
 }
 
 NameTable* ShareEmptyNames() noexcept {
@@ -18,23 +18,23 @@ NameTable* ShareEmptyNames() noexcept {
 }
 
 NameTable* ShareNames(NameTable* table) noexcept {
-    table->sharers.fetch_add(1, std::memory_order_relaxed);
+    table->m_sharers.fetch_add(1, std::memory_order_relaxed);
     return table;
 }
 
 void ReleaseNames(NameTable* table) noexcept {
-    if (table->sharers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (table->m_sharers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         delete table;
     }
 }
 
 void MakeNamesWritable(NameTable*& table) {
-    if (table->sharers.load(std::memory_order_acquire) == 1) {
+    if (table->m_sharers.load(std::memory_order_acquire) == 1) {
         return;
     }
-    NameTable* own = new NameTable(table->names);
+    NameTable* own = new NameTable(table->m_names);
     ReleaseNames(table);
     table = own;
 }
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail

@@ -13,18 +13,18 @@
 
 #include "zuattach/zu_types.h"
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 struct NameTable {
     NameTable() noexcept {}
-    explicit NameTable(const std::map<ZuLong, std::string>& source) : names(source) {}
+    explicit NameTable(const std::map<ZuLong, std::string>& source) : m_names(source) {}
     NameTable(const NameTable&) = delete;
     NameTable& operator=(const NameTable&) = delete;
 
     const std::string* Find(ZuLong id) const;
 
-    std::atomic<std::size_t> sharers{1};
-    std::map<ZuLong, std::string> names;
+    std::atomic<std::size_t> m_sharers{1};
+    std::map<ZuLong, std::string> m_names;
 };
 
 // The empty table that new tag lists share; it is never freed.
@@ -35,6 +35,6 @@ void ReleaseNames(NameTable* table) noexcept;
 // was if memory runs out.
 void MakeNamesWritable(NameTable*& table);
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_ATTACH_NAME_TABLE_H

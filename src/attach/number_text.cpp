@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 namespace {
 
 template <typename Integer>
@@ -81,4 +81,4 @@ void ReadNumber(const char* text, ZuULong* value) {
     *value = number.negative ? static_cast<ZuULong>(0u - magnitude) : magnitude;
 }
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail

@@ -5,7 +5,7 @@
 
 #include "zuattach/zu_types.h"
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 // Room for "-2147483648" and its NUL, with the margin of the usual 32-character buffer.
 constexpr int kNumberTextSize = 32;
@@ -22,6 +22,6 @@ void WriteNumber(ZuULong value, char (&text)[kNumberTextSize]);
 void ReadNumber(const char* text, ZuLong* value);
 void ReadNumber(const char* text, ZuULong* value);
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_ATTACH_NUMBER_TEXT_H

@@ -7,7 +7,7 @@
 
 #include "zuattach/attachment_info.h"
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 // Owns its records. It holds pointers, so adding and removing records never moves the others.
 struct RecordStore {
@@ -17,19 +17,19 @@ struct RecordStore {
     ~RecordStore() { Clear(); }
 
     void Clear() noexcept {
-        for (CZuAttachmentInfo* record : records) {
+        for (CZuAttachmentInfo* record : m_records) {
             delete record;
         }
-        records.clear();
+        m_records.clear();
     }
 
-    std::deque<CZuAttachmentInfo*> records;
+    std::deque<CZuAttachmentInfo*> m_records;
 };
 
 struct AttachmentCursor {
     std::size_t index = 0;
 };
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_ATTACH_RECORD_STORE_H

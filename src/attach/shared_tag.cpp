@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 // The texts follow the header in the same allocation.
 struct SharedTag::Block {
@@ -67,4 +67,4 @@ const char* SharedTag::ValueText() const noexcept {
     return m_block->Text() + m_block->nameSize + 1;
 }
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail

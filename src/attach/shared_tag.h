@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 class SharedTag {
   public:
@@ -47,6 +47,6 @@ struct TagOrder {
     bool operator()(std::string_view a, const SharedTag& b) const { return a < b.Name(); }
 };
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_ATTACH_SHARED_TAG_H

@@ -6,10 +6,10 @@
 #include "attach/number_text.h"
 #include "attach/tag_map.h"
 
-using zuattach_detail::NameTable;
-using zuattach_detail::SharedTag;
-using zuattach_detail::TagCursor;
-using zuattach_detail::TagMap;
+using zuattach::detail::NameTable;
+using zuattach::detail::SharedTag;
+using zuattach::detail::TagCursor;
+using zuattach::detail::TagMap;
 
 namespace {
 
@@ -26,8 +26,8 @@ ZuLong StoreTag(TagMap& tags, TagCursor& cursor, std::string_view name, const ch
 // AddTag(id, number): the number as its decimal text, then as AddTag(id, text).
 template <typename Number>
 ZuLong AddNumberTag(CZuTagList& tags, ZuLong id, Number value) {
-    char text[zuattach_detail::kNumberTextSize];
-    zuattach_detail::WriteNumber(value, text);
+    char text[zuattach::detail::kNumberTextSize];
+    zuattach::detail::WriteNumber(value, text);
     return tags.AddTag(id, static_cast<const char*>(text));
 }
 
@@ -42,7 +42,7 @@ ZuLong GetNumberTag(CZuTagList& tags, ZuLong id, Number* value) {
     if (ZU_FAILED(result)) {
         return result;
     }
-    zuattach_detail::ReadNumber(text, value);
+    zuattach::detail::ReadNumber(text, value);
     return S_OK;
 }
 
@@ -51,15 +51,17 @@ ZuLong GetNumberTag(CZuTagList& tags, ZuLong id, Number* value) {
 // m_cursor points into the tag map's own allocation, so a list costs one allocation for its
 // tags and cursor; the name table is shared with the source of a copy.
 CZuTagList::CZuTagList()
-    : m_tags(new TagMap), m_cursor(&m_tags->cursor), m_names(zuattach_detail::ShareEmptyNames()) {}
+    : m_tags(new TagMap),
+      m_cursor(&m_tags->m_cursor),
+      m_names(zuattach::detail::ShareEmptyNames()) {}
 
 CZuTagList::CZuTagList(const CZuTagList& src)
     : m_tags(new TagMap(*src.m_tags)),
-      m_cursor(&m_tags->cursor),
-      m_names(zuattach_detail::ShareNames(src.m_names)) {}
+      m_cursor(&m_tags->m_cursor),
+      m_names(zuattach::detail::ShareNames(src.m_names)) {}
 
 CZuTagList::~CZuTagList() {
-    zuattach_detail::ReleaseNames(m_names);
+    zuattach::detail::ReleaseNames(m_names);
     delete m_tags;
 }
 
@@ -69,8 +71,8 @@ CZuTagList& CZuTagList::operator=(const CZuTagList& src) {
     }
     m_tags->Assign(*src.m_tags);
     m_tags->Rewind(*m_cursor);
-    NameTable* names = zuattach_detail::ShareNames(src.m_names);
-    zuattach_detail::ReleaseNames(m_names);
+    NameTable* names = zuattach::detail::ShareNames(src.m_names);
+    zuattach::detail::ReleaseNames(m_names);
     m_names = names;
     return *this;
 }
@@ -110,8 +112,8 @@ ZuLong CZuTagList::SetTagName(ZuLong id, const char* name) {
         return E_POINTER;
     }
     std::string bound(name);
-    zuattach_detail::MakeNamesWritable(m_names);
-    m_names->names[id] = std::move(bound);
+    zuattach::detail::MakeNamesWritable(m_names);
+    m_names->m_names[id] = std::move(bound);
     return S_OK;
 }
 
@@ -170,8 +172,8 @@ ZuLong CZuTagList::RemoveAllTags() {
 }
 
 ZuLong CZuTagList::RemoveAllTagNames() {
-    zuattach_detail::ReleaseNames(m_names);
-    m_names = zuattach_detail::ShareEmptyNames();
+    zuattach::detail::ReleaseNames(m_names);
+    m_names = zuattach::detail::ShareEmptyNames();
     return S_OK;
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 TagMap::TagMap(const TagMap& source)
     : m_smallCount(source.m_smallCount),
       m_large(source.m_large ? std::make_unique<LargeTagSet>(*source.m_large) : nullptr) {
     std::copy(source.m_small, source.m_small + source.m_smallCount, m_small);
-    Rewind(cursor);
+    Rewind(m_cursor);
 }
 
 void TagMap::Assign(const TagMap& source) {
@@ -120,4 +120,4 @@ const SharedTag* TagMap::Next(TagCursor& at) const noexcept {
     return &m_small[at.index++];
 }
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail

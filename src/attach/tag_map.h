@@ -13,7 +13,7 @@
 
 #include "attach/shared_tag.h"
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 using LargeTagSet = std::set<SharedTag, TagOrder>;
 
@@ -25,7 +25,7 @@ struct TagCursor {
 // A struct, as the public header declares it.
 struct TagMap {
   public:
-    TagMap() noexcept { Rewind(cursor); }
+    TagMap() noexcept { Rewind(m_cursor); }
     TagMap(const TagMap& source);
     TagMap& operator=(const TagMap&) = delete;
 
@@ -44,8 +44,8 @@ struct TagMap {
     // The tag at `at`, stepping on; null past the last tag.
     const SharedTag* Next(TagCursor& at) const noexcept;
 
-    // Kept in the same allocation as the tags; the tag list's cursor field points here.
-    TagCursor cursor;
+    // Kept in the same allocation as the tags; the tag list's m_cursor points here.
+    TagCursor m_cursor;
 
   private:
     // Room for the six predefined tags of a record and a few more, in a map small enough for
@@ -63,6 +63,6 @@ struct TagMap {
     std::unique_ptr<LargeTagSet> m_large;  // set once the array overflows
 };
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_ATTACH_TAG_MAP_H

@@ -8,9 +8,9 @@
 #include "encoders/length_prefixed.h"
 #include "encoders/record_validation.h"
 
-using zuattach_detail::FitsNumberField;
-using zuattach_detail::kNumberFieldWidth;
-using zuattach_detail::kTagEntryOverhead;
+using zuattach::detail::FitsNumberField;
+using zuattach::detail::kNumberFieldWidth;
+using zuattach::detail::kTagEntryOverhead;
 
 namespace {
 
@@ -52,13 +52,13 @@ ZuLong MeasureRecordBlock(CZuAttachmentInfo& record, std::size_t& length) {
 void WriteRecordBlock(CZuAttachmentInfo& record, char* out) {
     ZuULong tagCount = 0;
     record.GetNumTags(&tagCount);
-    out = zuattach_detail::WriteNumberField(out, zuattach_detail::kFormatVersion);
-    out = zuattach_detail::WriteNumberField(out, tagCount);
+    out = zuattach::detail::WriteNumberField(out, zuattach::detail::kFormatVersion);
+    out = zuattach::detail::WriteNumberField(out, tagCount);
     record.ResetTagIterator();
     const char* name = nullptr;
     const char* value = nullptr;
     while (record.GetNextTag(&name, &value) == S_OK) {
-        out = zuattach_detail::WriteTagEntry(out, name, value);
+        out = zuattach::detail::WriteTagEntry(out, name, value);
     }
     *out = '\0';
 }
@@ -71,8 +71,8 @@ ZuLong AppendListHeader(CZuAttachmentInfoList& list, std::string& text) {
     if (!FitsNumberField(tagCount)) {
         return TYPE_E_UNSUPFORMAT;
     }
-    zuattach_detail::AppendNumberField(text, zuattach_detail::kFormatVersion);
-    zuattach_detail::AppendNumberField(text, tagCount);
+    zuattach::detail::AppendNumberField(text, zuattach::detail::kFormatVersion);
+    zuattach::detail::AppendNumberField(text, tagCount);
     list.ResetTagIterator();
     const char* name = nullptr;
     const char* value = nullptr;
@@ -82,7 +82,7 @@ ZuLong AppendListHeader(CZuAttachmentInfoList& list, std::string& text) {
         if (!FitsNumberField(nameView.size()) || !FitsNumberField(valueView.size())) {
             return TYPE_E_UNSUPFORMAT;
         }
-        zuattach_detail::AppendTagEntry(text, nameView, valueView);
+        zuattach::detail::AppendTagEntry(text, nameView, valueView);
     }
 
     ZuULong recordCount = 0;
@@ -90,7 +90,7 @@ ZuLong AppendListHeader(CZuAttachmentInfoList& list, std::string& text) {
     if (!FitsNumberField(recordCount)) {
         return TYPE_E_UNSUPFORMAT;
     }
-    zuattach_detail::AppendNumberField(text, recordCount);
+    zuattach::detail::AppendNumberField(text, recordCount);
     return S_OK;
 }
 
@@ -176,7 +176,7 @@ ZuLong CZuEncoderIA::Decode(ZuULong* size, const char* text, CZuAttachmentInfo* 
     if (*size == 0) {
         return S_OK;
     }
-    zuattach_detail::LengthPrefixedReader reader(text);
+    zuattach::detail::LengthPrefixedReader reader(text);
     ZuLong result = reader.ReadBlockStart(*record);
     if (ZU_FAILED(result)) {
         return result;
@@ -192,7 +192,7 @@ ZuLong CZuEncoderIA::Decode(ZuULong* size, const char* text, CZuAttachmentInfoLi
     if (*size == 0) {
         return S_OK;
     }
-    zuattach_detail::LengthPrefixedReader reader(text);
+    zuattach::detail::LengthPrefixedReader reader(text);
     ZuLong result = reader.ReadBlockStart(*list);
     if (ZU_FAILED(result)) {
         return result;
@@ -231,7 +231,7 @@ ZuLong CZuEncoderIA::Decode(ZuULong* size, const char* text, CZuAttachmentInfoLi
 }
 
 ZuLong CZuEncoderIA::ValidateAttachment(CZuAttachmentInfo* record) {
-    return zuattach_detail::ValidateRecordForEncoding(record);
+    return zuattach::detail::ValidateRecordForEncoding(record);
 }
 
 ZuLong CZuEncoderIA::ValidateAttachmentList(CZuAttachmentInfoList*) {

@@ -12,14 +12,14 @@
 ZuLong CZuEncoderIA::FormatForTIF(ZuULong length, const char* text, ZuULong* size, char* buffer) {
     CZuAttachmentInfoList list;
     const ZuLong decoded =
-        zuattach_detail::DecodeListForFormat(*this, length, text, size, buffer, list);
+        zuattach::detail::DecodeListForFormat(*this, length, text, size, buffer, list);
     if (ZU_FAILED(decoded)) {
         return decoded;
     }
     ZuULong recordCount = 0;
     list.GetNumAttachmentItems(&recordCount);
     if (recordCount == 0) {
-        return zuattach_detail::WriteEmptyFormatText(size, buffer);
+        return zuattach::detail::WriteEmptyFormatText(size, buffer);
     }
 
     // The descriptions point into the decoded list, which outlives the array.
@@ -49,10 +49,10 @@ ZuLong CZuEncoderIA::FormatForTIF(ZuULong length, const char* text, ZuULong* siz
         return TYPE_E_BUFFERTOOSMALL;
     }
 
-    zuattach_detail::ExchangeSort(
+    zuattach::detail::ExchangeSort(
         stored,
         [&](std::size_t i, std::size_t j) {
-            return zuattach_detail::DescriptionGreater(descriptions[i], descriptions[j]);
+            return zuattach::detail::DescriptionGreater(descriptions[i], descriptions[j]);
         },
         [&](std::size_t i, std::size_t j) { std::swap(descriptions[i], descriptions[j]); });
 
@@ -70,10 +70,10 @@ ZuLong CZuEncoderIA::FormatForTIF(ZuULong length, const char* text, ZuULong* siz
 
 ZuLong CZuEncoderIA::FormatFormattedText(ZuULong length, const char* text, ZuULong* size,
                                          char* buffer) {
-    return zuattach_detail::FormatFormattedTextFor(*this, length, text, size, buffer);
+    return zuattach::detail::FormatFormattedTextFor(*this, length, text, size, buffer);
 }
 
 ZuLong CZuEncoderIA::FormatForDisplay(ZuULong length, const char* text, ZuULong* size,
                                       char* buffer) {
-    return zuattach_detail::FormatForDisplayFor(*this, length, text, size, buffer);
+    return zuattach::detail::FormatForDisplayFor(*this, length, text, size, buffer);
 }

@@ -334,7 +334,7 @@ ZuLong CZuEncoderMIME::Decode(ZuULong* size, const char* text, CZuAttachmentInfo
 }
 
 ZuLong CZuEncoderMIME::ValidateAttachment(CZuAttachmentInfo* record) {
-    return zuattach_detail::ValidateRecordForEncoding(record);
+    return zuattach::detail::ValidateRecordForEncoding(record);
 }
 
 ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
@@ -375,12 +375,12 @@ ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
 
 ZuLong CZuEncoderMIME::FormatFormattedText(ZuULong length, const char* text, ZuULong* size,
                                            char* buffer) {
-    return zuattach_detail::FormatFormattedTextFor(*this, length, text, size, buffer);
+    return zuattach::detail::FormatFormattedTextFor(*this, length, text, size, buffer);
 }
 
 ZuLong CZuEncoderMIME::FormatForDisplay(ZuULong length, const char* text, ZuULong* size,
                                         char* buffer) {
-    return zuattach_detail::FormatForDisplayFor(*this, length, text, size, buffer);
+    return zuattach::detail::FormatForDisplayFor(*this, length, text, size, buffer);
 }
 
 ZuLong GetAttachmentEncoderDecoder(CZuAttachmentEncoder** encoder) {

@@ -37,14 +37,14 @@ char* Append(char* out, std::string_view text) {
 ZuLong CZuEncoderMIME::FormatForTIF(ZuULong length, const char* text, ZuULong* size, char* buffer) {
     CZuAttachmentInfoList list;
     const ZuLong decoded =
-        zuattach_detail::DecodeListForFormat(*this, length, text, size, buffer, list);
+        zuattach::detail::DecodeListForFormat(*this, length, text, size, buffer, list);
     if (ZU_FAILED(decoded)) {
         return decoded;
     }
     ZuULong recordCount = 0;
     list.GetNumAttachmentItems(&recordCount);
     if (recordCount == 0) {
-        return zuattach_detail::WriteEmptyFormatText(size, buffer);
+        return zuattach::detail::WriteEmptyFormatText(size, buffer);
     }
 
     // Both arrays point into the decoded list, which outlives them. A hash stays at the index of
@@ -93,10 +93,10 @@ ZuLong CZuEncoderMIME::FormatForTIF(ZuULong length, const char* text, ZuULong* s
         return TYPE_E_BUFFERTOOSMALL;
     }
 
-    zuattach_detail::ExchangeSort(
+    zuattach::detail::ExchangeSort(
         stored,
         [&](std::size_t i, std::size_t j) {
-            return zuattach_detail::DescriptionGreater(descriptions[i], descriptions[j]);
+            return zuattach::detail::DescriptionGreater(descriptions[i], descriptions[j]);
         },
         [&](std::size_t i, std::size_t j) {
             std::swap(descriptions[i], descriptions[j]);

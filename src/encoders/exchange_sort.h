@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 // Descriptions compare byte by byte as unsigned values, a prefix first: the comparison of
 // std::char_traits<char>, which compares as unsigned char.
@@ -29,6 +29,6 @@ void ExchangeSort(std::size_t count, Greater greater, Exchange exchange) {
     }
 }
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_ENCODERS_EXCHANGE_SORT_H

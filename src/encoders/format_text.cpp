@@ -5,7 +5,7 @@
 
 #include <zuattach/zu_result.h>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 ZuLong DecodeListForFormat(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
                            const ZuULong* size, const char* buffer, CZuAttachmentInfoList& list) {
@@ -82,4 +82,4 @@ ZuLong FormatForDisplayFor(CZuAttachmentEncoder& encoder, ZuULong length, const 
     return INPLACE_S_TRUNCATED;
 }
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail

@@ -8,7 +8,7 @@
 #include <zuattach/attachment_info_list.h>
 #include <zuattach/zu_types.h>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 // The common start of every Format operation: E_INVALIDARG if `size` or `buffer` is null or
 // the capacity `*size` is 0; otherwise decodes `text` into `list` (a fresh list of the
@@ -29,6 +29,6 @@ ZuLong FormatFormattedTextFor(CZuAttachmentEncoder& encoder, ZuULong length, con
 ZuLong FormatForDisplayFor(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
                            ZuULong* size, char* buffer);
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_ENCODERS_FORMAT_TEXT_H

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 namespace {
 
 // White space as atol skips it in the "C" locale.
@@ -90,4 +90,4 @@ ZuLong LengthPrefixedReader::ReadLenientCount(std::size_t& value) {
     return S_OK;
 }
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail

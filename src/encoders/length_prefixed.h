@@ -11,7 +11,7 @@
 #include <zuattach/zu_result.h>
 #include <zuattach/zu_types.h>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 // Every count and length is written as "%03ld" writes it, so three digits are all there is.
 constexpr std::size_t kNumberFieldWidth = 3;
@@ -116,6 +116,6 @@ ZuLong LengthPrefixedReader::ReadTags(Target& target) {
     return S_OK;
 }
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_ENCODERS_LENGTH_PREFIXED_H

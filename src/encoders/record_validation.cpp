@@ -2,7 +2,7 @@
 
 #include <zuattach/zu_result.h>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 namespace {
 
 bool HasNonEmptyTag(CZuAttachmentInfo& record, CZuAttachmentInfo::ZUAI_TAG_IDS id) {
@@ -23,4 +23,4 @@ ZuLong ValidateRecordForEncoding(CZuAttachmentInfo* record) {
     return S_OK;
 }
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail

@@ -5,13 +5,13 @@
 #include <zuattach/attachment_info.h>
 #include <zuattach/zu_types.h>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 // S_OK if `record` has a non-empty attachment id ("Content-ID") and a non-empty display name
 // ("Content-Description"), else TYPE_E_UNSUPFORMAT (a missing tag or an unbound id included).
 // E_INVALIDARG for a null record. The ValidateAttachment of every encoder is this function.
 ZuLong ValidateRecordForEncoding(CZuAttachmentInfo* record);
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_ENCODERS_RECORD_VALIDATION_H

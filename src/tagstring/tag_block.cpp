@@ -2,7 +2,7 @@
 
 #include "tagstring/tag_markers.h"
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 namespace {
 
 constexpr std::string_view kBeginMarkerView(kBeginMarker);
@@ -60,4 +60,4 @@ bool NextTagEntry(std::string_view content, std::size_t& position, std::string_v
     return true;
 }
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 // Offsets into the text. The block runs from `start` to `end` and takes in the blanks of the
 // marker forms that were found; its content runs from `contentStart` to `contentEnd`.
@@ -28,6 +28,6 @@ bool FindTagBlock(std::string_view text, TagBlockBounds& bounds);
 // `position` past the entry; false when no entry is left.
 bool NextTagEntry(std::string_view content, std::size_t& position, std::string_view& inner);
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_TAGSTRING_TAG_BLOCK_H

@@ -6,7 +6,7 @@ ZuLong ZUATTACH_CALL GetBeginningMarker(const char** marker) {
     if (marker == nullptr) {
         return E_INVALIDARG;
     }
-    *marker = zuattach_detail::kBeginMarker;
+    *marker = zuattach::detail::kBeginMarker;
     return S_OK;
 }
 
@@ -14,6 +14,6 @@ ZuLong ZUATTACH_CALL GetEndingMarker(const char** marker) {
     if (marker == nullptr) {
         return E_INVALIDARG;
     }
-    *marker = zuattach_detail::kEndMarker;
+    *marker = zuattach::detail::kEndMarker;
     return S_OK;
 }

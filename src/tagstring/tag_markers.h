@@ -4,13 +4,13 @@
 
 #include <string_view>
 
-namespace zuattach_detail {
+namespace zuattach::detail {
 
 // Inline variables: one address in the whole library, which GetBeginningMarker and
 // GetEndingMarker hand out.
 inline constexpr char kBeginMarker[] = "<<ZUBEGIN>>";
 inline constexpr char kEndMarker[] = "<<ZUEND>>";
 
-}  // namespace zuattach_detail
+}  // namespace zuattach::detail
 
 #endif  // ZUATTACH_TAGSTRING_TAG_MARKERS_H

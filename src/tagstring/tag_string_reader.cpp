@@ -50,8 +50,8 @@ ZuLong ZUATTACH_CALL CreateListFromTagString(char* text, CZuAttachmentInfoList* 
         return E_INVALIDARG;
     }
     const std::string_view whole(text);
-    zuattach_detail::TagBlockBounds bounds;
-    if (!zuattach_detail::FindTagBlock(whole, bounds)) {
+    zuattach::detail::TagBlockBounds bounds;
+    if (!zuattach::detail::FindTagBlock(whole, bounds)) {
         return TYPE_E_UNSUPFORMAT;
     }
     const std::string_view content =
@@ -64,7 +64,7 @@ ZuLong ZUATTACH_CALL CreateListFromTagString(char* text, CZuAttachmentInfoList* 
     std::string scratch;
     std::size_t position = 0;
     std::string_view inner;
-    while (zuattach_detail::NextTagEntry(content, position, inner)) {
+    while (zuattach::detail::NextTagEntry(content, position, inner)) {
         const ZuLong result = StoreEntry(inner, record, scratch, *list);
         if (ZU_FAILED(result)) {
             return result;

@@ -41,7 +41,7 @@ ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList* list, ZuULon
     }
 
     std::string tagString = " ";
-    tagString += zuattach_detail::kBeginMarker;
+    tagString += zuattach::detail::kBeginMarker;
     tagString += " <<UID:";
     tagString += messageId;
     tagString += ">>";
@@ -54,7 +54,7 @@ ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList* list, ZuULon
         }
     }
     tagString += ' ';
-    tagString += zuattach_detail::kEndMarker;
+    tagString += zuattach::detail::kEndMarker;
     tagString += ' ';
 
     const std::size_t existing = std::strlen(buffer);

@@ -9,8 +9,8 @@
 
 namespace {
 
-using zuattach_detail::DescriptionGreater;
-using zuattach_detail::ExchangeSort;
+using zuattach::detail::DescriptionGreater;
+using zuattach::detail::ExchangeSort;
 
 // Sorts descriptions with a hash in a parallel array, as the MIME FormatForTIF does.
 std::vector<std::pair<std::string, std::string>> SortPaired(std::vector<std::string> descriptions,
