@@ -12,6 +12,16 @@
 #include "mime/dw_entity.h"
 #include "mime/mime_text.h"
 
+using zuattach::mime::DwBody;
+using zuattach::mime::DwBodyPart;
+using zuattach::mime::DwField;
+using zuattach::mime::DwHeaders;
+using zuattach::mime::DwMediaType;
+using zuattach::mime::DwMessage;
+using zuattach::mime::DwString;
+using zuattach::mime::kSubtypeMixed;
+using zuattach::mime::kTypeMultipart;
+
 namespace {
 
 // A tag can become a header field only if its text cannot change the message's structure:
@@ -81,7 +91,7 @@ std::ptrdiff_t FieldBodyLength(const char* value) {
                 break;
             case kCarriageReturn:
                 if (foldNeedsText || end - p < 3 || p[1] != '\n' ||
-                    !zumime::IsWhiteSpace(static_cast<char>(p[2]))) {
+                    !zuattach::mime::IsWhiteSpace(static_cast<char>(p[2]))) {
                     return -1;
                 }
                 foldNeedsText = true;
@@ -176,18 +186,18 @@ class SeenTexts {
         while (slots < 2 * count) {
             slots *= 2;
         }
-        mSlots.resize(slots);
+        m_slots.resize(slots);
     }
 
     // Adds `text`; false when an equal text was added before.
     bool Insert(std::string_view text) {
-        const size_t mask = mSlots.size() - 1;
+        const size_t mask = m_slots.size() - 1;
         for (size_t i = std::hash<std::string_view>()(text) & mask;; i = (i + 1) & mask) {
-            if (mSlots[i].data() == nullptr) {
-                mSlots[i] = text;
+            if (m_slots[i].data() == nullptr) {
+                m_slots[i] = text;
                 return true;
             }
-            if (mSlots[i] == text) {
+            if (m_slots[i] == text) {
                 return false;
             }
         }
@@ -195,7 +205,7 @@ class SeenTexts {
 
   private:
     // A free slot has no data pointer; a stored text, empty or not, always has one.
-    std::vector<std::string_view> mSlots;
+    std::vector<std::string_view> m_slots;
 };
 
 }  // namespace

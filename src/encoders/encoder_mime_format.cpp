@@ -15,6 +15,13 @@
 #include "mime/dw_entity.h"
 #include "platform/platform.h"
 
+using zuattach::mime::DwBody;
+using zuattach::mime::DwBodyPart;
+using zuattach::mime::DwField;
+using zuattach::mime::DwHeaders;
+using zuattach::mime::DwMessage;
+using zuattach::mime::DwString;
+
 namespace {
 
 // Tags of an attachment's body part, looked up by name.

@@ -4,6 +4,8 @@
 
 #include "mime/dw_entity.h"
 
+namespace zuattach::mime {
+
 DwBody::DwBody() = default;
 DwBody::DwBody(const DwBody& src) = default;
 DwBody::DwBody(DwBody&& src) noexcept = default;
@@ -12,27 +14,29 @@ DwBody& DwBody::operator=(DwBody&& src) noexcept = default;
 DwBody::~DwBody() = default;
 
 size_t DwBody::NumBodyParts() const {
-    return mParts.size();
+    return m_parts.size();
 }
 
 DwBodyPart& DwBody::BodyPartAt(size_t index) {
-    return mParts[index];
+    return m_parts[index];
 }
 
 void DwBody::AddBodyPart(DwBodyPart* part) {
     std::unique_ptr<DwBodyPart> owned(part);
-    mParts.push_back(std::move(*owned));
+    m_parts.push_back(std::move(*owned));
 }
 
 DwBodyPart& DwBody::AddBodyPart() {
-    mParts.emplace_back();
-    return mParts.back();
+    m_parts.emplace_back();
+    return m_parts.back();
 }
 
 DwBodyPart* DwBody::RemoveBodyPartAt(size_t index) {
-    auto part = std::make_unique<DwBodyPart>(std::move(mParts[index]));
-    mParts.erase(mParts.begin() + static_cast<std::ptrdiff_t>(index));
+    auto part = std::make_unique<DwBodyPart>(std::move(m_parts[index]));
+    m_parts.erase(m_parts.begin() + static_cast<std::ptrdiff_t>(index));
     // The part leaves the message whose text its fields refer to.
     part->Headers().OwnFields();
     return part.release();
 }
+
+}  // namespace zuattach::mime

@@ -7,6 +7,8 @@
 
 #include "mime/dw_message_component.h"
 
+namespace zuattach::mime {
+
 class DwBodyPart;
 
 class DwBody {
@@ -32,9 +34,11 @@ class DwBody {
     friend class DwEntity;
 
     // Kept by value, so that parsing a message allocates no object per part.
-    std::vector<DwBodyPart> mParts;
+    std::vector<DwBodyPart> m_parts;
     // The text of a body that is not split into parts.
-    DwString mText;
+    DwString m_text;
 };
+
+}  // namespace zuattach::mime
 
 #endif  // ZUATTACH_MIME_DW_BODY_H

@@ -5,27 +5,29 @@
 
 #include "mime/multipart.h"
 
-DwEntity::DwEntity(bool splitsParts) : mSplitsParts(splitsParts) {}
+namespace zuattach::mime {
+
+DwEntity::DwEntity(bool splitsParts) : m_splitsParts(splitsParts) {}
 
 DwEntity::DwEntity(DwString text, bool splitsParts)
-    : DwMessageComponent(std::move(text)), mSplitsParts(splitsParts) {}
+    : DwMessageComponent(std::move(text)), m_splitsParts(splitsParts) {}
 
 // Copied fields and parts hold their own text, so a copy needs no field store.
 DwEntity::DwEntity(const DwEntity& src)
     : DwMessageComponent(src),
-      mHeaders(src.mHeaders),
-      mBody(src.mBody),
-      mSplitsParts(src.mSplitsParts) {}
+      m_headers(src.m_headers),
+      m_body(src.m_body),
+      m_splitsParts(src.m_splitsParts) {}
 
 DwEntity& DwEntity::operator=(const DwEntity& src) {
     if (this != &src) {
-        DwHeaders headers(src.mHeaders);
-        DwBody body(src.mBody);
-        mString = src.mString;
-        mHeaders = std::move(headers);
-        mBody = std::move(body);
-        mFieldStore.reset();
-        mSplitsParts = src.mSplitsParts;
+        DwHeaders headers(src.m_headers);
+        DwBody body(src.m_body);
+        m_string = src.m_string;
+        m_headers = std::move(headers);
+        m_body = std::move(body);
+        m_fieldStore.reset();
+        m_splitsParts = src.m_splitsParts;
     }
     return *this;
 }
@@ -35,33 +37,33 @@ DwEntity& DwEntity::operator=(DwEntity&& src) noexcept = default;
 DwEntity::~DwEntity() = default;
 
 void DwEntity::Parse() {
-    mHeaders = DwHeaders();
-    mBody = DwBody();
+    m_headers = DwHeaders();
+    m_body = DwBody();
     // Each field takes no more room than its text, plus one NUL for the last field of a text
     // that ends without a line end; a field that still does not fit keeps its own copy.
-    const size_t room = mString.size() + 2;
-    mFieldStore.reset(new char[room]);
-    zumime::FieldStore store{mFieldStore.get(), mFieldStore.get() + room};
-    ParseText(mString.data(), mString.data() + mString.size(), store);
+    const size_t room = m_string.size() + 2;
+    m_fieldStore.reset(new char[room]);
+    FieldStore store{m_fieldStore.get(), m_fieldStore.get() + room};
+    ParseText(m_string.data(), m_string.data() + m_string.size(), store);
 }
 
-void DwEntity::ParseText(const char* begin, const char* end, zumime::FieldStore& store) {
-    const char* bodyBegin = mHeaders.Parse(begin, end, store);
-    const DwMediaType* type = mSplitsParts ? mHeaders.FindContentType() : nullptr;
+void DwEntity::ParseText(const char* begin, const char* end, FieldStore& store) {
+    const char* bodyBegin = m_headers.Parse(begin, end, store);
+    const DwMediaType* type = m_splitsParts ? m_headers.FindContentType() : nullptr;
     DwString boundary = type != nullptr && type->IsMultipart() ? type->Boundary() : DwString();
     if (!boundary.empty()) {
-        std::vector<zumime::TextRange> ranges = zumime::SplitMultipart(bodyBegin, end, boundary);
-        mBody.mParts.reserve(ranges.size());
-        for (const zumime::TextRange& range : ranges) {
-            mBody.mParts.emplace_back();
-            mBody.mParts.back().ParseText(range.begin, range.end, store);
+        std::vector<TextRange> ranges = SplitMultipart(bodyBegin, end, boundary);
+        m_body.m_parts.reserve(ranges.size());
+        for (const TextRange& range : ranges) {
+            m_body.m_parts.emplace_back();
+            m_body.m_parts.back().ParseText(range.begin, range.end, store);
         }
         if (!ranges.empty()) {
             return;
         }
     }
     // Not multipart, or no delimiter found: the body stays text.
-    mBody.mText.assign(bodyBegin, end);
+    m_body.m_text.assign(bodyBegin, end);
 }
 
 namespace {
@@ -74,9 +76,9 @@ char* Put(char* out, std::string_view text) {
 }  // namespace
 
 void DwEntity::Assemble() {
-    DwMediaType* type = mSplitsParts ? mHeaders.FindContentType() : nullptr;
+    DwMediaType* type = m_splitsParts ? m_headers.FindContentType() : nullptr;
     // Without parts there is nothing to delimit and the body stays text.
-    const bool multipart = type != nullptr && type->IsMultipart() && !mBody.mParts.empty();
+    const bool multipart = type != nullptr && type->IsMultipart() && !m_body.m_parts.empty();
     DwString boundary;
     if (multipart) {
         boundary = type->Boundary();
@@ -86,45 +88,47 @@ void DwEntity::Assemble() {
         }
     }
 
-    size_t length = mHeaders.AssembledLength();
+    size_t length = m_headers.AssembledLength();
     if (multipart) {
         // Per part "--boundary" CRLF, its text, CRLF; then "--boundary--" CRLF.
-        length += (mBody.mParts.size() + 1) * (boundary.size() + 6);
-        for (const DwBodyPart& part : mBody.mParts) {
-            length += part.mHeaders.AssembledLength() + part.mBody.mText.size();
+        length += (m_body.m_parts.size() + 1) * (boundary.size() + 6);
+        for (const DwBodyPart& part : m_body.m_parts) {
+            length += part.m_headers.AssembledLength() + part.m_body.m_text.size();
         }
     } else {
-        length += mBody.mText.size();
+        length += m_body.m_text.size();
     }
     DwString out(length, '\0');
-    char* p = mHeaders.AssembleInto(&out[0]);
+    char* p = m_headers.AssembleInto(&out[0]);
     if (multipart) {
-        for (const DwBodyPart& part : mBody.mParts) {
+        for (const DwBodyPart& part : m_body.m_parts) {
             p = Put(p, "--");
             p = Put(p, boundary);
             p = Put(p, "\r\n");
-            p = part.mHeaders.AssembleInto(p);
-            p = Put(p, part.mBody.mText);
+            p = part.m_headers.AssembleInto(p);
+            p = Put(p, part.m_body.m_text);
             p = Put(p, "\r\n");
         }
         p = Put(p, "--");
         p = Put(p, boundary);
         p = Put(p, "--\r\n");
     } else {
-        p = Put(p, mBody.mText);
+        p = Put(p, m_body.m_text);
     }
-    mString = std::move(out);
+    m_string = std::move(out);
 }
 
 DwString DwEntity::MakeBoundary() const {
-    zumime::BoundaryMaker maker;
-    for (const DwBodyPart& part : mBody.mParts) {
-        for (size_t i = 0; i < part.mHeaders.NumFields(); ++i) {
-            const DwField& field = part.mHeaders.FieldAt(i);
+    BoundaryMaker maker;
+    for (const DwBodyPart& part : m_body.m_parts) {
+        for (size_t i = 0; i < part.m_headers.NumFields(); ++i) {
+            const DwField& field = part.m_headers.FieldAt(i);
             maker.AddField(field.FieldNameStr(), field.FieldBodyStr());
         }
-        maker.AddText(part.mBody.mText);
+        maker.AddText(part.m_body.m_text);
         maker.EndPart();
     }
     return maker.Make();
 }
+
+}  // namespace zuattach::mime

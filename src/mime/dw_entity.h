@@ -8,6 +8,8 @@
 #include "mime/dw_headers.h"
 #include "mime/dw_message_component.h"
 
+namespace zuattach::mime {
+
 // Parsing reads CRLF and bare LF line ends. The header ends at the first empty line, or at a
 // line that is neither a field nor the continuation of one; a first line beginning with
 // "From " (an mbox separator) is skipped. Folded fields are unfolded: the line break goes,
@@ -27,8 +29,8 @@ class DwEntity : public DwMessageComponent {
     DwEntity& operator=(DwEntity&& src) noexcept;
     ~DwEntity();
 
-    DwHeaders& Headers() { return mHeaders; }
-    DwBody& Body() { return mBody; }
+    DwHeaders& Headers() { return m_headers; }
+    DwBody& Body() { return m_body; }
 
     // Splits the text into header fields and, for a message whose type is multipart with a
     // boundary, into body parts. The body of a body part stays text, so nesting costs nothing.
@@ -41,14 +43,14 @@ class DwEntity : public DwMessageComponent {
     DwEntity(DwString text, bool splitsParts);
 
   private:
-    void ParseText(const char* begin, const char* end, zumime::FieldStore& store);
+    void ParseText(const char* begin, const char* end, FieldStore& store);
     DwString MakeBoundary() const;
 
-    DwHeaders mHeaders;
-    DwBody mBody;
+    DwHeaders m_headers;
+    DwBody m_body;
     // What the fields of the last parse refer to, this entity's and its parts'.
-    std::unique_ptr<char[]> mFieldStore;
-    bool mSplitsParts;
+    std::unique_ptr<char[]> m_fieldStore;
+    bool m_splitsParts;
 };
 
 class DwBodyPart : public DwEntity {
@@ -62,5 +64,7 @@ class DwMessage : public DwEntity {
     DwMessage() : DwEntity(true) {}
     explicit DwMessage(DwString text) : DwEntity(std::move(text), true) {}
 };
+
+}  // namespace zuattach::mime
 
 #endif  // ZUATTACH_MIME_DW_ENTITY_H

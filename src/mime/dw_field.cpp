@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+namespace zuattach::mime {
+
 namespace {
 
 // An empty name and an empty body, each followed by a NUL.
@@ -10,15 +12,15 @@ const char kEmptyText[2] = {'\0', '\0'};
 
 }  // namespace
 
-DwField::DwField() : mName(kEmptyText), mBody(kEmptyText + 1) {}
+DwField::DwField() : m_name(kEmptyText), m_body(kEmptyText + 1) {}
 
-DwField::DwField(const DwField& src) : mName(kEmptyText), mBody(kEmptyText + 1) {
-    Hold(src.FieldNameStr(), std::string_view(src.mBody, src.mBodyLength));
-    if (src.mMediaType) {
-        mMediaType = std::make_unique<DwMediaType>(*src.mMediaType);
+DwField::DwField(const DwField& src) : m_name(kEmptyText), m_body(kEmptyText + 1) {
+    Hold(src.FieldNameStr(), std::string_view(src.m_body, src.m_bodyLength));
+    if (src.m_mediaType) {
+        m_mediaType = std::make_unique<DwMediaType>(*src.m_mediaType);
     }
-    if (src.mVersion) {
-        mVersion = std::make_unique<DwText>(*src.mVersion);
+    if (src.m_version) {
+        m_version = std::make_unique<DwText>(*src.m_version);
     }
 }
 
@@ -38,26 +40,26 @@ DwField& DwField::operator=(DwField&& src) noexcept = default;
 DwField::~DwField() = default;
 
 std::string_view DwField::StructuredBody() const {
-    return mMediaType ? std::string_view(mMediaType->AsString())
-                      : std::string_view(mVersion->AsString());
+    return m_mediaType ? std::string_view(m_mediaType->AsString())
+                       : std::string_view(m_version->AsString());
 }
 
 void DwField::SetFieldNameStr(std::string_view name) {
-    Hold(name, std::string_view(mBody, mBodyLength));
+    Hold(name, std::string_view(m_body, m_bodyLength));
 }
 
 void DwField::SetFieldBodyStr(std::string_view body) {
     Hold(FieldNameStr(), body);
-    mMediaType.reset();
-    mVersion.reset();
+    m_mediaType.reset();
+    m_version.reset();
 }
 
 void DwField::Refer(const char* name, size_t nameLength, const char* body, size_t bodyLength) {
-    mText.reset();
-    mName = name;
-    mBody = body;
-    mNameLength = nameLength;
-    mBodyLength = bodyLength;
+    m_text.reset();
+    m_name = name;
+    m_body = body;
+    m_nameLength = nameLength;
+    m_bodyLength = bodyLength;
 }
 
 void DwField::Hold(std::string_view name, std::string_view body) {
@@ -67,9 +69,11 @@ void DwField::Hold(std::string_view name, std::string_view body) {
     text[name.size()] = '\0';
     std::memcpy(text.get() + name.size() + 1, body.data(), body.size());
     text[name.size() + 1 + body.size()] = '\0';
-    mName = text.get();
-    mBody = text.get() + name.size() + 1;
-    mNameLength = name.size();
-    mBodyLength = body.size();
-    mText = std::move(text);
+    m_name = text.get();
+    m_body = text.get() + name.size() + 1;
+    m_nameLength = name.size();
+    m_bodyLength = body.size();
+    m_text = std::move(text);
 }
+
+}  // namespace zuattach::mime

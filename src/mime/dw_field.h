@@ -9,6 +9,8 @@
 #include "mime/dw_media_type.h"
 #include "mime/dw_text.h"
 
+namespace zuattach::mime {
+
 // A field that a parse made refers to its text in the parsed entity, and one that headers
 // made from a name and a body to room of the headers, so neither needs text of its own; a
 // field that is made on its own, set or copied holds its own text.
@@ -24,14 +26,14 @@ class DwField {
     // The bytes of both views are followed by a NUL. They stay valid until the field is
     // changed, or the entity it was parsed from is parsed again or destroyed, or the headers
     // that made it are.
-    std::string_view FieldNameStr() const { return std::string_view(mName, mNameLength); }
+    std::string_view FieldNameStr() const { return std::string_view(m_name, m_nameLength); }
     // For a field whose body is taken as a media type (DwHeaders::ContentType) or as the
     // version text (DwHeaders::MimeVersion), that object's text.
     std::string_view FieldBodyStr() const {
-        if (mMediaType || mVersion) {
+        if (m_mediaType || m_version) {
             return StructuredBody();
         }
-        return std::string_view(mBody, mBodyLength);
+        return std::string_view(m_body, m_bodyLength);
     }
     void SetFieldNameStr(std::string_view name);
     void SetFieldBodyStr(std::string_view body);
@@ -44,17 +46,19 @@ class DwField {
     // Makes the field hold its own copy of this name and body.
     void Hold(std::string_view name, std::string_view body);
     // Copies referred text into the field's own.
-    void Own() { Hold(FieldNameStr(), std::string_view(mBody, mBodyLength)); }
+    void Own() { Hold(FieldNameStr(), std::string_view(m_body, m_bodyLength)); }
     std::string_view StructuredBody() const;
 
-    const char* mName;
-    const char* mBody;
-    size_t mNameLength = 0;
-    size_t mBodyLength = 0;
+    const char* m_name;
+    const char* m_body;
+    size_t m_nameLength = 0;
+    size_t m_bodyLength = 0;
     // Own text, when the field has any: the name, a NUL, the body, a NUL.
-    std::unique_ptr<char[]> mText;
-    std::unique_ptr<DwMediaType> mMediaType;
-    std::unique_ptr<DwText> mVersion;
+    std::unique_ptr<char[]> m_text;
+    std::unique_ptr<DwMediaType> m_mediaType;
+    std::unique_ptr<DwText> m_version;
 };
+
+}  // namespace zuattach::mime
 
 #endif  // ZUATTACH_MIME_DW_FIELD_H

@@ -5,14 +5,12 @@
 
 #include "mime/mime_text.h"
 
-using zumime::IsWhiteSpace;
-using zumime::Line;
-using zumime::LineAt;
+namespace zuattach::mime {
 
 DwHeaders::DwHeaders() = default;
 
 // Copied fields hold their own text, so a copy needs none of the room of the source.
-DwHeaders::DwHeaders(const DwHeaders& src) : mFields(src.mFields) {}
+DwHeaders::DwHeaders(const DwHeaders& src) : m_fields(src.m_fields) {}
 
 DwHeaders& DwHeaders::operator=(const DwHeaders& src) {
     if (this != &src) {
@@ -28,30 +26,30 @@ DwHeaders::~DwHeaders() = default;
 
 void DwHeaders::AddField(DwField* field) {
     std::unique_ptr<DwField> owned(field);
-    mFields.push_back(std::move(*owned));
+    m_fields.push_back(std::move(*owned));
 }
 
 void DwHeaders::AddField(std::string_view name, std::string_view body) {
     const size_t length = name.size() + body.size() + 2;
-    if (static_cast<size_t>(mBlockEnd - mBlockNext) < length) {
+    if (static_cast<size_t>(m_blockEnd - m_blockNext) < length) {
         // Blocks of a size that holds the fields of a usual record at once.
         const size_t blockSize = length > 512 ? length : 512;
         std::unique_ptr<char[]> block(new char[blockSize]);
-        mBlocks.push_back(std::move(block));
-        mBlockNext = mBlocks.back().get();
-        mBlockEnd = mBlockNext + blockSize;
+        m_blocks.push_back(std::move(block));
+        m_blockNext = m_blocks.back().get();
+        m_blockEnd = m_blockNext + blockSize;
     }
-    char* text = mBlockNext;
-    mBlockNext += length;
+    char* text = m_blockNext;
+    m_blockNext += length;
     std::memcpy(text, name.data(), name.size());
     text[name.size()] = '\0';
     std::memcpy(text + name.size() + 1, body.data(), body.size());
     text[length - 1] = '\0';
-    if (mFields.empty()) {
-        mFields.reserve(8);
+    if (m_fields.empty()) {
+        m_fields.reserve(8);
     }
-    mFields.emplace_back();
-    mFields.back().Refer(text, name.size(), text + name.size() + 1, body.size());
+    m_fields.emplace_back();
+    m_fields.back().Refer(text, name.size(), text + name.size() + 1, body.size());
 }
 
 bool DwHeaders::HasMimeVersion() const {
@@ -60,22 +58,22 @@ bool DwHeaders::HasMimeVersion() const {
 
 DwText& DwHeaders::MimeVersion() {
     DwField& field = FindOrAddField("MIME-Version", "mime-version");
-    if (!field.mVersion) {
+    if (!field.m_version) {
         auto version = std::make_unique<DwText>();
         version->FromString(DwString(field.FieldBodyStr()));
-        field.mVersion = std::move(version);
+        field.m_version = std::move(version);
     }
-    return *field.mVersion;
+    return *field.m_version;
 }
 
 DwMediaType& DwHeaders::ContentType() {
     DwField& field = FindOrAddField("Content-Type", "content-type");
-    if (!field.mMediaType) {
+    if (!field.m_mediaType) {
         auto type = std::make_unique<DwMediaType>(DwString(field.FieldBodyStr()));
         type->Parse();
-        field.mMediaType = std::move(type);
+        field.m_mediaType = std::move(type);
     }
-    return *field.mMediaType;
+    return *field.m_mediaType;
 }
 
 DwMediaType* DwHeaders::FindContentType() {
@@ -83,9 +81,9 @@ DwMediaType* DwHeaders::FindContentType() {
 }
 
 DwField* DwHeaders::FindField(const char* lowerName) {
-    for (DwField& field : mFields) {
+    for (DwField& field : m_fields) {
         std::string_view name = field.FieldNameStr();
-        if (zumime::EqualsNoCase(name.data(), name.size(), lowerName)) {
+        if (EqualsNoCase(name.data(), name.size(), lowerName)) {
             return &field;
         }
     }
@@ -100,14 +98,14 @@ DwField& DwHeaders::FindOrAddField(const char* name, const char* lowerName) {
     if (DwField* field = FindField(lowerName)) {
         return *field;
     }
-    mFields.emplace_back();
-    mFields.back().SetFieldNameStr(name);
-    return mFields.back();
+    m_fields.emplace_back();
+    m_fields.back().SetFieldNameStr(name);
+    return m_fields.back();
 }
 
-const char* DwHeaders::Parse(const char* begin, const char* end, zumime::FieldStore& store) {
-    mFields.clear();
-    mFields.reserve(8);
+const char* DwHeaders::Parse(const char* begin, const char* end, FieldStore& store) {
+    m_fields.clear();
+    m_fields.reserve(8);
     const char* p = begin;
     if (end - p >= 5 && std::memcmp(p, "From ", 5) == 0) {
         p = LineAt(p, end).next;
@@ -126,7 +124,7 @@ const char* DwHeaders::Parse(const char* begin, const char* end, zumime::FieldSt
             continue;
         }
         const char* colon = p;
-        while (colon < end && zumime::IsFieldNameByte(*colon)) {
+        while (colon < end && IsFieldNameByte(*colon)) {
             ++colon;
         }
         if (colon == end || *colon != ':') {
@@ -154,8 +152,8 @@ const char* DwHeaders::Parse(const char* begin, const char* end, zumime::FieldSt
         }
 
         const size_t nameLength = static_cast<size_t>(colon - line.begin);
-        mFields.emplace_back();
-        DwField& field = mFields.back();
+        m_fields.emplace_back();
+        DwField& field = m_fields.back();
         const size_t length = nameLength + bodyLength + 2;
         std::unique_ptr<char[]> ownText;
         char* out;
@@ -182,21 +180,21 @@ const char* DwHeaders::Parse(const char* begin, const char* end, zumime::FieldSt
         }
         *out = '\0';
         field.Refer(name, nameLength, body, bodyLength);
-        field.mText = std::move(ownText);
+        field.m_text = std::move(ownText);
     }
     return end;
 }
 
 size_t DwHeaders::AssembledLength() const {
     size_t length = 2;
-    for (const DwField& field : mFields) {
+    for (const DwField& field : m_fields) {
         length += field.FieldNameStr().size() + field.FieldBodyStr().size() + 4;
     }
     return length;
 }
 
 char* DwHeaders::AssembleInto(char* out) const {
-    for (const DwField& field : mFields) {
+    for (const DwField& field : m_fields) {
         const std::string_view name = field.FieldNameStr();
         const std::string_view body = field.FieldBodyStr();
         std::memcpy(out, name.data(), name.size());
@@ -214,7 +212,9 @@ char* DwHeaders::AssembleInto(char* out) const {
 }
 
 void DwHeaders::OwnFields() {
-    for (DwField& field : mFields) {
+    for (DwField& field : m_fields) {
         field.Own();
     }
 }
+
+}  // namespace zuattach::mime

@@ -9,7 +9,7 @@
 
 #include "mime/dw_field.h"
 
-namespace zumime {
+namespace zuattach::mime {
 
 // Room that a parse copies field names and bodies into, each followed by a NUL. The fields
 // refer to it, so it lives as long as the entity that was parsed.
@@ -17,8 +17,6 @@ struct FieldStore {
     char* next;
     char* end;
 };
-
-}  // namespace zumime
 
 class DwHeaders {
   public:
@@ -29,9 +27,9 @@ class DwHeaders {
     DwHeaders& operator=(DwHeaders&& src) noexcept;
     ~DwHeaders();
 
-    size_t NumFields() const { return mFields.size(); }
-    DwField& FieldAt(size_t index) { return mFields[index]; }
-    const DwField& FieldAt(size_t index) const { return mFields[index]; }
+    size_t NumFields() const { return m_fields.size(); }
+    DwField& FieldAt(size_t index) { return m_fields[index]; }
+    const DwField& FieldAt(size_t index) const { return m_fields[index]; }
     // Appends the field: the headers take it over, and `field`, a heap object, is released.
     void AddField(DwField* field);
     // Appends a field with this name and body, as AddField does with a new field set to them;
@@ -49,7 +47,7 @@ class DwHeaders {
 
     // Reads the fields at the start of [begin, end) into `store` and returns where the body
     // starts. A field that does not fit the store keeps its own copy.
-    const char* Parse(const char* begin, const char* end, zumime::FieldStore& store);
+    const char* Parse(const char* begin, const char* end, FieldStore& store);
     // Writes the fields as "Name: body" lines and the empty line that ends them, and returns
     // where the text ends; `out` has room for AssembledLength() bytes.
     char* AssembleInto(char* out) const;
@@ -62,11 +60,13 @@ class DwHeaders {
     const DwField* FindField(const char* lowerName) const;
     DwField& FindOrAddField(const char* name, const char* lowerName);
 
-    std::vector<DwField> mFields;
+    std::vector<DwField> m_fields;
     // Room for the text of fields added by name and body: blocks that never move.
-    std::vector<std::unique_ptr<char[]>> mBlocks;
-    char* mBlockNext = nullptr;
-    char* mBlockEnd = nullptr;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_blockNext = nullptr;
+    char* m_blockEnd = nullptr;
 };
+
+}  // namespace zuattach::mime
 
 #endif  // ZUATTACH_MIME_DW_HEADERS_H

@@ -6,9 +6,9 @@
 
 #include "mime/mime_text.h"
 
-namespace {
+namespace zuattach::mime {
 
-using zumime::IsWhiteSpace;
+namespace {
 
 void Trim(const char*& begin, const char*& end) {
     while (begin < end && IsWhiteSpace(*begin)) {
@@ -67,7 +67,7 @@ int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
-    c = zumime::LowerAscii(c);
+    c = LowerAscii(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
@@ -99,7 +99,7 @@ DwString ExtendedValue(const Parameters& parameters, const char* lowerName) {
     for (const auto& parameter : parameters) {
         const DwString& name = parameter.name;
         if (name.size() < prefixLength || name[prefixLength - 1] != '*' ||
-            !zumime::EqualsNoCase(name.data(), prefixLength - 1, lowerName)) {
+            !EqualsNoCase(name.data(), prefixLength - 1, lowerName)) {
             continue;
         }
         DwString rest = name.substr(prefixLength);
@@ -138,13 +138,13 @@ DwString ExtendedValue(const Parameters& parameters, const char* lowerName) {
 }  // namespace
 
 void DwMediaType::Parse() {
-    mType.clear();
-    mSubtype.clear();
-    mParameters.clear();
-    const char* begin = mString.data();
-    const char* end = begin + mString.size();
+    m_type.clear();
+    m_subtype.clear();
+    m_parameters.clear();
+    const char* begin = m_string.data();
+    const char* end = begin + m_string.size();
 
-    const char* typeEnd = static_cast<const char*>(std::memchr(begin, ';', mString.size()));
+    const char* typeEnd = static_cast<const char*>(std::memchr(begin, ';', m_string.size()));
     if (typeEnd == nullptr) {
         typeEnd = end;
     }
@@ -158,8 +158,8 @@ void DwMediaType::Parse() {
         const char* subtypeBegin = slash + 1;
         const char* subtypeEnd = typeEnd;
         Trim(subtypeBegin, subtypeEnd);
-        mType.assign(typeBegin, typeLast);
-        mSubtype.assign(subtypeBegin, subtypeEnd);
+        m_type.assign(typeBegin, typeLast);
+        m_subtype.assign(subtypeBegin, subtypeEnd);
     }
 
     const char* p = typeEnd;
@@ -176,7 +176,7 @@ void DwMediaType::Parse() {
             const char* valueEnd = parameterEnd;
             Trim(valueBegin, valueEnd);
             if (nameBegin < nameEnd) {
-                mParameters.push_back(
+                m_parameters.push_back(
                     {DwString(nameBegin, nameEnd), Unquote(valueBegin, valueEnd)});
             }
         }
@@ -187,7 +187,7 @@ void DwMediaType::Parse() {
 void DwMediaType::SetType(DwMediaTypeCode code) {
     switch (code) {
         case kTypeMultipart:
-            mType = "multipart";
+            m_type = "multipart";
             break;
     }
     Rebuild();
@@ -196,28 +196,28 @@ void DwMediaType::SetType(DwMediaTypeCode code) {
 void DwMediaType::SetSubtype(DwMediaSubtypeCode code) {
     switch (code) {
         case kSubtypeMixed:
-            mSubtype = "mixed";
+            m_subtype = "mixed";
             break;
     }
     Rebuild();
 }
 
 bool DwMediaType::IsMultipart() const {
-    return zumime::EqualsNoCase(mType, "multipart");
+    return EqualsNoCase(m_type, "multipart");
 }
 
 DwString DwMediaType::Boundary() const {
     DwString boundary;
     bool found = false;
-    for (const Parameter& parameter : mParameters) {
-        if (zumime::EqualsNoCase(parameter.name, "boundary")) {
+    for (const Parameter& parameter : m_parameters) {
+        if (EqualsNoCase(parameter.name, "boundary")) {
             boundary = parameter.value;
             found = true;
             break;
         }
     }
     if (!found) {
-        boundary = ExtendedValue(mParameters, "boundary");
+        boundary = ExtendedValue(m_parameters, "boundary");
     }
     // RFC 2046: a boundary may not end in white space.
     while (!boundary.empty() && IsWhiteSpace(boundary.back())) {
@@ -228,33 +228,33 @@ DwString DwMediaType::Boundary() const {
 
 void DwMediaType::SetBoundary(const DwString& boundary) {
     std::vector<Parameter> kept;
-    for (Parameter& parameter : mParameters) {
-        if (!zumime::EqualsNoCase(parameter.name, "boundary")) {
+    for (Parameter& parameter : m_parameters) {
+        if (!EqualsNoCase(parameter.name, "boundary")) {
             kept.push_back(std::move(parameter));
         }
     }
-    const bool hadBoundary = kept.size() != mParameters.size();
+    const bool hadBoundary = kept.size() != m_parameters.size();
     kept.push_back({"boundary", boundary});
-    mParameters = std::move(kept);
+    m_parameters = std::move(kept);
     if (hadBoundary) {
         Rebuild();
         return;
     }
     // Only a parameter is added: the text stays as it was before it.
-    while (!mString.empty() && (IsWhiteSpace(mString.back()) || mString.back() == ';')) {
-        mString.pop_back();
+    while (!m_string.empty() && (IsWhiteSpace(m_string.back()) || m_string.back() == ';')) {
+        m_string.pop_back();
     }
-    mString += "; ";
-    AppendParameter(mString, mParameters.back());
+    m_string += "; ";
+    AppendParameter(m_string, m_parameters.back());
 }
 
 void DwMediaType::Rebuild() {
-    mString = mType;
-    mString += '/';
-    mString += mSubtype;
-    for (const Parameter& parameter : mParameters) {
-        mString += "; ";
-        AppendParameter(mString, parameter);
+    m_string = m_type;
+    m_string += '/';
+    m_string += m_subtype;
+    for (const Parameter& parameter : m_parameters) {
+        m_string += "; ";
+        AppendParameter(m_string, parameter);
     }
 }
 
@@ -274,3 +274,5 @@ void DwMediaType::AppendParameter(DwString& out, const Parameter& parameter) {
     }
     out += '"';
 }
+
+}  // namespace zuattach::mime

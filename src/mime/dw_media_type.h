@@ -6,6 +6,8 @@
 
 #include "mime/dw_message_component.h"
 
+namespace zuattach::mime {
+
 // The type codes the encoders set.
 enum DwMediaTypeCode { kTypeMultipart = 3 };
 // Subtype code 6 is written as "mixed".
@@ -47,9 +49,11 @@ class DwMediaType : public DwMessageComponent {
     void Rebuild();
     static void AppendParameter(DwString& out, const Parameter& parameter);
 
-    DwString mType;
-    DwString mSubtype;
-    std::vector<Parameter> mParameters;
+    DwString m_type;
+    DwString m_subtype;
+    std::vector<Parameter> m_parameters;
 };
+
+}  // namespace zuattach::mime
 
 #endif  // ZUATTACH_MIME_DW_MEDIA_TYPE_H

@@ -4,6 +4,10 @@
 
 #include "mime/dw_message_component.h"
 
+namespace zuattach::mime {
+
 class DwText : public DwMessageComponent {};
+
+}  // namespace zuattach::mime
 
 #endif  // ZUATTACH_MIME_DW_TEXT_H

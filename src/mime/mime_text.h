@@ -7,7 +7,7 @@
 
 #include "mime/dw_message_component.h"
 
-namespace zumime {
+namespace zuattach::mime {
 
 inline bool IsWhiteSpace(char c) {
     return c == ' ' || c == '\t';
@@ -80,6 +80,6 @@ inline Line LineAt(const char* begin, const char* end) {
     return line;
 }
 
-}  // namespace zumime
+}  // namespace zuattach::mime
 
 #endif  // ZUATTACH_MIME_MIME_TEXT_H

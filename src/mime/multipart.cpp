@@ -6,7 +6,7 @@
 
 #include "mime/mime_text.h"
 
-namespace zumime {
+namespace zuattach::mime {
 
 namespace {
 
@@ -93,9 +93,9 @@ void BoundaryMaker::AddField(std::string_view name, std::string_view body) {
         DwString line(name);
         line += ": ";
         line.append(body.substr(0, lineEnd));
-        mMadeLines.push_back(std::move(line));
-        mSuspects.push_back(
-            {mMadeLines.back().data() + 2, mMadeLines.back().data() + mMadeLines.back().size()});
+        m_madeLines.push_back(std::move(line));
+        m_suspects.push_back(
+            {m_madeLines.back().data() + 2, m_madeLines.back().data() + m_madeLines.back().size()});
         if (lineEnd != std::string_view::npos) {
             AddText(body.substr(lineEnd));
         }
@@ -117,14 +117,14 @@ void BoundaryMaker::AddText(std::string_view text) {
 
 void BoundaryMaker::AddLine(const char* begin, const char* end) {
     if (end - begin >= 2 && begin[0] == '-' && begin[1] == '-') {
-        mSuspects.push_back({begin + 2, end});
+        m_suspects.push_back({begin + 2, end});
     } else {
         Hash(begin, end);
     }
 }
 
 void BoundaryMaker::Hash(const char* begin, const char* end) {
-    std::uint64_t h = mHash;
+    std::uint64_t h = m_hash;
     const char* p = begin;
     for (; end - p >= 8; p += 8) {
         std::uint64_t word;
@@ -135,18 +135,18 @@ void BoundaryMaker::Hash(const char* begin, const char* end) {
     for (; p < end; ++p) {
         h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3ULL;
     }
-    mHash = (h ^ '\n') * 0x100000001b3ULL;
+    m_hash = (h ^ '\n') * 0x100000001b3ULL;
 }
 
 void BoundaryMaker::EndPart() {
-    mHash = Mix(mHash + 1);
+    m_hash = Mix(m_hash + 1);
 }
 
 DwString BoundaryMaker::Make() {
-    std::uint64_t hash = Mix(mHash);
+    std::uint64_t hash = Mix(m_hash);
     DwString boundary = "ZuAttach_";
     AppendHex(boundary, hash);
-    std::vector<TextRange> suspects = mSuspects;
+    std::vector<TextRange> suspects = m_suspects;
     // A line that does not begin with the delimiter cannot begin with a longer one, and one
     // that does needs only the part added since compared: each line is read once at most.
     size_t compared = 0;
@@ -170,4 +170,4 @@ DwString BoundaryMaker::Make() {
     }
 }
 
-}  // namespace zumime
+}  // namespace zuattach::mime

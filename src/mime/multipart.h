@@ -9,7 +9,7 @@
 
 #include "mime/dw_message_component.h"
 
-namespace zumime {
+namespace zuattach::mime {
 
 struct TextRange {
     const char* begin;
@@ -40,12 +40,12 @@ class BoundaryMaker {
     void AddLine(const char* begin, const char* end);
     void Hash(const char* begin, const char* end);
 
-    std::uint64_t mHash = 0x9e3779b97f4a7c15ULL;
-    std::vector<TextRange> mSuspects;
+    std::uint64_t m_hash = 0x9e3779b97f4a7c15ULL;
+    std::vector<TextRange> m_suspects;
     // First lines of fields whose name begins with "--", which exist nowhere else yet.
-    std::deque<DwString> mMadeLines;
+    std::deque<DwString> m_madeLines;
 };
 
-}  // namespace zumime
+}  // namespace zuattach::mime
 
 #endif  // ZUATTACH_MIME_MULTIPART_H

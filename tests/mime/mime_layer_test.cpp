@@ -8,6 +8,7 @@
 
 #include "mime/dw_entity.h"
 
+namespace zuattach::mime {
 namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -351,3 +352,5 @@ TEST(MimeBody, RemoveCopyAndAssign) {
 }
 
 }  // namespace
+
+}  // namespace zuattach::mime
