@@ -1,27 +1,26 @@
-// ZuAttachGlobals: the state that belongs to the module as a whole. The MIME layer is linked
-// into the library, so there is no MIME library handle to keep and nothing to load or release.
-// The module's own handle is the platform's business (DllMain keeps it on Windows, dladdr finds
-// the module on POSIX; see module/platform.h), so what is kept here is where "Mimes.ini" was
-// found.
-#ifndef ZUATTACH_MODULE_MODULE_GLOBALS_H
-#define ZUATTACH_MODULE_MODULE_GLOBALS_H
+// ZuAttachGlobals: the state that belongs to the library as a whole, which is where
+// "Mimes.ini" was found, for QueryMIMEInfo. The module's own file is the platform seam's
+// business (platform/platform.h).
+#ifndef ZUATTACH_ENCODERS_MODULE_GLOBALS_H
+#define ZUATTACH_ENCODERS_MODULE_GLOBALS_H
 
 #include <atomic>
 #include <mutex>
 #include <string>
 
-namespace zuattach_module {
+namespace zuattach::detail {
 
-// Where "Mimes.ini" is. `found` turns true once, after `path` is stored, and never back while
-// the module is loaded; `path` is read only after `found` was seen true, and never written then.
+// Where "Mimes.ini" is. `m_found` turns true once, after `m_path` is stored, and never back
+// while the module is loaded; `m_path` is read only after `m_found` was seen true, and never
+// written then.
 struct MimesIniLocation {
     MimesIniLocation() = default;
     MimesIniLocation(const MimesIniLocation&) = delete;
     MimesIniLocation& operator=(const MimesIniLocation&) = delete;
     ~MimesIniLocation();
 
-    std::atomic<bool> found{false};
-    std::string path;
+    std::atomic<bool> m_found{false};
+    std::string m_path;
 };
 
 class ZuAttachGlobals {
@@ -36,7 +35,7 @@ class ZuAttachGlobals {
     // arrive first together; while the file is missing, every call looks again.
     const std::string* LocateMimesIni();
 
-    MimesIniLocation mimesIni;
+    MimesIniLocation m_mimesIni;
 
   private:
     // Held while a thread looks for the file and stores where it is.
@@ -46,6 +45,6 @@ class ZuAttachGlobals {
 // The one instance, constructed when the library is loaded.
 ZuAttachGlobals& Globals();
 
-}  // namespace zuattach_module
+}  // namespace zuattach::detail
 
-#endif  // ZUATTACH_MODULE_MODULE_GLOBALS_H
+#endif  // ZUATTACH_ENCODERS_MODULE_GLOBALS_H

@@ -1,9 +1,9 @@
-#include "module/module_globals.h"
+#include "encoders/module_globals.h"
 
 #include "platform/mimes_ini_path.h"
 #include "platform/platform.h"
 
-namespace zuattach_module {
+namespace zuattach::detail {
 namespace {
 
 ZuAttachGlobals g_globals;
@@ -11,19 +11,19 @@ ZuAttachGlobals g_globals;
 }  // namespace
 
 MimesIniLocation::~MimesIniLocation() {
-    found.store(false);
-    path.clear();
+    m_found.store(false);
+    m_path.clear();
 }
 
 ZuAttachGlobals::~ZuAttachGlobals() = default;
 
 const std::string* ZuAttachGlobals::LocateMimesIni() {
-    if (mimesIni.found.load(std::memory_order_acquire)) {
-        return &mimesIni.path;
+    if (m_mimesIni.m_found.load(std::memory_order_acquire)) {
+        return &m_mimesIni.m_path;
     }
     std::lock_guard<std::mutex> lock(m_mimesIniSearch);
-    if (mimesIni.found.load(std::memory_order_relaxed)) {
-        return &mimesIni.path;  // another thread stored it while this one waited
+    if (m_mimesIni.m_found.load(std::memory_order_relaxed)) {
+        return &m_mimesIni.m_path;  // another thread stored it while this one waited
     }
     std::string modulePath;
     std::string iniPath;
@@ -32,13 +32,13 @@ const std::string* ZuAttachGlobals::LocateMimesIni() {
         !zuattach::platform::IsReadableFile(iniPath)) {
         return nullptr;
     }
-    mimesIni.path = std::move(iniPath);
-    mimesIni.found.store(true, std::memory_order_release);
-    return &mimesIni.path;
+    m_mimesIni.m_path = std::move(iniPath);
+    m_mimesIni.m_found.store(true, std::memory_order_release);
+    return &m_mimesIni.m_path;
 }
 
 ZuAttachGlobals& Globals() {
     return g_globals;
 }
 
-}  // namespace zuattach_module
+}  // namespace zuattach::detail

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mime/mime_test_support.h"
+#include "encoders/mime_test_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Helpers for the tests of the MIME encoder and the conversions: building lists from tables and
 // reading them back as tables.
-#ifndef ZUATTACH_TESTS_MIME_MIME_TEST_SUPPORT_H
-#define ZUATTACH_TESTS_MIME_MIME_TEST_SUPPORT_H
+#ifndef ZUATTACH_TESTS_ENCODERS_MIME_TEST_SUPPORT_H
+#define ZUATTACH_TESTS_ENCODERS_MIME_TEST_SUPPORT_H
 
 #include <zuattach/attachment_info_list.h>
 
@@ -80,4 +80,4 @@ inline std::string Describe(const ListContent& content) {
 
 }  // namespace mime_test
 
-#endif  // ZUATTACH_TESTS_MIME_MIME_TEST_SUPPORT_H
+#endif  // ZUATTACH_TESTS_ENCODERS_MIME_TEST_SUPPORT_H

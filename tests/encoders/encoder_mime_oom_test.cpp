@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mime/mime_test_support.h"
+#include "encoders/mime_test_support.h"
 #include "support/failing_allocator.h"
 
 namespace {

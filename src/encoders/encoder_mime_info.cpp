@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "module/module_globals.h"
+#include "encoders/module_globals.h"
 #include "platform/platform.h"
 
 namespace {
@@ -20,7 +20,7 @@ constexpr std::size_t kValueBufferSize = 260;
 ZuLong CZuEncoderMIME::QueryMIMEInfo(ZuULong kind, const unsigned char* key, unsigned char* buffer,
                                      ZuULong capacity, ZuULong* needed) {
     // The file comes first: without it every call fails, whatever its arguments.
-    const std::string* iniPath = zuattach_module::Globals().LocateMimesIni();
+    const std::string* iniPath = zuattach::detail::Globals().LocateMimesIni();
     if (iniPath == nullptr) {
         return E_FAIL;
     }

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "mime/mime_test_support.h"
+#include "encoders/mime_test_support.h"
 
 namespace {
 
