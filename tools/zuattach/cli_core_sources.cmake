@@ -1,8 +1,24 @@
-# The sources of zuattach_cli_core: the parts of the tool that read outside text without the
-# library (byte escapes, the JSON form, the detection of the input form). The tool links them
-# as a static library; the fuzz build, which has no tool, compiles them into its targets.
+# The sources of zuattach_cli_core, the whole tool but main.cpp. The readers of outside text
+# that need no library (byte escapes, the JSON form, the detection of the input form) are
+# listed apart: the fuzz build, which has no tool, compiles them into its targets.
 set(ZU_CLI_CORE_DIR "${CMAKE_CURRENT_LIST_DIR}")
-set(ZU_CLI_CORE_SOURCES
+set(ZU_CLI_READER_SOURCES
   "${ZU_CLI_CORE_DIR}/byte_escape.cpp"
   "${ZU_CLI_CORE_DIR}/input_form.cpp"
   "${ZU_CLI_CORE_DIR}/json_form.cpp")
+set(ZU_CLI_CORE_SOURCES
+  ${ZU_CLI_READER_SOURCES}
+  "${ZU_CLI_CORE_DIR}/buffer_call.cpp"
+  "${ZU_CLI_CORE_DIR}/commands.cpp"
+  "${ZU_CLI_CORE_DIR}/list_codec.cpp"
+  "${ZU_CLI_CORE_DIR}/list_faults.cpp"
+  "${ZU_CLI_CORE_DIR}/output_file.cpp"
+  "${ZU_CLI_CORE_DIR}/result_text.cpp"
+  "${ZU_CLI_CORE_DIR}/show_table.cpp"
+  "${ZU_CLI_CORE_DIR}/tool_io.cpp")
+# The tool's seam to the operating system: one file per platform.
+if(WIN32)
+  list(APPEND ZU_CLI_CORE_SOURCES "${ZU_CLI_CORE_DIR}/platform_win32.cpp")
+else()
+  list(APPEND ZU_CLI_CORE_SOURCES "${ZU_CLI_CORE_DIR}/platform_posix.cpp")
+endif()

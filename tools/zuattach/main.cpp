@@ -7,7 +7,7 @@
 #include <string>
 
 #include "commands.h"
-#include "tool_io.h"
+#include "platform.h"
 
 namespace {
 

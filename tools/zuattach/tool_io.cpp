@@ -7,11 +7,6 @@
 #include <fstream>
 #include <system_error>
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 namespace zuattach_cli {
 namespace {
 
@@ -31,14 +26,6 @@ Status ReadStream(std::FILE* stream, std::string& bytes) {
 }
 
 }  // namespace
-
-void UseBinaryStandardStreams() {
-#if defined(_WIN32)
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-#endif
-}
 
 std::string InputName(const std::string& path) {
     return path == "-" ? std::string("standard input") : "'" + path + "'";

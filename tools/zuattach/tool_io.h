@@ -8,9 +8,6 @@
 
 namespace zuattach_cli {
 
-// Standard input, output and error carry bytes unchanged, also on Windows.
-void UseBinaryStandardStreams();
-
 // Reads `path` whole, or standard input when `path` is "-".
 Status ReadInput(const std::string& path, std::string& bytes);
 

@@ -1,0 +1,14 @@
+// The tool's own seam to the operating system: one implementation per platform
+// (platform_posix.cpp, platform_win32.cpp); nothing else in the tool includes an OS header.
+#ifndef ZUATTACH_TOOL_PLATFORM_H
+#define ZUATTACH_TOOL_PLATFORM_H
+
+namespace zuattach_cli {
+
+// Standard input, output and error carry bytes unchanged. Windows: binary mode (_setmode);
+// POSIX streams already do.
+void UseBinaryStandardStreams();
+
+}  // namespace zuattach_cli
+
+#endif  // ZUATTACH_TOOL_PLATFORM_H
