@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""The layer check: every include in src/ and tools/ follows the picture of src/README.md.
+
+    check_layers.py [ROOT]
+
+ROOT is the source tree (by default the one that holds this script). Each fault is one line,
+"file:line: what", and the exit status is 1 when there is any:
+- a file of a layer includes a header of a layer that the table below does not let it use
+  (one above it, or one beside it with no arrow between them);
+- a tool file includes a header of src/ that is not named in TOOL_MAY_INCLUDE;
+- a file outside src/platform/ and tools/*/platform_*.cpp includes an OS header;
+- a source file lies outside src/<layer>/ and tools/<tool>/, or in a folder of src/ that is
+  not a layer; a layer includes a file of ours that is neither a layer's header nor a public one.
+An include is taken to mean the file that the compiler finds for it: beside the including file
+(quoted form only), then under src/, then under include/.
+"""
+
+import fnmatch
+import os
+import re
+import sys
+
+# Each layer of src/ and the layers its files may include besides their own, as the picture
+# draws the arrows. "scan" has no files yet; it is in the picture already.
+LAYERS = {
+    "platform": (),
+    "attach": (),
+    "tagstring": ("attach",),
+    "mime": ("platform",),
+    "encoders": ("platform", "attach", "mime"),
+    "conversion": ("attach", "tagstring", "encoders"),
+    "scan": ("platform", "attach", "mime", "encoders"),
+}
+
+# The headers of src/ that a tool may include besides the public ones: header-only rules that
+# the library and the tool share, so that the tool does not copy them. Each by its path.
+TOOL_MAY_INCLUDE = ()
+
+# OS and system headers, by the name an include gives them (letter case ignored), and the
+# files that may include them.
+OS_HEADERS = ("windows.h", "io.h", "fcntl.h", "dlfcn.h", "unistd.h", "sys/*", "iconv.h",
+              "openssl/*", "objbase.h", "bcrypt.h")
+OS_HEADER_PLACES = ("src/platform/*", "tools/*/platform_*.cpp")
+
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".c", ".cc", ".cpp", ".cxx")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def is_os_header(name):
+    name = name.lower()
+    return any(fnmatch.fnmatchcase(name, pattern) for pattern in OS_HEADERS)
+
+
+def resolve(root, including, form, name):
+    """The path of the file an include names, relative to root, or None for a file not ours."""
+    places = [os.path.dirname(including)] if form == '"' else []
+    places += ["src", "include"]
+    for place in places:
+        candidate = os.path.normpath(os.path.join(place, name))
+        if os.path.isfile(os.path.join(root, candidate)):
+            return candidate.replace(os.sep, "/")
+    return None
+
+
+def owner(path):
+    """("public" | "layer" | "tool" | None, the layer or tool folder) of a path under root."""
+    parts = path.split("/")
+    if parts[0] == "include":
+        return "public", None
+    if parts[0] == "src" and len(parts) > 2:
+        return "layer", parts[1]
+    if parts[0] == "tools" and len(parts) > 2:
+        return "tool", parts[1]
+    return None, None
+
+
+def include_fault(including, target, layers, tool_may_include):
+    """What is wrong with `including` (a file of a layer or a tool) including `target`."""
+    kind, place = owner(including)
+    target_kind, target_place = owner(target)
+    if target_kind == "public":
+        return None
+    if kind == "layer":
+        if target_kind != "layer":
+            return "layer %s includes %s, which is neither a layer's header nor a public one" % (
+                place, target)
+        if target_place == place or target_place in layers[place]:
+            return None
+        return "layer %s includes %s of layer %s: the picture has no arrow from %s to %s" % (
+            place, target, target_place, place, target_place)
+    if (target_kind == "tool" and target_place == place) or target in tool_may_include:
+        return None
+    whose = "layer " + target_place if target_kind == "layer" else "no layer"
+    return ("the tool %s includes %s of %s: a tool includes the public headers, its own, and "
+            "from src/ only the shared rules named in TOOL_MAY_INCLUDE" % (place, target, whose))
+
+
+def file_faults(root, path, layers, tool_may_include):
+    """The faults of one source file under src/ or tools/."""
+    kind, place = owner(path)
+    if kind is None:
+        return ["%s: lies outside the folders of the layers and the tools" % path]
+    if kind == "layer" and place not in layers:
+        return ["%s: lies in src/%s/, which is not a layer of the picture" % (path, place)]
+    faults = []
+    may_include_os = any(fnmatch.fnmatchcase(path, pattern) for pattern in OS_HEADER_PLACES)
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+        for number, line in enumerate(text, 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            form, name = match.groups()
+            if is_os_header(name):
+                if not may_include_os:
+                    faults.append("%s:%d: %s is an OS header, which only src/platform/ and "
+                                  "tools/*/platform_*.cpp include" % (path, number, name))
+                continue
+            target = resolve(root, path, form, name)
+            if target is None:
+                continue  # the standard library or a package
+            fault = include_fault(path, target, layers, tool_may_include)
+            if fault:
+                faults.append("%s:%d: %s" % (path, number, fault))
+    return faults
+
+
+def find_faults(root, layers=LAYERS, tool_may_include=TOOL_MAY_INCLUDE):
+    """Every fault of the source files under src/ and tools/ of the tree at root."""
+    faults = []
+    for top in ("src", "tools"):
+        for folder, subfolders, files in os.walk(os.path.join(root, top)):
+            subfolders.sort()
+            for name in sorted(files):
+                if name.endswith(SOURCE_SUFFIXES):
+                    path = os.path.relpath(os.path.join(folder, name), root)
+                    faults += file_faults(root, path.replace(os.sep, "/"), layers,
+                                          tool_may_include)
+    return faults
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    faults = find_faults(os.path.abspath(root))
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

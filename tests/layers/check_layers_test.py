@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Tests of the layer check on small trees planted in a temporary folder: each case writes a
+few files, runs the check and compares the faults it names, line by line.
+
+    check_layers_test.py PATH_TO_check_layers.py
+"""
+
+import importlib.util
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECK = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+
+
+def load_check():
+    spec = importlib.util.spec_from_file_location("check_layers", CHECK)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+# Headers every planted tree has, one or two per layer and the tool.
+BASE_TREE = {
+    "include/zuattach/tag_list.h": "",
+    "src/platform/platform.h": "",
+    "src/platform/platform_posix.cpp": '#include <unistd.h>\n#include "platform/platform.h"\n',
+    "src/attach/tag_map.h": "",
+    "src/tagstring/tag_block.h": "",
+    "src/mime/mime_text.h": "",
+    "src/mime/field_rules.h": "",
+    "src/encoders/format_text.h": "",
+    "src/conversion/conversion.cpp": "",
+    "tools/zuattach/tool_io.h": "",
+    "tools/zuattach/platform_win32.cpp": "#include <io.h>\n#include <fcntl.h>\n",
+}
+
+
+def no_arrow(at, layer, header, header_layer):
+    return "%s: layer %s includes %s of layer %s: the picture has no arrow from %s to %s" % (
+        at, layer, header, header_layer, layer, header_layer)
+
+
+def os_header(at, name):
+    return "%s: %s is an OS header, which only src/platform/ and tools/*/platform_*.cpp include" % (
+        at, name)
+
+
+class LayerCheck(unittest.TestCase):
+    def setUp(self):
+        self.check = load_check()
+        self.work = tempfile.TemporaryDirectory()
+        self.addCleanup(self.work.cleanup)
+
+    def plant(self, files):
+        """A fresh tree of the base files and `files`; returns its root."""
+        root = tempfile.mkdtemp(dir=self.work.name)
+        for path, text in {**BASE_TREE, **files}.items():
+            full = os.path.join(root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as out:
+                out.write(text)
+        return root
+
+    def faults(self, files, **table):
+        return self.check.find_faults(self.plant(files), **table)
+
+    def test_includes_that_follow_the_picture_pass(self):
+        cases = {
+            "own layer": ("src/mime/dw_entity.cpp", '#include "mime/mime_text.h"\n'),
+            "beside the file": ("src/mime/dw_entity.cpp", '#include "mime_text.h"\n'),
+            "a public header": ("src/attach/tag_list.cpp", "#include <zuattach/tag_list.h>\n"),
+            "tagstring on attach": ("src/tagstring/t.cpp", '#include "attach/tag_map.h"\n'),
+            "mime on platform": ("src/mime/m.cpp", '#include "platform/platform.h"\n'),
+            "encoders on mime": ("src/encoders/e.cpp", '#include "mime/mime_text.h"\n'),
+            "conversion on encoders": ("src/conversion/c.cpp",
+                                       '#include "encoders/format_text.h"\n'),
+            "scan on encoders": ("src/scan/s.cpp", '#include "encoders/format_text.h"\n'),
+            "the tool's own header": ("tools/zuattach/main.cpp", '#include "tool_io.h"\n'),
+            "the tool on the public headers": ("tools/zuattach/main.cpp",
+                                               "#include <zuattach/tag_list.h>\n"),
+            "standard and package headers": ("src/attach/a.cpp",
+                                             "#include <string>\n#include <gtest/gtest.h>\n"),
+            "an include in a comment": ("src/attach/a.cpp",
+                                        '// #include "encoders/format_text.h"\n'),
+        }
+        for label, (path, text) in cases.items():
+            with self.subTest(label):
+                self.assertEqual(self.faults({path: text}), [])
+
+    def test_an_include_without_an_arrow_is_named_with_file_line_and_both_layers(self):
+        cases = {
+            "upward": ("src/attach/tag_list.cpp",
+                       '#include <string>\n#include "encoders/format_text.h"\n',
+                       [no_arrow("src/attach/tag_list.cpp:2", "attach",
+                                 "src/encoders/format_text.h", "encoders")]),
+            "beside, no arrow": ("src/tagstring/t.cpp", '#include "mime/mime_text.h"\n',
+                                 [no_arrow("src/tagstring/t.cpp:1", "tagstring",
+                                           "src/mime/mime_text.h", "mime")]),
+            "below, but no arrow": ("src/conversion/c.cpp", '#include "platform/platform.h"\n',
+                                    [no_arrow("src/conversion/c.cpp:1", "conversion",
+                                              "src/platform/platform.h", "platform")]),
+            "angle form": ("src/platform/p.cpp", "#include <attach/tag_map.h>\n",
+                           [no_arrow("src/platform/p.cpp:1", "platform", "src/attach/tag_map.h",
+                                     "attach")]),
+            "a relative path": ("src/attach/a.cpp", '#  include "../mime/mime_text.h"\n',
+                                [no_arrow("src/attach/a.cpp:1", "attach", "src/mime/mime_text.h",
+                                          "mime")]),
+            "a tool header": ("src/mime/m.cpp", '#include "../../tools/zuattach/tool_io.h"\n',
+                              ["src/mime/m.cpp:1: layer mime includes tools/zuattach/tool_io.h, "
+                               "which is neither a layer's header nor a public one"]),
+        }
+        for label, (path, text, expected) in cases.items():
+            with self.subTest(label):
+                self.assertEqual(self.faults({path: text}), expected)
+
+    def test_the_tool_includes_from_src_only_the_files_named(self):
+        text = '#include "mime/field_rules.h"\n'
+        refused = ["tools/zuattach/list_faults.cpp:1: the tool zuattach includes "
+                   "src/mime/field_rules.h of layer mime: a tool includes the public headers, "
+                   "its own, and from src/ only the shared rules named in TOOL_MAY_INCLUDE"]
+        cases = {
+            "nothing named": ((), refused),
+            "another file named": (("src/mime/mime_text.h",), refused),
+            "the file named": (("src/mime/field_rules.h",), []),
+        }
+        for label, (named, expected) in cases.items():
+            with self.subTest(label):
+                self.assertEqual(
+                    self.faults({"tools/zuattach/list_faults.cpp": text}, tool_may_include=named),
+                    expected)
+
+    def test_os_headers_only_in_the_platform_seams(self):
+        cases = {
+            "windows.h in a layer": ("src/encoders/e.cpp", "#include <Windows.h>\n",
+                                     [os_header("src/encoders/e.cpp:1", "Windows.h")]),
+            "sys/ in a layer": ("src/mime/m.cpp", "#include <sys/stat.h>\n",
+                                [os_header("src/mime/m.cpp:1", "sys/stat.h")]),
+            "openssl/ in a layer": ("src/attach/a.h", "#include <openssl/evp.h>\n",
+                                    [os_header("src/attach/a.h:1", "openssl/evp.h")]),
+            "fcntl.h in the tool": ("tools/zuattach/tool_io.cpp",
+                                    "#if defined(_WIN32)\n#include <fcntl.h>\n#endif\n",
+                                    [os_header("tools/zuattach/tool_io.cpp:2", "fcntl.h")]),
+            "iconv.h in the platform layer": ("src/platform/charset.cpp", "#include <iconv.h>\n",
+                                              []),
+            "io.h in the tool's seam": ("tools/zuattach/platform_win32.cpp", "#include <io.h>\n",
+                                        []),
+        }
+        for label, (path, text, expected) in cases.items():
+            with self.subTest(label):
+                self.assertEqual(self.faults({path: text}), expected)
+
+    def test_source_files_outside_the_picture(self):
+        cases = {
+            "a folder that is no layer": ("src/module/globals.cpp", "",
+                                          ["src/module/globals.cpp: lies in src/module/, which is "
+                                           "not a layer of the picture"]),
+            "directly in src/": ("src/globals.cpp", "",
+                                 ["src/globals.cpp: lies outside the folders of the layers and "
+                                  "the tools"]),
+        }
+        for label, (path, text, expected) in cases.items():
+            with self.subTest(label):
+                self.assertEqual(self.faults({path: text}), expected)
+
+    def test_the_command_fails_on_a_planted_fault_and_passes_without_it(self):
+        planted = self.plant({"src/attach/a.cpp": '#include "mime/mime_text.h"\n'})
+        run = subprocess.run([sys.executable, CHECK, planted], capture_output=True, text=True)
+        expected = no_arrow("src/attach/a.cpp:1", "attach", "src/mime/mime_text.h", "mime")
+        self.assertEqual((run.returncode, run.stdout), (1, expected + "\n"))
+        run = subprocess.run([sys.executable, CHECK, self.plant({})], capture_output=True,
+                             text=True)
+        self.assertEqual((run.returncode, run.stdout), (0, ""))
+
+
+if __name__ == "__main__":
+    if CHECK is None:
+        sys.exit("usage: check_layers_test.py PATH_TO_check_layers.py")
+    unittest.main()
