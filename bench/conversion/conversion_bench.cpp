@@ -65,7 +65,7 @@ void BM_DataModelFloor(benchmark::State& state) {
         BuildList(entries, list);
         benchmark::DoNotOptimize(list);
     }
-    zu_bench::Report(state, length, static_cast<std::size_t>(state.range(0)));
+    zuattach::test::Report(state, length, static_cast<std::size_t>(state.range(0)));
 }
 
 void BM_TagsToMime(benchmark::State& state) {
@@ -82,7 +82,7 @@ void BM_TagsToMime(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(mime.data());
     }
-    zu_bench::Report(state, length, static_cast<std::size_t>(state.range(0)));
+    zuattach::test::Report(state, length, static_cast<std::size_t>(state.range(0)));
 }
 
 void BM_MimeToTags(benchmark::State& state) {
@@ -97,7 +97,7 @@ void BM_MimeToTags(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(tags.data());
     }
-    zu_bench::Report(state, mime.size(), static_cast<std::size_t>(state.range(0)));
+    zuattach::test::Report(state, mime.size(), static_cast<std::size_t>(state.range(0)));
 }
 
 BENCHMARK(BM_DataModelFloor)->Arg(1)->Arg(50)->Arg(999)->Arg(10000);

@@ -19,10 +19,10 @@ class Encoder : public CZuEncoderIA {
     }
 };
 
-using zu_bench::BuildList;
-using zu_bench::ListContent;
-using zu_bench::MakeContent;
-using zu_bench::Report;
+using zuattach::test::BuildList;
+using zuattach::test::ListContent;
+using zuattach::test::MakeContent;
+using zuattach::test::Report;
 
 std::string EncodeContent(const ListContent& content) {
     CZuAttachmentInfoList list;

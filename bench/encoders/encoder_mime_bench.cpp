@@ -12,9 +12,9 @@
 
 namespace {
 
-using zu_bench::BuildList;
-using zu_bench::ListContent;
-using zu_bench::MakeContent;
+using zuattach::test::BuildList;
+using zuattach::test::ListContent;
+using zuattach::test::MakeContent;
 
 std::string EncodeContent(const ListContent& content) {
     CZuAttachmentInfoList list;
@@ -36,7 +36,7 @@ void BM_DataModelFloor(benchmark::State& state) {
         BuildList(content, list);
         benchmark::DoNotOptimize(list);
     }
-    zu_bench::Report(state, length, static_cast<std::size_t>(state.range(0)));
+    zuattach::test::Report(state, length, static_cast<std::size_t>(state.range(0)));
 }
 
 void BM_MimeListEncode(benchmark::State& state) {
@@ -54,7 +54,7 @@ void BM_MimeListEncode(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(buffer.data());
     }
-    zu_bench::Report(state, length, static_cast<std::size_t>(state.range(0)));
+    zuattach::test::Report(state, length, static_cast<std::size_t>(state.range(0)));
 }
 
 void BM_MimeListDecode(benchmark::State& state) {
@@ -69,7 +69,7 @@ void BM_MimeListDecode(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(list);
     }
-    zu_bench::Report(state, text.size(), static_cast<std::size_t>(state.range(0)));
+    zuattach::test::Report(state, text.size(), static_cast<std::size_t>(state.range(0)));
 }
 
 BENCHMARK(BM_DataModelFloor)->Arg(1)->Arg(50)->Arg(999)->Arg(10000);

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace zu_bench {
+namespace zuattach::test {
 
 using Tags = std::vector<std::pair<std::string, std::string>>;
 
@@ -60,6 +60,6 @@ inline void Report(benchmark::State& state, std::size_t bytes, std::size_t recor
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
 }
 
-}  // namespace zu_bench
+}  // namespace zuattach::test
 
 #endif  // ZU_BENCH_SUPPORT_LIST_CONTENT_H

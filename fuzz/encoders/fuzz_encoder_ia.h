@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace fuzz_ia {
+namespace zuattach::test {
 
 // CZuEncoderIA leaves QueryMIMEInfo pure.
 class Encoder : public CZuEncoderIA {
@@ -74,6 +74,6 @@ bool Encode(Encoder& encoder, Object& object, std::string& text) {
     return true;
 }
 
-}  // namespace fuzz_ia
+}  // namespace zuattach::test
 
 #endif  // ZUATTACH_FUZZ_ENCODERS_FUZZ_ENCODER_IA_H

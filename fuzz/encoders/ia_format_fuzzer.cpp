@@ -7,8 +7,8 @@ namespace {
 
 using Operation = ZuLong (CZuEncoderIA::*)(ZuULong, const char*, ZuULong*, char*);
 
-void Check(Operation operation, const fuzz_ia::ExactText& text, ZuULong capacity) {
-    fuzz_ia::Encoder encoder;
+void Check(Operation operation, const zuattach::test::ExactText& text, ZuULong capacity) {
+    zuattach::test::Encoder encoder;
     // Exactly the capacity, so that AddressSanitizer sees a write beyond it.
     std::vector<char> buffer(capacity, 'x');
     ZuULong size = capacity;
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const ZuULong capacity = data[0];
-    const fuzz_ia::ExactText text(data + 1, size - 1);
+    const zuattach::test::ExactText text(data + 1, size - 1);
     for (const Operation operation : {&CZuEncoderIA::FormatForTIF, &CZuEncoderIA::FormatForDisplay,
                                       &CZuEncoderIA::FormatFormattedText}) {
         Check(operation, text, capacity);

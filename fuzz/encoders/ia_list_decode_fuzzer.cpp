@@ -4,12 +4,12 @@
 
 namespace {
 
-std::vector<fuzz_ia::Tags> RecordsOf(CZuAttachmentInfoList& list) {
-    std::vector<fuzz_ia::Tags> records;
+std::vector<zuattach::test::Tags> RecordsOf(CZuAttachmentInfoList& list) {
+    std::vector<zuattach::test::Tags> records;
     list.ResetAttachmentIterator();
     CZuAttachmentInfo* record = nullptr;
     while (list.GetNextAttachment(&record) == S_OK) {
-        records.push_back(fuzz_ia::TagsOf(*record));
+        records.push_back(zuattach::test::TagsOf(*record));
     }
     return records;
 }
@@ -17,8 +17,8 @@ std::vector<fuzz_ia::Tags> RecordsOf(CZuAttachmentInfoList& list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fuzz_ia::ExactText text(data, size);
-    fuzz_ia::Encoder encoder;
+    const zuattach::test::ExactText text(data, size);
+    zuattach::test::Encoder encoder;
     CZuAttachmentInfoList list;
     ZuULong read = 1;
     if (encoder.Decode(&read, text.get(), &list) != S_OK) {
@@ -29,13 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::string encoded;
-    if (!fuzz_ia::Encode(encoder, list, encoded)) {
+    if (!zuattach::test::Encode(encoder, list, encoded)) {
         return 0;
     }
     CZuAttachmentInfoList again;
     ZuULong readAgain = 1;
     if (encoder.Decode(&readAgain, encoded.c_str(), &again) != S_OK ||
-        readAgain != encoded.size() || fuzz_ia::TagsOf(again) != fuzz_ia::TagsOf(list) ||
+        readAgain != encoded.size() ||
+        zuattach::test::TagsOf(again) != zuattach::test::TagsOf(list) ||
         RecordsOf(again) != RecordsOf(list)) {
         __builtin_trap();
     }

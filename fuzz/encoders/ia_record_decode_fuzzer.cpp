@@ -3,8 +3,8 @@
 #include "fuzz_encoder_ia.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fuzz_ia::ExactText text(data, size);
-    fuzz_ia::Encoder encoder;
+    const zuattach::test::ExactText text(data, size);
+    zuattach::test::Encoder encoder;
     CZuAttachmentInfo record;
     ZuULong read = 1;
     if (encoder.Decode(&read, text.get(), &record) != S_OK) {
@@ -15,13 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::string encoded;
-    if (!fuzz_ia::Encode(encoder, record, encoded)) {
+    if (!zuattach::test::Encode(encoder, record, encoded)) {
         return 0;
     }
     CZuAttachmentInfo again;
     ZuULong readAgain = 1;
     if (encoder.Decode(&readAgain, encoded.c_str(), &again) != S_OK ||
-        readAgain != encoded.size() || fuzz_ia::TagsOf(again) != fuzz_ia::TagsOf(record)) {
+        readAgain != encoded.size() ||
+        zuattach::test::TagsOf(again) != zuattach::test::TagsOf(record)) {
         __builtin_trap();
     }
     return 0;

@@ -10,7 +10,7 @@
 #include "input_form.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zuattach_cli;
+    using namespace zuattach::cli;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::vector<Form> forms = DetectForms(text);
     Form form = Form::Json;

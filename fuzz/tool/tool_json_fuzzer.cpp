@@ -11,11 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    zuattach_cli::ListModel list;
+    zuattach::cli::ListModel list;
     std::string problem;
-    if (zuattach_cli::ReadJson(text, list, problem)) {
-        zuattach_cli::ListModel back;
-        if (!zuattach_cli::ReadJson(zuattach_cli::WriteJson(list), back, problem) ||
+    if (zuattach::cli::ReadJson(text, list, problem)) {
+        zuattach::cli::ListModel back;
+        if (!zuattach::cli::ReadJson(zuattach::cli::WriteJson(list), back, problem) ||
             !(back == list)) {
             std::abort();
         }
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The escapes alone: any bytes come back.
     std::string bytes;
-    if (!zuattach_cli::UnescapeBytes(zuattach_cli::EscapeBytes(text), bytes) || bytes != text) {
+    if (!zuattach::cli::UnescapeBytes(zuattach::cli::EscapeBytes(text), bytes) || bytes != text) {
         std::abort();
     }
     return 0;

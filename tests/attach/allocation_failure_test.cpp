@@ -61,7 +61,7 @@ int RunWithEachAllocationFailing(const std::function<void(bool& threw)>& operati
 template <typename Call>
 void Attempt(bool& threw, Call call) {
     try {
-        zu_test::ArmedAllocations armed(g_budget);
+        zuattach::test::ArmedAllocations armed(g_budget);
         call();
     } catch (const std::bad_alloc&) {
         threw = true;

@@ -14,10 +14,10 @@
 
 namespace {
 
-using mime_test::ContentOf;
-using mime_test::Fill;
-using mime_test::ListContent;
-using mime_test::Tags;
+using zuattach::test::ContentOf;
+using zuattach::test::Fill;
+using zuattach::test::ListContent;
+using zuattach::test::Tags;
 
 const char kTagString[] = " <<ZUBEGIN>> <<UID:m1>><<c1::a.txt>><<c2::b.doc>> <<ZUEND>> ";
 

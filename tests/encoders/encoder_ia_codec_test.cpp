@@ -8,14 +8,14 @@
 
 namespace {
 
-using ia_test::AddRecord;
-using ia_test::ExactCopy;
-using ia_test::ListTagsOf;
-using ia_test::MakeRecord;
-using ia_test::RecordsOf;
-using ia_test::Tags;
-using ia_test::TagsOf;
-using ia_test::TestEncoderIA;
+using zuattach::test::AddRecord;
+using zuattach::test::ExactCopy;
+using zuattach::test::ListTagsOf;
+using zuattach::test::MakeRecord;
+using zuattach::test::RecordsOf;
+using zuattach::test::Tags;
+using zuattach::test::TagsOf;
+using zuattach::test::TestEncoderIA;
 
 const std::string kRecordBlock = "001002019Content-Description005a.txt010Content-ID002c1";
 const std::string kListBlock =

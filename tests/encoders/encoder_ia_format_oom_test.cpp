@@ -26,7 +26,7 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
 
 namespace {
 
-using ia_test::TestEncoderIA;
+using zuattach::test::TestEncoderIA;
 
 TEST(EncoderIAFormatForTIF, AFailedWorkingArrayIsOutOfMemory) {
     const std::string encoded =

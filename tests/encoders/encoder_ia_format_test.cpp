@@ -10,10 +10,10 @@
 
 namespace {
 
-using ia_test::AddRecord;
-using ia_test::MakeRecord;
-using ia_test::Tags;
-using ia_test::TestEncoderIA;
+using zuattach::test::AddRecord;
+using zuattach::test::MakeRecord;
+using zuattach::test::Tags;
+using zuattach::test::TestEncoderIA;
 
 std::string EncodeList(CZuAttachmentInfoList& list) {
     TestEncoderIA encoder;

@@ -11,11 +11,11 @@
 
 namespace {
 
-using ia_test::AddRecord;
-using ia_test::MakeRecord;
-using ia_test::RecordsOf;
-using ia_test::Tags;
-using ia_test::TestEncoderIA;
+using zuattach::test::AddRecord;
+using zuattach::test::MakeRecord;
+using zuattach::test::RecordsOf;
+using zuattach::test::Tags;
+using zuattach::test::TestEncoderIA;
 
 static_assert(std::is_abstract_v<CZuAttachmentEncoder>);
 static_assert(std::is_abstract_v<CZuEncoderIA>, "QueryMIMEInfo stays pure");

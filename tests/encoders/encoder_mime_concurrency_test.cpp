@@ -12,9 +12,9 @@
 
 namespace {
 
-using mime_test::ContentOf;
-using mime_test::Fill;
-using mime_test::ListContent;
+using zuattach::test::ContentOf;
+using zuattach::test::Fill;
+using zuattach::test::ListContent;
 
 ListContent ContentFor(int thread) {
     ListContent content;

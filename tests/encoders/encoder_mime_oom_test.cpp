@@ -15,9 +15,9 @@
 
 namespace {
 
-using mime_test::ContentOf;
-using mime_test::Fill;
-using mime_test::ListContent;
+using zuattach::test::ContentOf;
+using zuattach::test::Fill;
+using zuattach::test::ListContent;
 
 const ListContent kContent = {
     {{"Message-ID", "<m1@example.com>"}, {"X-ZU-ReferenceID_IMAP4", "a long reference id value"}},
@@ -37,7 +37,7 @@ void ForEachFailingAllocation(Call call, Check check) {
         } catch (const std::bad_alloc&) {
             threw = true;
         }
-        const bool failed = zu_test::LastArmedScopeFailed();
+        const bool failed = zuattach::test::LastArmedScopeFailed();
         check(n, failed, threw, result);
         if (!failed) {
             return;
@@ -60,7 +60,7 @@ TEST(MimeOutOfMemory, ListEncodeReturnsEFailOrThrowsFromTheValidation) {
         [&](long n) {
             buffer.assign(buffer.size(), '#');
             size = static_cast<ZuULong>(buffer.size());
-            zu_test::ArmedAllocations armed(n);
+            zuattach::test::ArmedAllocations armed(n);
             return encoder.Encode(&list, &size, buffer.data());
         },
         [&](long n, bool failed, bool threw, ZuLong result) {
@@ -100,7 +100,7 @@ TEST(MimeOutOfMemory, ListDecodeReturnsEFailAndKeepsWhatItStored) {
             ZuULong size = 1;
             ZuLong result;
             {
-                zu_test::ArmedAllocations armed(n);
+                zuattach::test::ArmedAllocations armed(n);
                 result = encoder.Decode(&size, text.data(), &list);
             }
             // What was stored before the failure is a beginning of the whole: no more
@@ -121,7 +121,7 @@ TEST(MimeOutOfMemory, ListDecodeReturnsEFailAndKeepsWhatItStored) {
 }
 
 TEST(MimeOutOfMemory, RecordEncodeAndDecode) {
-    CZuAttachmentInfo record = mime_test::MakeRecord(kContent.records[0]);
+    CZuAttachmentInfo record = zuattach::test::MakeRecord(kContent.records[0]);
     CZuEncoderMIME encoder;
     std::vector<char> buffer(1024);
     ZuULong size = 0;
@@ -129,7 +129,7 @@ TEST(MimeOutOfMemory, RecordEncodeAndDecode) {
         [&](long n) {
             buffer.assign(buffer.size(), '#');
             size = static_cast<ZuULong>(buffer.size());
-            zu_test::ArmedAllocations armed(n);
+            zuattach::test::ArmedAllocations armed(n);
             return encoder.Encode(&record, &size, buffer.data());
         },
         [&](long n, bool, bool threw, ZuLong result) {
@@ -144,7 +144,7 @@ TEST(MimeOutOfMemory, RecordEncodeAndDecode) {
     ForEachFailingAllocation(
         [&](long n) {
             ZuULong one = 1;
-            zu_test::ArmedAllocations armed(n);
+            zuattach::test::ArmedAllocations armed(n);
             return encoder.Decode(&one, text.c_str(), &record);
         },
         [&](long n, bool failed, bool threw, ZuLong result) {

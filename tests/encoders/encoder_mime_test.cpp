@@ -12,13 +12,13 @@
 
 namespace {
 
-using mime_test::ContentOf;
-using mime_test::Describe;
-using mime_test::Fill;
-using mime_test::ListContent;
-using mime_test::MakeRecord;
-using mime_test::Tags;
-using mime_test::TagsOf;
+using zuattach::test::ContentOf;
+using zuattach::test::Describe;
+using zuattach::test::Fill;
+using zuattach::test::ListContent;
+using zuattach::test::MakeRecord;
+using zuattach::test::Tags;
+using zuattach::test::TagsOf;
 
 const ZuULong kBig = 1 << 20;
 

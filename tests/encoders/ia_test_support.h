@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace ia_test {
+namespace zuattach::test {
 
 using Tags = std::vector<std::pair<std::string, std::string>>;
 
@@ -82,6 +82,6 @@ inline std::unique_ptr<char[]> ExactCopy(const std::string& text) {
     return copy;
 }
 
-}  // namespace ia_test
+}  // namespace zuattach::test
 
 #endif  // ZUATTACH_TESTS_ENCODERS_IA_TEST_SUPPORT_H

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace mime_test {
+namespace zuattach::test {
 
 using Tags = std::vector<std::pair<std::string, std::string>>;
 
@@ -78,6 +78,6 @@ inline std::string Describe(const ListContent& content) {
     return text;
 }
 
-}  // namespace mime_test
+}  // namespace zuattach::test
 
 #endif  // ZUATTACH_TESTS_ENCODERS_MIME_TEST_SUPPORT_H

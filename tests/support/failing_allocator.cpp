@@ -18,7 +18,7 @@ thread_local bool g_failed = false;
 
 }  // namespace
 
-namespace zu_test {
+namespace zuattach::test {
 
 ArmedAllocations::ArmedAllocations(long allowed) {
     g_failed = false;
@@ -33,7 +33,7 @@ bool LastArmedScopeFailed() {
     return g_failed;
 }
 
-}  // namespace zu_test
+}  // namespace zuattach::test
 
 void* operator new(std::size_t size) {
     if (g_allocationsBeforeFailure == 0) {

@@ -5,7 +5,7 @@
 #ifndef ZU_TESTS_SUPPORT_FAILING_ALLOCATOR_H
 #define ZU_TESTS_SUPPORT_FAILING_ALLOCATOR_H
 
-namespace zu_test {
+namespace zuattach::test {
 
 // Arms the failure for the code in its scope only, also when that code throws.
 class ArmedAllocations {
@@ -20,6 +20,6 @@ class ArmedAllocations {
 // True when the failing allocation was reached in the last armed scope of this thread.
 bool LastArmedScopeFailed();
 
-}  // namespace zu_test
+}  // namespace zuattach::test
 
 #endif  // ZU_TESTS_SUPPORT_FAILING_ALLOCATOR_H

@@ -12,10 +12,10 @@
 
 namespace {
 
-using tag_string_test::EntriesOf;
-using tag_string_test::Entry;
-using tag_string_test::MakeList;
-using tag_string_test::MessageIdOf;
+using zuattach::test::EntriesOf;
+using zuattach::test::Entry;
+using zuattach::test::MakeList;
+using zuattach::test::MessageIdOf;
 
 struct ReadResult {
     ZuLong result;

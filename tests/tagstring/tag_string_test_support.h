@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace tag_string_test {
+namespace zuattach::test {
 
 // A record's attachment id and display name.
 using Entry = std::pair<std::string, std::string>;
@@ -54,6 +54,6 @@ inline std::string MessageIdOf(CZuAttachmentInfoList& list) {
     return list.GetReferenceID_Native(&value) == S_OK ? value : "<none>";
 }
 
-}  // namespace tag_string_test
+}  // namespace zuattach::test
 
 #endif  // ZUATTACH_TESTS_TAGSTRING_TAG_STRING_TEST_SUPPORT_H

@@ -12,8 +12,8 @@
 
 namespace {
 
-using tag_string_test::AddEntry;
-using tag_string_test::MakeList;
+using zuattach::test::AddEntry;
+using zuattach::test::MakeList;
 
 const std::string kExample = " <<ZUBEGIN>> <<UID:m1>><<c1::a.txt>><<c2::b.doc>> <<ZUEND>> ";
 

@@ -7,7 +7,7 @@
 
 #include "buffer_call.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 namespace {
 
 // An operation that writes `text` when it fits with its NUL, as the encoders do, and reports
@@ -63,4 +63,4 @@ TEST(BufferCall, ReturnsOtherResultsWithWhatTheBufferHolds) {
 }
 
 }  // namespace
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

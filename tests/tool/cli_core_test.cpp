@@ -9,7 +9,7 @@
 #include "input_form.h"
 #include "json_form.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 namespace {
 
 TEST(ByteEscape, EscapesPercentAndBytesThatAreNotUtf8) {
@@ -266,4 +266,4 @@ TEST(InputForm, FormNamesReadBack) {
 }
 
 }  // namespace
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

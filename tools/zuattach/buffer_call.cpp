@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 ZuLong CallWithBuffer(ZuULong initialCapacity, ZuLong grow,
                       const std::function<ZuLong(ZuULong* size, char* buffer)>& op,
@@ -28,4 +28,4 @@ ZuLong CallWithBuffer(ZuULong initialCapacity, ZuLong grow,
     }
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 // `op(size, buffer)` is called with `*size` holding the capacity of a zero-filled `buffer`.
 // While it returns `grow`, the capacity becomes the size it reported in `*size`, or twice the
@@ -20,6 +20,6 @@ ZuLong CallWithBuffer(ZuULong initialCapacity, ZuLong grow,
                       const std::function<ZuLong(ZuULong* size, char* buffer)>& op,
                       std::string& text);
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_BUFFER_CALL_H

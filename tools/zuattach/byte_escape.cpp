@@ -1,6 +1,6 @@
 #include "byte_escape.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
@@ -134,4 +134,4 @@ std::string Printable(std::string_view bytes) {
     return out;
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

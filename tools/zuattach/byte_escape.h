@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 // The length of the valid UTF-8 sequence at the start of `text`, 0 when there is none.
 std::size_t Utf8SequenceLength(std::string_view text);
@@ -24,6 +24,6 @@ bool UnescapeBytes(std::string_view text, std::string& bytes);
 // UTF-8 become \xHH, everything else stays.
 std::string Printable(std::string_view bytes);
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_BYTE_ESCAPE_H

@@ -11,7 +11,7 @@
 #include "show_table.h"
 #include "tool_io.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 namespace {
 
 // validate names at most this many faults; a list may have a fault in every record.
@@ -358,4 +358,4 @@ Status RunLookup(LookupKind kind, const std::string& key, const std::string& out
     return WriteTo(output, value + "\n");
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

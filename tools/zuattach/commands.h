@@ -11,7 +11,7 @@
 #include "failure.h"
 #include "input_form.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 // An input file ("-" for standard input) and its form, detected when not given.
 struct Source {
@@ -35,6 +35,6 @@ Status RunMerge(const Source& base, const Source& other, const std::string& link
                 const std::string& output);
 Status RunLookup(LookupKind kind, const std::string& key, const std::string& output);
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_COMMANDS_H

@@ -10,7 +10,7 @@
 
 #include "result_text.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 // The documented exit statuses of the tool.
 enum class ExitStatus : int {
@@ -38,6 +38,6 @@ inline Failure LibraryFail(ExitStatus status, ZuLong code, const std::string& wh
     return Failure{status, ResultText(code) + ": " + what};
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_FAILURE_H

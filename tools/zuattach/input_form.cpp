@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 namespace {
 
 constexpr std::size_t kFieldWidth = 3;
@@ -286,4 +286,4 @@ bool ChooseForm(std::string_view text, const std::vector<Form>& accepted, Form& 
     return false;
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 enum class Form {
     Tags,  // a text holding a tag block "<<ZUBEGIN>> ... <<ZUEND>>"
@@ -45,6 +45,6 @@ bool ChooseForm(std::string_view text, const std::vector<Form>& accepted, Form& 
 // Every form, for ChooseForm.
 const std::vector<Form>& AllForms();
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_INPUT_FORM_H

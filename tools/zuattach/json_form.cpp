@@ -8,7 +8,7 @@
 
 #include "byte_escape.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 namespace {
 
 using Json = nlohmann::json;
@@ -230,4 +230,4 @@ bool ReadJson(std::string_view text, ListModel& list, std::string& problem) {
     return ok;
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

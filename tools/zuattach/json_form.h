@@ -13,7 +13,7 @@
 
 #include "list_model.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 // Writes `list` as JSON, indented, with a final line feed. Tags are written in the order of
 // the model.
@@ -23,6 +23,6 @@ std::string WriteJson(const ListModel& list);
 // is unspecified then.
 bool ReadJson(std::string_view text, ListModel& list, std::string& problem);
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_JSON_FORM_H

@@ -7,7 +7,7 @@
 #include "json_form.h"
 #include "list_faults.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 namespace {
 
 // A first guess at an output's capacity; the protocol grows it to the size reported.
@@ -309,4 +309,4 @@ void ModelToList(const ListModel& model, CZuAttachmentInfoList& list) {
     }
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

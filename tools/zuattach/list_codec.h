@@ -11,7 +11,7 @@
 #include "input_form.h"
 #include "list_model.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 // CZuEncoderIA leaves QueryMIMEInfo pure; the tool's length-prefixed work looks up nothing.
 class ToolEncoderIA final : public CZuEncoderIA {
@@ -35,6 +35,6 @@ Status CheckTagStringReadsBack(CZuAttachmentInfoList& list, const std::string& t
 void ListToModel(CZuAttachmentInfoList& list, ListModel& model);
 void ModelToList(const ListModel& model, CZuAttachmentInfoList& list);
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_LIST_CODEC_H

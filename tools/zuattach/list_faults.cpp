@@ -4,7 +4,7 @@
 
 #include "byte_escape.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 namespace {
 
 constexpr unsigned long kIaLargest = 999;
@@ -205,4 +205,4 @@ std::string FindTagStringFault(CZuAttachmentInfoList& list) {
     return std::string();
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 struct ListFault {
     ZuLong code;
@@ -33,6 +33,6 @@ std::string FindMimeHeaderFault(CZuAttachmentInfoList& list);
 // "Content-ID" or "Content-Description"; empty when nothing does.
 std::string FindTagStringFault(CZuAttachmentInfoList& list);
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_LIST_FAULTS_H

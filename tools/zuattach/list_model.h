@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 struct Tag {
     std::string name;
@@ -28,6 +28,6 @@ inline bool operator==(const ListModel& a, const ListModel& b) {
     return a.listTags == b.listTags && a.records == b.records;
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_LIST_MODEL_H

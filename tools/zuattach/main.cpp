@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace zuattach_cli;
+using namespace zuattach::cli;
 
 const char kForms[] =
     "Forms of a list: tags (a text with a tag block <<ZUBEGIN>> ... <<ZUEND>>), ia (the "

@@ -8,7 +8,7 @@
 #include <random>
 #include <system_error>
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -103,4 +103,4 @@ Status WriteOutputs(const std::vector<Output>& outputs) {
     return std::nullopt;
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

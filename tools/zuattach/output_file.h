@@ -7,7 +7,7 @@
 
 #include "failure.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 struct Output {
     std::string path;  // "-" for standard output
@@ -20,6 +20,6 @@ struct Output {
 // last, once every file is in place.
 Status WriteOutputs(const std::vector<Output>& outputs);
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_OUTPUT_FILE_H

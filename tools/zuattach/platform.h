@@ -3,12 +3,12 @@
 #ifndef ZUATTACH_TOOL_PLATFORM_H
 #define ZUATTACH_TOOL_PLATFORM_H
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 // Standard input, output and error carry bytes unchanged. Windows: binary mode (_setmode);
 // POSIX streams already do.
 void UseBinaryStandardStreams();
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_PLATFORM_H

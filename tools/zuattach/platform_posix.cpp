@@ -1,8 +1,8 @@
 // POSIX side of the tool's seam.
 #include "platform.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 void UseBinaryStandardStreams() {}
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

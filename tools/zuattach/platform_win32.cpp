@@ -6,7 +6,7 @@
 
 #include "platform.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 void UseBinaryStandardStreams() {
     _setmode(_fileno(stdin), _O_BINARY);
@@ -14,4 +14,4 @@ void UseBinaryStandardStreams() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 std::string ResultName(ZuLong code) {
     struct Named {
@@ -43,4 +43,4 @@ std::string ResultText(ZuLong code) {
     return name.empty() ? std::string(value) : name + " (" + value + ")";
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

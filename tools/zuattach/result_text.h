@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 // The name of a code the library returns, e.g. "TYPE_E_DUPLICATEID"; empty when unknown.
 std::string ResultName(ZuLong code);
@@ -15,6 +15,6 @@ std::string ResultName(ZuLong code);
 // The name and the value, "TYPE_E_DUPLICATEID (0x800288C6)", or the value alone.
 std::string ResultText(ZuLong code);
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_RESULT_TEXT_H

@@ -4,7 +4,7 @@
 
 #include "byte_escape.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 namespace {
 
 // Names longer than this do not widen the column for everyone.
@@ -51,4 +51,4 @@ std::string FormatTable(const ListModel& list) {
     return out;
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

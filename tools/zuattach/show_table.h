@@ -6,12 +6,12 @@
 
 #include "list_model.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 // The list tags, then each record by its index from 0, one tag a line with the names in a
 // column. Control characters and bytes that are not UTF-8 are shown as \xHH.
 std::string FormatTable(const ListModel& list);
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_SHOW_TABLE_H

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
@@ -58,4 +58,4 @@ Status ReadInput(const std::string& path, std::string& bytes) {
     return std::nullopt;
 }
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli

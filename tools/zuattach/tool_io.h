@@ -6,7 +6,7 @@
 
 #include "failure.h"
 
-namespace zuattach_cli {
+namespace zuattach::cli {
 
 // Reads `path` whole, or standard input when `path` is "-".
 Status ReadInput(const std::string& path, std::string& bytes);
@@ -14,6 +14,6 @@ Status ReadInput(const std::string& path, std::string& bytes);
 // What the user calls the input in messages.
 std::string InputName(const std::string& path);
 
-}  // namespace zuattach_cli
+}  // namespace zuattach::cli
 
 #endif  // ZUATTACH_TOOL_TOOL_IO_H
