@@ -36,13 +36,13 @@ class MarkingRecordDecoder : public TestEncoderIA {
   public:
     using CZuEncoderIA::Decode;
     ZuLong Decode(ZuULong* size, const char* text, CZuAttachmentInfo* record) override {
-        sizesSeen.push_back(*size);
+        m_sizesSeen.push_back(*size);
         const ZuLong result = CZuEncoderIA::Decode(size, text, record);
         record->AddTag("X-Seen", "1");
-        record->SetDisplayName(("seen-" + std::to_string(sizesSeen.size())).c_str());
+        record->SetDisplayName(("seen-" + std::to_string(m_sizesSeen.size())).c_str());
         return result;
     }
-    std::vector<ZuULong> sizesSeen;
+    std::vector<ZuULong> m_sizesSeen;
 };
 
 TEST(EncoderIASlots, ListDecodeReadsRecordsThroughTheRecordDecode) {
@@ -52,7 +52,7 @@ TEST(EncoderIASlots, ListDecodeReadsRecordsThroughTheRecordDecode) {
     ASSERT_EQ(encoder.Decode(&size, kTwoRecords.c_str(), &list), S_OK);
     EXPECT_EQ(size, kTwoRecords.size());
     // Each record Decode is told the length of the text that remains.
-    EXPECT_EQ(encoder.sizesSeen,
+    EXPECT_EQ(encoder.m_sizesSeen,
               (std::vector<ZuULong>{static_cast<ZuULong>(kTwoRecords.size() - 9),
                                     static_cast<ZuULong>(kTwoRecords.size() - 9 - 54)}));
     EXPECT_EQ(RecordsOf(list),
@@ -79,13 +79,13 @@ class FixedListDecoder : public TestEncoderIA {
   public:
     using CZuEncoderIA::Decode;
     ZuLong Decode(ZuULong* size, const char*, CZuAttachmentInfoList* list) override {
-        lengthsSeen.push_back(*size);
+        m_lengthsSeen.push_back(*size);
         list->AddTag("X-ZU-Content-Hash", "fixed-hash");
         AddRecord(*list, MakeRecord("c1", "zeta"));
         AddRecord(*list, MakeRecord("c2", "alpha"));
         return S_OK;
     }
-    std::vector<ZuULong> lengthsSeen;
+    std::vector<ZuULong> m_lengthsSeen;
 };
 
 TEST(EncoderIASlots, FormatOperationsDecodeThroughTheListDecode) {
@@ -100,7 +100,7 @@ TEST(EncoderIASlots, FormatOperationsDecodeThroughTheListDecode) {
     EXPECT_EQ(encoder.FormatForTIF(7, "", &size, buffer), S_OK);
     EXPECT_STREQ(buffer, "alpha,zeta");
     // The length goes to the list Decode as its input size.
-    EXPECT_EQ(encoder.lengthsSeen, (std::vector<ZuULong>{0, 5, 7}));
+    EXPECT_EQ(encoder.m_lengthsSeen, (std::vector<ZuULong>{0, 5, 7}));
 }
 
 class CustomValidation : public TestEncoderIA {
@@ -140,12 +140,12 @@ class WatchingRecordEncoder : public TestEncoderIA {
   public:
     using CZuEncoderIA::Encode;
     ZuLong Encode(CZuAttachmentInfo* record, ZuULong* size, char* buffer) override {
-        capacities.push_back(*size);
-        zeroFilled.push_back(std::all_of(buffer, buffer + *size, [](char c) { return c == 0; }));
+        m_capacities.push_back(*size);
+        m_zeroFilled.push_back(std::all_of(buffer, buffer + *size, [](char c) { return c == 0; }));
         return CZuEncoderIA::Encode(record, size, buffer);
     }
-    std::vector<ZuULong> capacities;
-    std::vector<bool> zeroFilled;
+    std::vector<ZuULong> m_capacities;
+    std::vector<bool> m_zeroFilled;
 };
 
 TEST(EncoderIASlots, ListEncodeUsesAGrowingZeroFilledWorkingBuffer) {
@@ -164,8 +164,8 @@ TEST(EncoderIASlots, ListEncodeUsesAGrowingZeroFilledWorkingBuffer) {
     ASSERT_EQ(encoder.Encode(&list, &size, buffer.data()), S_OK);
     // 2050 bytes first; the big record is retried with the size it reported, and that buffer
     // serves the record after it.
-    EXPECT_EQ(encoder.capacities, (std::vector<ZuULong>{2050, 2050, bigSize, bigSize}));
-    EXPECT_EQ(encoder.zeroFilled, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(encoder.m_capacities, (std::vector<ZuULong>{2050, 2050, bigSize, bigSize}));
+    EXPECT_EQ(encoder.m_zeroFilled, (std::vector<bool>{true, false, true, false}));
 }
 
 // Writes a block of its own for every record.
