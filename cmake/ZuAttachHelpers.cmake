@@ -39,8 +39,6 @@ function(zu_add_gtest)
   endif()
   target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${ARG_NAME} PRIVATE
-    ZU_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   zu_warnings(${ARG_NAME})
   if(WIN32)
     zu_windows_ship_runtime(${ARG_NAME})
