@@ -33,5 +33,7 @@ ZU_BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev googletes
 # What the test command needs on top: clang and its sanitizer and fuzzer runtimes, and the
 # message corpus of Python's own e-mail tests.
 ZU_TEST_PACKAGES=(clang-14 libclang-rt-14-dev libpython3.11-testsuite)
+# What scripts/bench-scan.sh needs on top: GMime 3, a peer of the message scanner.
+ZU_BENCH_PACKAGES=(libgmime-3.0-dev)
 
 zu_jobs() { nproc 2>/dev/null || echo 2; }
