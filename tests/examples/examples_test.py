@@ -5,7 +5,6 @@ Python's email reads every message back with the attachments, texts and flags th
 """
 import email
 import email.policy
-import importlib.util
 import mailbox
 import os
 import re
@@ -21,14 +20,9 @@ SCRIPT, EXAMPLES = sys.argv.pop(1), sys.argv.pop(1)
 OWNED = ("mail", "Maildir", "mail.mbox")
 
 
-def load_script():
-    spec = importlib.util.spec_from_file_location("make_examples", SCRIPT)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-MAKE = load_script()
+sys.dont_write_bytecode = True  # nothing left beside the script in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(SCRIPT)))
+import make_examples as MAKE  # noqa: E402  (found through the path given)
 
 
 def tree(root):
