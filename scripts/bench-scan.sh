@@ -24,15 +24,15 @@ corpora=("$@")
 [ ${#corpora[@]} -gt 0 ] || corpora=(single mixed maildir)
 
 # --- The ZuAttach scanner ------------------------------------------------------------------
-# The library's scanner over the same files: bench/scan/zu_scan_files.cpp, built as the target
-# zu_scan_files, taking [--hash] FILE|FOLDER and printing the peers' summary line
-# ("messages M attachments A decoded D input I"). Until it is there, the peers run alone.
-zu_scanner_source=bench/scan/zu_scan_files.cpp
+# The library's scanner over the same files: bench/scan/zu_scan_files.cpp, the target
+# zu_scan_files of bench/scan/CMakeLists.txt, taking [--hash] FILE|FOLDER and printing the
+# peers' summary line ("messages M attachments A decoded D input I"). Until it is built, the
+# peers run alone.
 zu_scanner=$peers/zu_scan_files
 # The tool, for the Maildir: `zuattach scan` with one worker and with eight.
 zu_tool=$build/tools/zuattach/zuattach
 
-have_scanner() { [ -f "$zu_scanner_source" ]; }
+have_scanner() { [ -x "$zu_scanner" ]; }
 have_tool_scan() { [ -x "$zu_tool" ] && "$zu_tool" --help 2>/dev/null | grep -q "^  scan "; }
 
 # Rows of the table for one corpus, "LABEL=COMMAND" (the corpus path is appended), floor first.
@@ -72,7 +72,7 @@ for target in gmime_peer zu_scan_files zuattach_cli; do
     grep -q "^\.\.\. $target\$" <<<"$known" && targets+=("$target")
 done
 cmake --build "$build" -j "$(zu_jobs)" --target "${targets[@]}" >/dev/null
-have_scanner || echo "No $zu_scanner_source yet: the tables show the peers only."
+have_scanner || echo "No target zu_scan_files (bench/scan/zu_scan_files.cpp) yet: the tables show the peers only."
 have_tool_scan || echo "$zu_tool has no scan subcommand yet: no zuattach rows on the Maildir."
 [ -x "$peers/gmime_peer" ] || echo "GMime 3 is missing (libgmime-3.0-dev): no GMime row."
 
