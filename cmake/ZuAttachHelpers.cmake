@@ -26,57 +26,86 @@ function(zu_add_layer)
 endfunction()
 
 # zu_add_gtest(NAME n SOURCES ... [LIBS ...] [LABELS ...] [INTERNAL])
-# One GoogleTest executable, registered with CTest as one test. INTERNAL links the static copy
-# of the library, so the test may use internal headers; otherwise it links the shared library
-# through the public interface only.
+# One GoogleTest executable, the target zu_<n>, registered with CTest as the test <n>. INTERNAL
+# links the static copy of the library, so the test may use internal headers; otherwise it links
+# the shared library through the public interface only.
 function(zu_add_gtest)
   cmake_parse_arguments(ARG "INTERNAL" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  set(target zu_${ARG_NAME})
+  add_executable(${target} ${ARG_SOURCES})
   if(ARG_INTERNAL)
-    target_link_libraries(${ARG_NAME} PRIVATE zuattach_internal)
+    target_link_libraries(${target} PRIVATE zu_library_internal)
   else()
-    target_link_libraries(${ARG_NAME} PRIVATE zuattach)
+    target_link_libraries(${target} PRIVATE zu_library)
   endif()
-  target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
-  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  zu_warnings(${ARG_NAME})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  zu_warnings(${target})
   if(WIN32)
-    zu_windows_ship_runtime(${ARG_NAME})
+    zu_windows_ship_runtime(${target})
   endif()
-  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+  add_test(NAME ${ARG_NAME} COMMAND ${target})
   if(ARG_LABELS)
     set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
 
 # zu_add_fuzzer(NAME n SOURCES ... CORPUS dir)
-# A libFuzzer target, run by CTest for ZU_FUZZ_SECONDS from its seed corpus (label "fuzz").
+# A libFuzzer target zu_<n>, run as the CTest test <n> for ZU_FUZZ_SECONDS from its seed corpus
+# (label "fuzz").
 function(zu_add_fuzzer)
   cmake_parse_arguments(ARG "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
-  add_executable(${ARG_NAME} ${ARG_SOURCES})
-  target_link_libraries(${ARG_NAME} PRIVATE zuattach_internal ${ARG_LIBS})
-  target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
-  zu_warnings(${ARG_NAME})
+  set(target zu_${ARG_NAME})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE zu_library_internal ${ARG_LIBS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  zu_warnings(${target})
   set(work "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.corpus")
   file(MAKE_DIRECTORY "${work}")
   add_test(NAME ${ARG_NAME}
-    COMMAND ${ARG_NAME} -max_total_time=${ZU_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+    COMMAND ${target} -max_total_time=${ZU_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
             -print_final_stats=1 "${work}" "${ARG_CORPUS}")
   set_tests_properties(${ARG_NAME} PROPERTIES LABELS fuzz)
 endfunction()
 
 # zu_add_benchmark(NAME n SOURCES ... [LIBS ...] [INTERNAL])
-# A Google Benchmark program; the target "bench" runs them all, the tests never do.
+# A Google Benchmark program, the target zu_<n>; the target zu_bench runs them all, the tests
+# never do.
 function(zu_add_benchmark)
   cmake_parse_arguments(ARG "INTERNAL" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  set(target zu_${ARG_NAME})
+  add_executable(${target} ${ARG_SOURCES})
   if(ARG_INTERNAL)
-    target_link_libraries(${ARG_NAME} PRIVATE zuattach_internal)
+    target_link_libraries(${target} PRIVATE zu_library_internal)
   else()
-    target_link_libraries(${ARG_NAME} PRIVATE zuattach)
+    target_link_libraries(${target} PRIVATE zu_library)
   endif()
-  target_link_libraries(${ARG_NAME} PRIVATE benchmark::benchmark ${ARG_LIBS})
-  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
-  zu_warnings(${ARG_NAME})
-  set_property(GLOBAL APPEND PROPERTY ZU_BENCHMARKS ${ARG_NAME})
+  target_link_libraries(${target} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  zu_warnings(${target})
+  set_property(GLOBAL APPEND PROPERTY ZU_BENCHMARKS ${target})
+endfunction()
+
+# zu_check_target_names(): fails when a target of this project is not named zu_..., the prefix
+# that keeps them apart from the targets of a project that builds this one inside itself.
+# Folders from outside the source tree (GoogleTest's sources in the Windows build) are not ours.
+function(zu_check_target_names)
+  set(folders "${PROJECT_SOURCE_DIR}")
+  set(misnamed)
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    list(FILTER targets EXCLUDE REGEX "^zu_")
+    list(APPEND misnamed ${targets})
+    get_property(children DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    foreach(child IN LISTS children)
+      cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${child}" ours)
+      if(ours)
+        list(APPEND folders "${child}")
+      endif()
+    endforeach()
+  endwhile()
+  if(misnamed)
+    message(FATAL_ERROR "targets not named zu_...: ${misnamed}")
+  endif()
 endfunction()

@@ -1,18 +1,19 @@
-# Installation: the library with its SONAME links, the public headers, a CMake package
-# (find_package(ZuAttach) -> ZuAttach::zuattach) and a pkg-config file.
+# Installation (ZU_INSTALL): the library with its SONAME links, the public headers, a CMake
+# package (find_package(ZuAttach) -> ZuAttach::zuattach) and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
 set(ZU_CMAKE_PACKAGE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/ZuAttach")
 
-install(TARGETS zuattach EXPORT ZuAttachTargets
+install(TARGETS zu_library EXPORT ZuAttachTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY include/zuattach DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# Mimes.ini beside the installed library, where the library looks for it.
+# Mimes.ini beside the installed library, where the library looks for it; on Windows the
+# compiler runtime DLLs too (cmake/ZuWindows.cmake).
 if(WIN32)
-  install(FILES data/Mimes.ini DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES data/Mimes.ini ${ZU_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
 else()
   install(FILES data/Mimes.ini DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()

@@ -26,28 +26,29 @@ foreach(dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
   file(COPY "${dll_path}" DESTINATION "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   list(APPEND ZU_WINDOWS_RUNTIME_DLLS "${dll_path}")
 endforeach()
-install(FILES ${ZU_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The tool's header-only dependencies come from the build machine, each by its own folders: a
-# small tree that mirrors /usr with only their headers and CMake package files is searched as
-# one more root, so the host's whole /usr/include never reaches the compiler.
-set(ZU_HOST_HEADER_PACKAGES "${PROJECT_BINARY_DIR}/host-header-packages")
-foreach(part include/nlohmann share/cmake/nlohmann_json include/CLI share/cmake/CLI11)
-  if(NOT EXISTS "/usr/${part}")
-    message(FATAL_ERROR "/usr/${part} is missing (nlohmann-json3-dev, libcli11-dev)")
-  endif()
-  get_filename_component(parent "${ZU_HOST_HEADER_PACKAGES}/usr/${part}" DIRECTORY)
-  file(COPY "/usr/${part}" DESTINATION "${parent}")
-endforeach()
-list(APPEND CMAKE_FIND_ROOT_PATH "${ZU_HOST_HEADER_PACKAGES}")
+# zu_windows_stage_tool_headers(): the tool's header-only dependencies come from the build
+# machine, each by its own folders: a small tree that mirrors /usr with only their headers and
+# CMake package files is searched as one more root, so the host's whole /usr/include never
+# reaches the compiler. What is missing is left out; the tool's find_package then says so.
+function(zu_windows_stage_tool_headers)
+  set(staged "${PROJECT_BINARY_DIR}/host-header-packages")
+  foreach(part include/nlohmann share/cmake/nlohmann_json include/CLI share/cmake/CLI11)
+    if(EXISTS "/usr/${part}")
+      get_filename_component(parent "${staged}/usr/${part}" DIRECTORY)
+      file(COPY "/usr/${part}" DESTINATION "${parent}")
+    endif()
+  endforeach()
+  set(CMAKE_FIND_ROOT_PATH ${CMAKE_FIND_ROOT_PATH} "${staged}" PARENT_SCOPE)
+endfunction()
 
 # zu_windows_ship_runtime(target): for a program built into a folder of its own, copies the
 # runtime DLLs, and zuattach.dll when it links the library, beside it.
 function(zu_windows_ship_runtime target)
   set(files ${ZU_WINDOWS_RUNTIME_DLLS})
   get_target_property(libraries ${target} LINK_LIBRARIES)
-  if(zuattach IN_LIST libraries)
-    list(APPEND files "$<TARGET_FILE:zuattach>")
+  if(zu_library IN_LIST libraries)
+    list(APPEND files "$<TARGET_FILE:zu_library>")
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${files} "$<TARGET_FILE_DIR:${target}>"

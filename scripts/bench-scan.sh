@@ -18,7 +18,8 @@ zu_ensure_packages "${ZU_BUILD_PACKAGES[@]}" "${ZU_BENCH_PACKAGES[@]}"
 
 cache=${ZU_MAIL_CACHE:-build/cache/mail}
 runs=${ZU_BENCH_RUNS:-5}
-build=build/release
+# A build folder of its own, with the benchmarks and the tool only.
+build=build/bench
 peers=$build/bench/scan
 corpora=("$@")
 [ ${#corpora[@]} -gt 0 ] || corpora=(single mixed maildir)
@@ -38,7 +39,7 @@ have_tool_scan() { [ -x "$zu_tool" ] && "$zu_tool" --help 2>/dev/null | grep -q 
 # Rows of the table for one corpus, "LABEL=COMMAND" (the corpus path is appended), floor first.
 rows() {
     local corpus=$1
-    echo "line count (memchr)=$peers/line_count"
+    echo "line count (memchr)=$peers/zu_line_count"
     if have_scanner; then
         echo "ZuAttach scanner=$zu_scanner"
         echo "ZuAttach scanner, hashes=$zu_scanner --hash"
@@ -47,7 +48,7 @@ rows() {
         echo "zuattach scan -j 1=$zu_tool scan --json -j 1"
         echo "zuattach scan -j 8=$zu_tool scan --json -j 8"
     fi
-    [ -x "$peers/gmime_peer" ] && echo "GMime 3=$peers/gmime_peer"
+    [ -x "$peers/zu_gmime_peer" ] && echo "GMime 3=$peers/zu_gmime_peer"
     if [ "$corpus" = maildir ]; then
         echo "Python email, Maildir=python3 bench/scan/maildir_peer.py"
     else
@@ -65,16 +66,17 @@ for corpus in "${corpora[@]}"; do
 done
 python3 scripts/gen_mail_corpus.py "$cache" "${only[@]}"
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+zu_configure bench -DCMAKE_BUILD_TYPE=Release -DZU_BUILD_BENCH=ON -DZU_BUILD_TOOLS=ON \
+    -DZU_BUILD_TESTS=OFF -DZU_BUILD_EXAMPLES=OFF -DZU_BUILD_FUZZ=OFF
 known=$(cmake --build "$build" --target help)
-targets=(line_count)
-for target in gmime_peer zu_scan_files zuattach_cli; do
+targets=(zu_line_count)
+for target in zu_gmime_peer zu_scan_files zu_cli; do
     grep -q "^\.\.\. $target\$" <<<"$known" && targets+=("$target")
 done
 cmake --build "$build" -j "$(zu_jobs)" --target "${targets[@]}" >/dev/null
 have_scanner || echo "No target zu_scan_files (bench/scan/zu_scan_files.cpp) yet: the tables show the peers only."
 have_tool_scan || echo "$zu_tool has no scan subcommand yet: no zuattach rows on the Maildir."
-[ -x "$peers/gmime_peer" ] || echo "GMime 3 is missing (libgmime-3.0-dev): no GMime row."
+[ -x "$peers/zu_gmime_peer" ] || echo "GMime 3 is missing (libgmime-3.0-dev): no GMime row."
 
 for corpus in "${corpora[@]}"; do
     case $corpus in

@@ -2,7 +2,8 @@
 # Cross-builds the library, the tool and the tests for 32-bit Windows with MinGW-w64 and runs
 # every GoogleTest suite and the tool's end-to-end tests under Wine. As root it installs what
 # that needs; without the tools and without root it says what is missing and leaves with
-# success, so that the rest of the test command still counts.
+# success, so that the rest of the test command still counts, except under CI=true, where a
+# Windows build that cannot run is a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
@@ -29,6 +30,10 @@ else
         echo "Windows build skipped: missing $missing" >&2
         echo "  as root: dpkg --add-architecture i386 && apt-get update &&" \
              "apt-get install $missing" >&2
+        if [ "${CI:-}" = true ]; then
+            echo "  under CI=true a Windows build that cannot run is a failure" >&2
+            exit 1
+        fi
         exit 0
     fi
 fi
@@ -37,8 +42,9 @@ jobs=$(zu_jobs)
 [ "$jobs" -gt 8 ] && jobs=8
 
 echo "-- $(i686-w64-mingw32-g++-posix --version | head -n 1), $(wine --version)"
-cmake -S . -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DZU_BUILD_BENCH=OFF -DZU_BUILD_FUZZ=OFF >/dev/null
+zu_configure windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DZU_BUILD_TESTS=ON -DZU_BUILD_TOOLS=ON -DZU_BUILD_EXAMPLES=ON \
+    -DZU_BUILD_BENCH=OFF -DZU_BUILD_FUZZ=OFF
 cmake --build "$build_dir" -j "$jobs"
 
 # One quiet Wine prefix for the whole run, made afresh, with one server that stays up between
@@ -58,5 +64,6 @@ wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i >/dev/null 2>&1
 
 started=$SECONDS
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE "$ZU_WINDOWS_EXCLUDED_LABELS"
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" \
+    -LE "$ZU_WINDOWS_EXCLUDED_LABELS"
 echo "-- the Windows suite ran under Wine in $((SECONDS - started)) s"

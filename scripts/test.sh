@@ -8,16 +8,19 @@ cd "$(dirname "$0")/.."
 zu_ensure_packages "${ZU_BUILD_PACKAGES[@]}" "${ZU_TEST_PACKAGES[@]}"
 jobs=$(zu_jobs)
 
+# Every part is asked for by name, so that what a build folder's cache holds from another run
+# cannot leave one out; the arguments after the folder turn parts off again.
 build() {
     local dir=$1
     shift
-    cmake -S . -B "build/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    zu_configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON \
+        -DZU_BUILD_BENCH=ON -DZU_BUILD_TOOLS=ON -DZU_BUILD_EXAMPLES=ON "$@"
     cmake --build "build/$dir" -j "$jobs"
 }
 check() {
     local dir=$1
     shift
-    ctest --test-dir "build/$dir" --output-on-failure -j "$jobs" "$@"
+    ctest --test-dir "build/$dir" --output-on-failure --no-tests=error -j "$jobs" "$@"
 }
 
 echo "== optimised build"
@@ -28,7 +31,7 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 build asan -DZU_SANITIZE=address,undefined -DZU_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    check asan -LE 'peer|package'
+    check asan -LE 'peer|package|embed'
 
 echo "== ThreadSanitizer (concurrency tests)"
 build tsan -DZU_SANITIZE=thread -DZU_BUILD_BENCH=OFF -DZU_BUILD_TOOLS=OFF -DZU_BUILD_EXAMPLES=OFF
@@ -39,7 +42,6 @@ build fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DZU_BUILD_FUZZ=ON -DZU_BUILD_TESTS=O
     -DZU_BUILD_BENCH=OFF -DZU_BUILD_TOOLS=OFF -DZU_BUILD_EXAMPLES=OFF
 check fuzz -L fuzz
 
-if [ -x scripts/test-windows.sh ]; then
-    echo "== Windows build under Wine"
-    scripts/test-windows.sh
-fi
+# Run by bash, so that a checkout that lost the file's mode still runs it.
+echo "== Windows build under Wine"
+bash scripts/test-windows.sh

@@ -27,13 +27,29 @@ zu_ensure_packages() {
     fi
 }
 
-# What every build needs.
-ZU_BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev googletest
-                   libbenchmark-dev nlohmann-json3-dev libcli11-dev media-types python3)
-# What the test command needs on top: clang and its sanitizer and fuzzer runtimes, and the
-# message corpus of Python's own e-mail tests.
-ZU_TEST_PACKAGES=(clang-14 libclang-rt-14-dev libpython3.11-testsuite)
-# What scripts/bench-scan.sh needs on top: GMime 3, a peer of the message scanner.
-ZU_BENCH_PACKAGES=(libgmime-3.0-dev)
+# What the main job needs: the library and the tool (scripts/run.sh).
+ZU_BUILD_PACKAGES=(cmake make g++ nlohmann-json3-dev libcli11-dev)
+# What the test command needs on top: GoogleTest, Google Benchmark, pkg-config and Python for
+# the tests and benchmarks, the MIME type registry that data/Mimes.ini is made from, clang and
+# its sanitizer and fuzzer runtimes, and the message corpus of Python's own e-mail tests.
+ZU_TEST_PACKAGES=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev python3
+                  media-types clang-14 libclang-rt-14-dev libpython3.11-testsuite)
+# What scripts/bench-scan.sh needs on top: Google Benchmark for the benchmarks' folder, GMime 3
+# through pkg-config (a peer of the message scanner), and Python for the corpora and its peers.
+ZU_BENCH_PACKAGES=(libbenchmark-dev pkg-config libgmime-3.0-dev python3)
 
-zu_jobs() { nproc 2>/dev/null || echo 2; }
+# zu_configure DIR ARG...: configures build/DIR with cmake. A script that asks for a part needs
+# all of it, so a part that turned itself off for want of a package (the configure's
+# "ZuAttach: ..., turned off" lines) stops the script.
+zu_configure() {
+    local dir=$1 out
+    shift
+    out=$(cmake -S . -B "build/$dir" "$@")
+    if grep "ZuAttach: .*turned off" <<<"$out" >&2; then
+        echo "build/$dir: a part is missing a package (see above)" >&2
+        return 1
+    fi
+}
+
+# How many jobs a build and ctest run: ZU_JOBS, or one per core.
+zu_jobs() { echo "${ZU_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }

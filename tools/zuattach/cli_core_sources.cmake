@@ -1,4 +1,4 @@
-# The sources of zuattach_cli_core, the whole tool but main.cpp. The readers of outside text
+# The sources of zu_cli_core, the whole tool but main.cpp. The readers of outside text
 # that need no library (byte escapes, the JSON form, the detection of the input form) are
 # listed apart: the fuzz build, which has no tool, compiles them into its targets.
 set(ZU_CLI_CORE_DIR "${CMAKE_CURRENT_LIST_DIR}")
