@@ -7,20 +7,7 @@ set(expected " <<ZUBEGIN>> <<UID:m1>><<c1::a.txt>> <<ZUEND>> \napplication/pdf\n
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
-  endif()
-  set(run_output "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect_output what text)
-  if(NOT run_output STREQUAL text)
-    message(FATAL_ERROR "${what} printed\n${run_output}\nexpected\n${text}")
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../support/run_steps.cmake")
 
 run("install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
 
