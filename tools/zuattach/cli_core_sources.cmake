@@ -8,7 +8,6 @@ set(ZU_CLI_READER_SOURCES
   "${ZU_CLI_CORE_DIR}/json_form.cpp")
 set(ZU_CLI_CORE_SOURCES
   ${ZU_CLI_READER_SOURCES}
-  "${ZU_CLI_CORE_DIR}/buffer_call.cpp"
   "${ZU_CLI_CORE_DIR}/commands.cpp"
   "${ZU_CLI_CORE_DIR}/list_codec.cpp"
   "${ZU_CLI_CORE_DIR}/list_faults.cpp"

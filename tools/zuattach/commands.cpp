@@ -1,8 +1,9 @@
 #include "commands.h"
 
+#include <zuattach/text.h>
+
 #include <vector>
 
-#include "buffer_call.h"
 #include "byte_escape.h"
 #include "list_codec.h"
 #include "list_faults.h"
@@ -151,23 +152,16 @@ Status RunMimeToTags(const std::string& input, const std::string& output, const 
     if (Status failure = ReadList(Form::Mime, text, list)) {
         return failure;
     }
-    std::vector<char> mime(text.begin(), text.end());
-    mime.push_back('\0');
-    // The tag string is shorter than the MIME text it comes from, so a buffer of that size
-    // takes it at the first call.
-    std::string tags;
-    const ZuLong result = CallWithBuffer(
-        static_cast<ZuULong>(mime.size()), TYPE_E_BUFFERTOOSMALL,
-        [&](ZuULong* size, char* buffer) { return MimeToTags(mime.data(), size, buffer); }, tags);
-    if (result != S_OK) {
+    const TextResult tags = MimeToTags(text);
+    if (tags.result != S_OK) {
         const std::string what = FindTagStringFault(list);
-        return LibraryFail(ExitStatus::BadInput, result,
+        return LibraryFail(ExitStatus::BadInput, tags.result,
                            what.empty() ? "cannot make the tag string" : what);
     }
-    if (Status failure = CheckTagStringReadsBack(list, tags)) {
+    if (Status failure = CheckTagStringReadsBack(list, tags.text)) {
         return failure;
     }
-    return WriteTo(output, onto.empty() ? tags + "\n" : message + tags);
+    return WriteTo(output, onto.empty() ? tags.text + "\n" : message + tags.text);
 }
 
 Status RunConvert(const Source& input, Form to, const std::string& output) {
@@ -234,39 +228,19 @@ Status RunFormat(FormatKind kind, const Source& input, const std::string& output
     ToolEncoderIA ia;
     CZuEncoderMIME mime;
     CZuAttachmentEncoder& encoder = EncoderFor(form, ia, mime);
-    const auto length = static_cast<ZuULong>(text.size());
-    const char* encoded = text.c_str();
-    std::string formatted;
-    ZuLong result = S_OK;
+    TextResult formatted;
     switch (kind) {
         case FormatKind::Tif:
-            // Written when the capacity is the text's length + 2; reported: length + 3.
-            result = CallWithBuffer(
-                length + 3, TYPE_E_BUFFERTOOSMALL,
-                [&](ZuULong* size, char* buffer) {
-                    return encoder.FormatForTIF(length, encoded, size, buffer);
-                },
-                formatted);
+            formatted = FormatForTIF(encoder, text);
             break;
         case FormatKind::Display:
-            // Cuts the text to the buffer and reports nothing; a cut text asks for more room.
-            result = CallWithBuffer(
-                length + 1, INPLACE_S_TRUNCATED,
-                [&](ZuULong* size, char* buffer) {
-                    return encoder.FormatForDisplay(length, encoded, size, buffer);
-                },
-                formatted);
+            formatted = FormatForDisplay(encoder, text);
             break;
         case FormatKind::Hash:
-            // Never changes *size: the buffer doubles while the value does not fit.
-            result = CallWithBuffer(
-                length + 1, TYPE_E_BUFFERTOOSMALL,
-                [&](ZuULong* size, char* buffer) {
-                    return encoder.FormatFormattedText(length, encoded, size, buffer);
-                },
-                formatted);
+            formatted = FormatFormattedText(encoder, text);
             break;
     }
+    const ZuLong result = formatted.result;
     if (ZU_FAILED(result)) {
         std::string what = "cannot format the list";
         if (kind == FormatKind::Hash && result == TYPE_E_UNSUPFORMAT) {
@@ -278,7 +252,7 @@ Status RunFormat(FormatKind kind, const Source& input, const std::string& output
         }
         return LibraryFail(ExitStatus::BadInput, result, what);
     }
-    return WriteTo(output, formatted + "\n");
+    return WriteTo(output, formatted.text + "\n");
 }
 
 Status RunTruncate(ZuULong limit, const Source& input, const std::string& output) {
@@ -291,14 +265,11 @@ Status RunTruncate(ZuULong limit, const Source& input, const std::string& output
     ToolEncoderIA ia;
     CZuEncoderMIME mime;
     CZuAttachmentEncoder& encoder = EncoderFor(form, ia, mime);
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    auto size = static_cast<ZuULong>(text.size());
-    const ZuLong result = encoder.TruncateAttachmentListText(limit, &size, buffer.data());
-    if (ZU_FAILED(result)) {
-        return LibraryFail(ExitStatus::BadInput, result, "cannot truncate the list text");
+    const TextResult truncated = TruncateAttachmentListText(encoder, limit, text);
+    if (ZU_FAILED(truncated.result)) {
+        return LibraryFail(ExitStatus::BadInput, truncated.result, "cannot truncate the list text");
     }
-    return WriteTo(output, std::string(buffer.data()));
+    return WriteTo(output, truncated.text);
 }
 
 Status RunMerge(const Source& base, const Source& other, const std::string& link, Form to,
@@ -330,20 +301,8 @@ Status RunLookup(LookupKind kind, const std::string& key, const std::string& out
     // Kind 2 reads the section ExtensionToMIME, kind 1 MIMEToExtension.
     const ZuULong libraryKind = ofExtension ? 2 : 1;
     CZuEncoderMIME encoder;
-    std::string value;
-    const ZuLong result = CallWithBuffer(
-        260, ZU_E_MIMEINFOTOOSMALL,
-        [&](ZuULong* size, char* buffer) {
-            ZuULong needed = 0;
-            const ZuLong code = encoder.QueryMIMEInfo(
-                libraryKind, reinterpret_cast<const unsigned char*>(key.c_str()),
-                reinterpret_cast<unsigned char*>(buffer), *size, &needed);
-            if (code == ZU_E_MIMEINFOTOOSMALL) {
-                *size = needed;
-            }
-            return code;
-        },
-        value);
+    const TextResult value = QueryMIMEInfo(encoder, libraryKind, key);
+    const ZuLong result = value.result;
     if (result == E_FAIL) {
         const std::string what = std::string(ofExtension ? "no MIME type for the extension '"
                                                          : "no extension for the MIME type '") +
@@ -355,7 +314,7 @@ Status RunLookup(LookupKind kind, const std::string& key, const std::string& out
     if (result != S_OK) {
         return LibraryFail(ExitStatus::Failed, result, "the lookup failed");
     }
-    return WriteTo(output, value + "\n");
+    return WriteTo(output, value.text + "\n");
 }
 
 }  // namespace zuattach::cli

@@ -1,17 +1,15 @@
 #include "list_codec.h"
 
+#include <zuattach/text.h>
+
 #include <vector>
 
-#include "buffer_call.h"
 #include "byte_escape.h"
 #include "json_form.h"
 #include "list_faults.h"
 
 namespace zuattach::cli {
 namespace {
-
-// A first guess at an output's capacity; the protocol grows it to the size reported.
-constexpr ZuULong kFirstCapacity = 4096;
 
 const char kTagStringLimits[] =
     "; a tag string cannot carry \">>\" in a value, \"::\" in an attachment id, line breaks "
@@ -121,27 +119,24 @@ std::string ExplainValidationFailure(ZuLong result, CZuAttachmentInfoList& list)
 }
 
 Status WriteTags(CZuAttachmentInfoList& list, std::string& text) {
-    const ZuLong result = CallWithBuffer(
-        kFirstCapacity, TYPE_E_BUFFERTOOSMALL,
-        [&](ZuULong* size, char* buffer) { return CreateTagStringFromList(&list, size, buffer); },
-        text);
+    TextResult tags = CreateTagStringFromList(list);
+    const ZuLong result = tags.result;
     if (result != S_OK) {
         std::string what = FindTagStringFault(list);
         return LibraryFail(ExitStatus::BadInput, result,
                            what.empty() ? "cannot write the tag string" : what);
     }
-    if (Status failure = CheckTagStringReadsBack(list, text)) {
+    if (Status failure = CheckTagStringReadsBack(list, tags.text)) {
         return failure;
     }
-    text += '\n';
+    text = std::move(tags.text) + '\n';
     return std::nullopt;
 }
 
 Status WriteIa(CZuAttachmentInfoList& list, std::string& text) {
     ToolEncoderIA encoder;
-    const ZuLong result = CallWithBuffer(
-        kFirstCapacity, TYPE_E_BUFFERTOOSMALL,
-        [&](ZuULong* size, char* buffer) { return encoder.Encode(&list, size, buffer); }, text);
+    TextResult block = Encode(encoder, list);
+    const ZuLong result = block.result;
     if (result != S_OK) {
         std::string what = FindIaLimitFault(list);
         if (what.empty() && result == TYPE_E_UNSUPFORMAT) {
@@ -150,16 +145,16 @@ Status WriteIa(CZuAttachmentInfoList& list, std::string& text) {
         return LibraryFail(ExitStatus::BadInput, result,
                            what.empty() ? "cannot write the length-prefixed block" : what);
     }
-    text += '\n';
+    text = std::move(block.text) + '\n';
     return std::nullopt;
 }
 
 Status WriteMime(CZuAttachmentInfoList& list, std::string& text) {
     CZuEncoderMIME encoder;
-    const ZuLong result = CallWithBuffer(
-        kFirstCapacity, TYPE_E_BUFFERTOOSMALL,
-        [&](ZuULong* size, char* buffer) { return encoder.Encode(&list, size, buffer); }, text);
+    TextResult mime = Encode(encoder, list);
+    const ZuLong result = mime.result;
     if (result == S_OK) {
+        text = std::move(mime.text);
         return std::nullopt;
     }
     std::string what;

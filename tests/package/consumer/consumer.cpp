@@ -1,10 +1,10 @@
-// A minimal program on the installed library: it builds a list, writes its MIME text through
-// the caller-buffer protocol, turns that into the tag string and looks up a MIME type in the
-// Mimes.ini beside the library.
+// A minimal program on the installed library: it builds a list, writes its MIME text, turns
+// that into the tag string and looks up a MIME type in the Mimes.ini beside the library, each
+// through the C++ layer over the caller buffers.
+#include <zuattach/text.h>
 #include <zuattach/zuattach.h>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -23,39 +23,21 @@ int main() {
     record.SetDisplayName("a.txt");
     list.AddAttachment(record, nullptr);
 
-    // Too small on purpose: the encoder reports the capacity that suffices.
     CZuEncoderMIME encoder;
-    std::vector<char> mime(16);
-    ZuULong size = static_cast<ZuULong>(mime.size());
-    ZuLong result = encoder.Encode(&list, &size, mime.data());
-    if (result == TYPE_E_BUFFERTOOSMALL) {
-        mime.assign(size, '\0');
-        result = encoder.Encode(&list, &size, mime.data());
+    const zuattach::TextResult mime = zuattach::Encode(encoder, list);
+    if (ZU_FAILED(mime.result)) {
+        return Failed("Encode", mime.result);
     }
-    if (ZU_FAILED(result)) {
-        return Failed("Encode", result);
+    const zuattach::TextResult tags = zuattach::MimeToTags(mime.text);
+    if (ZU_FAILED(tags.result)) {
+        return Failed("MimeToTags", tags.result);
     }
+    std::printf("%s\n", tags.text.c_str());
 
-    // MimeToTags reports the size it needs, length + 2, just as well.
-    std::vector<char> tags(1);
-    size = static_cast<ZuULong>(tags.size());
-    result = MimeToTags(mime.data(), &size, tags.data());
-    if (result == TYPE_E_BUFFERTOOSMALL) {
-        tags.assign(size, '\0');
-        result = MimeToTags(mime.data(), &size, tags.data());
+    const zuattach::TextResult type = zuattach::QueryMIMEInfo(encoder, 2, "pdf");
+    if (ZU_FAILED(type.result)) {
+        return Failed("QueryMIMEInfo", type.result);
     }
-    if (ZU_FAILED(result)) {
-        return Failed("MimeToTags", result);
-    }
-    std::printf("%s\n", tags.data());
-
-    unsigned char type[260];
-    ZuULong needed = 0;
-    result = encoder.QueryMIMEInfo(2, reinterpret_cast<const unsigned char*>("pdf"), type,
-                                   sizeof type, &needed);
-    if (ZU_FAILED(result)) {
-        return Failed("QueryMIMEInfo", result);
-    }
-    std::printf("%s\n", reinterpret_cast<const char*>(type));
+    std::printf("%s\n", type.text.c_str());
     return 0;
 }
