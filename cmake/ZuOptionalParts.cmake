@@ -82,3 +82,9 @@ if(ZU_BUILD_FUZZ)
   zu_turn_off_without(zu_fuzz_tool
     "the tool's fuzzers need nlohmann-json (Debian: nlohmann-json3-dev)" nlohmann_json_FOUND)
 endif()
+
+if(ZU_BUILD_DOCS)
+  find_package(Doxygen 1.9)
+  zu_turn_off_without(ZU_BUILD_DOCS "the API reference needs Doxygen 1.9 (Debian: doxygen)"
+                      DOXYGEN_FOUND)
+endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the library, the tool and every test, and runs them: an optimised build, a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the concurrency tests under ThreadSanitizer,
-# the fuzz targets for a bounded time, and the Windows build under Wine where it can be had.
+# the fuzz targets for a bounded time, the API reference, and the Windows build under Wine where
+# it can be had.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
@@ -24,8 +25,11 @@ check() {
 }
 
 echo "== optimised build"
-build release -DCMAKE_BUILD_TYPE=Release
+build release -DCMAKE_BUILD_TYPE=Release -DZU_BUILD_DOCS=ON
 check release
+
+echo "== API reference (Doxygen, every warning an error)"
+cmake --build build/release --target zu_docs
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 build asan -DZU_SANITIZE=address,undefined -DZU_BUILD_BENCH=OFF

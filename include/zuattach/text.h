@@ -6,23 +6,28 @@
 /// gives a "too small" result and leaves the buffer unwritten. What the operation then reports,
 /// and where, differs from one operation to the next:
 ///
-/// | Operation | Reported on return | "Too small" | Retry |
-/// |---|---|---|---|
-/// | CreateTagStringFromList | `*size` = length of the text already in the buffer + the tag string
-/// + 2 (it appends) | TYPE_E_BUFFERTOOSMALL | a buffer of that size holding the same text | |
-/// CZuEncoderIA::Encode, record / list | `*size` = block length + 2 / block length + 2 + 2 per
-/// record | TYPE_E_BUFFERTOOSMALL | that size | | CZuEncoderMIME::Encode, both | `*size` = text
-/// length + 1, also after a failed validation (the text is written first) | TYPE_E_BUFFERTOOSMALL |
-/// that size | | MimeToTags | `*size` = tag string length + 2 | TYPE_E_BUFFERTOOSMALL | that size |
-/// | TagsToMime | nothing (`size` is a value); it cuts the block out of its input even when it
-/// fails | TYPE_E_BUFFERTOOSMALL | keep a copy of the input, or use CreateListFromTagString and
-/// Encode | | FormatForTIF | `*size` = text length + 3; written once the capacity is length + 2 |
-/// TYPE_E_BUFFERTOOSMALL | that size | | FormatFormattedText | nothing: `*size` never changes |
-/// TYPE_E_BUFFERTOOSMALL | a larger buffer | | FormatForDisplay | `*size` = text length; unchanged
-/// when it cut the text to the buffer | INPLACE_S_TRUNCATED, a success | a larger buffer while it
-/// cuts | | TruncateAttachmentListText | on entry the text's length, on return the length left | -
-/// | - | | QueryMIMEInfo | the capacity is a value; `*needed` = value length + 1 |
-/// ZU_E_MIMEINFOTOOSMALL | `*needed` |
+/// - CreateTagStringFromList: `*size` = the length of the text already in the buffer + the
+///   tag string + 2 (it appends), with TYPE_E_BUFFERTOOSMALL; retry with a buffer of that
+///   size holding the same text.
+/// - CZuEncoderIA::Encode: `*size` = the block's length + 2 for a record, + 2 more per record
+///   for a list, with TYPE_E_BUFFERTOOSMALL; retry with that size.
+/// - CZuEncoderMIME::Encode, both: `*size` = the text's length + 1, also after a failed
+///   validation (the text is written first), with TYPE_E_BUFFERTOOSMALL; retry with that size.
+/// - MimeToTags: `*size` = the tag string's length + 2, with TYPE_E_BUFFERTOOSMALL; retry with
+///   that size.
+/// - TagsToMime: reports nothing (`size` is a value), and cuts the block out of its input even
+///   when it fails; keep a copy of the input, or use CreateListFromTagString and Encode.
+/// - FormatForTIF: `*size` = the text's length + 3, with TYPE_E_BUFFERTOOSMALL; the text is
+///   written once the capacity is its length + 2; retry with that size.
+/// - FormatFormattedText: `*size` never changes; TYPE_E_BUFFERTOOSMALL asks for a larger
+///   buffer.
+/// - FormatForDisplay: `*size` = the text's length; when the text does not fit it is cut to
+///   the buffer, `*size` is unchanged and the result is INPLACE_S_TRUNCATED, a success; retry
+///   with a larger buffer while it cuts.
+/// - TruncateAttachmentListText: `*size` is the text's length on entry and the length left on
+///   return; the text only shrinks, so there is no retry.
+/// - QueryMIMEInfo: the capacity is a value; `*needed` = the value's length + 1, with
+///   ZU_E_MIMEINFOTOOSMALL; retry with `*needed`.
 ///
 /// The functions of this header do that protocol once for each operation. Each call gets a
 /// zero-filled buffer; while the operation answers with its "too small" result, the next call
@@ -46,6 +51,8 @@
 
 #include "zuattach.h"
 
+/// The library's C++ layer: calls over the caller-buffer protocol. The exported classes and
+/// plain functions themselves stay global, as callers know them.
 namespace zuattach {
 
 /// The outcome of one operation: its result code and the text its buffer held after the last

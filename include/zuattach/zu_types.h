@@ -1,4 +1,5 @@
-// Integer widths, export and calling-convention macros shared by every public header.
+/// @file
+/// Integer widths, export and calling-convention macros shared by every public header.
 #ifndef ZUATTACH_ZU_TYPES_H
 #define ZUATTACH_ZU_TYPES_H
 
@@ -9,10 +10,18 @@
 // 32 bits (32-bit Windows), the aliases are long itself, so callers keep passing long*; where
 // long is wider (64-bit Linux), they are the fixed-width 32-bit types.
 #if LONG_MAX == 2147483647L
+/// The interface's signed 32-bit integer, `long` where long is 32 bits wide: result codes,
+/// signed numbers.
 typedef long ZuLong;
+/// The interface's unsigned 32-bit integer, `unsigned long` where long is 32 bits wide:
+/// counts, indices, sizes and capacities.
 typedef unsigned long ZuULong;
 #else
+/// The interface's signed 32-bit integer, `long` where long is 32 bits wide: result codes,
+/// signed numbers.
 typedef std::int32_t ZuLong;
+/// The interface's unsigned 32-bit integer, `unsigned long` where long is 32 bits wide:
+/// counts, indices, sizes and capacities.
 typedef std::uint32_t ZuULong;
 #endif
 
@@ -28,7 +37,10 @@ static_assert(sizeof(ZuLong) == 4 && sizeof(ZuULong) == 4, "ZuLong and ZuULong a
 #endif
 #define ZUATTACH_CALL __cdecl
 #else
+/// Marks what the library exports: `__declspec(dllimport)` for callers of the DLL on Windows
+/// (`dllexport` while it is built, nothing for its static copy), default visibility elsewhere.
 #define ZUATTACH_API __attribute__((visibility("default")))
+/// The calling convention of the plain functions: `__cdecl` on Windows, the default elsewhere.
 #define ZUATTACH_CALL
 #endif
 

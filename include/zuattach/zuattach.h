@@ -1,4 +1,5 @@
-// The whole public interface of the ZuAttach library.
+/// @file
+/// The whole public interface of the ZuAttach library.
 #ifndef ZUATTACH_ZUATTACH_H
 #define ZUATTACH_ZUATTACH_H
 

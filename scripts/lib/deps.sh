@@ -31,9 +31,10 @@ zu_ensure_packages() {
 ZU_BUILD_PACKAGES=(cmake make g++ nlohmann-json3-dev libcli11-dev)
 # What the test command needs on top: GoogleTest, Google Benchmark, pkg-config and Python for
 # the tests and benchmarks, the MIME type registry that data/Mimes.ini is made from, clang and
-# its sanitizer and fuzzer runtimes, and the message corpus of Python's own e-mail tests.
+# its sanitizer and fuzzer runtimes, the message corpus of Python's own e-mail tests, and
+# Doxygen for the API reference.
 ZU_TEST_PACKAGES=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev python3
-                  media-types clang-14 libclang-rt-14-dev libpython3.11-testsuite)
+                  media-types clang-14 libclang-rt-14-dev libpython3.11-testsuite doxygen)
 # What scripts/bench-scan.sh needs on top: Google Benchmark for the benchmarks' folder, GMime 3
 # through pkg-config (a peer of the message scanner), and Python for the corpora and its peers.
 ZU_BENCH_PACKAGES=(libbenchmark-dev pkg-config libgmime-3.0-dev python3)
