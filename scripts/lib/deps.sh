@@ -27,8 +27,9 @@ zu_ensure_packages() {
     fi
 }
 
-# What the main job needs: the library and the tool (scripts/run.sh).
-ZU_BUILD_PACKAGES=(cmake make g++ nlohmann-json3-dev libcli11-dev)
+# What the main job needs: the library (OpenSSL's libcrypto for SHA-256) and the tool
+# (scripts/run.sh).
+ZU_BUILD_PACKAGES=(cmake make g++ libssl-dev nlohmann-json3-dev libcli11-dev)
 # What the test command needs on top: GoogleTest, Google Benchmark, pkg-config and Python for
 # the tests and benchmarks, the MIME type registry that data/Mimes.ini is made from, clang and
 # its sanitizer and fuzzer runtimes, the message corpus of Python's own e-mail tests, and
