@@ -1,0 +1,504 @@
+#include "mime/transfer_encoding.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "mime/mime_text.h"
+
+namespace zuattach::mime {
+namespace {
+
+
+// Base64 characters by value, pre-shifted to their place in a group of four, so that one OR
+// makes the 24 bits of a group; kBad (beyond 24 bits) marks a byte outside the alphabet.
+constexpr std::uint32_t kBad = 0x80000000u;
+
+struct Base64Tables {
+    std::uint32_t shifted[4][256];
+};
+
+constexpr int SextetOf(int c) {
+    return c >= 'A' && c <= 'Z'   ? c - 'A'
+           : c >= 'a' && c <= 'z' ? c - 'a' + 26
+           : c >= '0' && c <= '9' ? c - '0' + 52
+           : c == '+'             ? 62
+           : c == '/'             ? 63
+                                  : -1;
+}
+
+constexpr Base64Tables MakeBase64Tables() {
+    Base64Tables tables{};
+    for (int place = 0; place < 4; ++place) {
+        for (int c = 0; c < 256; ++c) {
+            const int sextet = SextetOf(c);
+            tables.shifted[place][c] =
+                sextet < 0 ? kBad : static_cast<std::uint32_t>(sextet) << (18 - 6 * place);
+        }
+    }
+    return tables;
+}
+
+constexpr Base64Tables kBase64 = MakeBase64Tables();
+
+// 1 for a byte of the base64 alphabet, else 0, in a form the compiler turns into vector code.
+inline unsigned char IsBase64Alphabet(unsigned char c) {
+    const unsigned char letter = static_cast<unsigned char>((c | 0x20) - 'a');
+    const unsigned char digit = static_cast<unsigned char>(c - '0');
+    return static_cast<unsigned char>((letter < 26) | (digit < 10) | (c == '+') | (c == '/'));
+}
+
+std::uint64_t CountBase64Alphabet(const unsigned char* p, std::size_t size) {
+    // Byte counters per lane, emptied before they can overflow: the inner loop has a fixed
+    // trip count, which the compiler vectorises even at its cheapest setting.
+    constexpr std::size_t kLanes = 64;
+    constexpr std::size_t kMaxRows = 255;
+    std::uint64_t total = 0;
+    while (size >= kLanes) {
+        const std::size_t rows = std::min(size / kLanes, kMaxRows);
+        unsigned char counts[kLanes] = {};
+        for (std::size_t row = 0; row < rows; ++row) {
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                counts[lane] = static_cast<unsigned char>(counts[lane] + IsBase64Alphabet(p[lane]));
+            }
+            p += kLanes;
+        }
+        unsigned sum = 0;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            sum += counts[lane];
+        }
+        total += sum;
+        size -= rows * kLanes;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        total += IsBase64Alphabet(p[i]);
+    }
+    return total;
+}
+
+struct HexValues {
+    int value[256];
+};
+
+constexpr HexValues MakeHexValues() {
+    HexValues values{};
+    for (int c = 0; c < 256; ++c) {
+        values.value[c] = HexValue(static_cast<char>(c));
+    }
+    return values;
+}
+
+// HexValue by table, for the quoted-printable loop.
+constexpr HexValues kHexValues = MakeHexValues();
+
+constexpr std::size_t kWordBytes = 8;
+
+bool IsOctalDigit(char c) {
+    return c >= '0' && c <= '7';
+}
+
+bool IsUuBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f';
+}
+
+// "begin", a space, an octal mode, then a space or the end of the line.
+bool IsUuBeginLine(const char* line, std::size_t length) {
+    constexpr std::size_t kBeginLength = 6;
+    if (length <= kBeginLength || std::memcmp(line, "begin ", kBeginLength) != 0) {
+        return false;
+    }
+    std::size_t i = kBeginLength;
+    while (i < length && IsOctalDigit(line[i])) {
+        ++i;
+    }
+    return i > kBeginLength && (i == length || line[i] == ' ');
+}
+
+bool IsUuEndLine(const char* line, std::size_t length) {
+    std::size_t begin = 0;
+    while (begin < length && IsUuBlank(line[begin])) {
+        ++begin;
+    }
+    while (length > begin && IsUuBlank(line[length - 1])) {
+        --length;
+    }
+    return length - begin == 3 && std::memcmp(line + begin, "end", 3) == 0;
+}
+
+unsigned UuValue(const char* line, std::size_t length, std::size_t index) {
+    return index < length ? static_cast<unsigned>(line[index] - ' ') & 63u : 0u;
+}
+
+class CountingSink : public ByteSink {
+  public:
+    bool Write(const char*, std::size_t size) override {
+        m_count += size;
+        return true;
+    }
+    std::uint64_t Count() const { return m_count; }
+
+  private:
+    std::uint64_t m_count = 0;
+};
+
+}  // namespace
+
+TransferEncoding ParseTransferEncoding(std::string_view value) {
+    constexpr const char* kBlank = " \t\r\n";
+    const std::size_t first = value.find_first_not_of(kBlank);
+    if (first == std::string_view::npos) {
+        return TransferEncoding::kOther;
+    }
+    value = value.substr(first, value.find_last_not_of(kBlank) - first + 1);
+    struct Name {
+        const char* lower;
+        TransferEncoding encoding;
+    };
+    static constexpr Name kNames[] = {
+        {"base64", TransferEncoding::kBase64},
+        {"quoted-printable", TransferEncoding::kQuotedPrintable},
+        {"7bit", TransferEncoding::kSevenBit},
+        {"8bit", TransferEncoding::kEightBit},
+        {"binary", TransferEncoding::kBinary},
+        {"x-uuencode", TransferEncoding::kUuencode},
+        {"uuencode", TransferEncoding::kUuencode},
+        {"x-uue", TransferEncoding::kUuencode},
+    };
+    for (const Name& name : kNames) {
+        if (EqualsNoCase(value.data(), value.size(), name.lower)) {
+            return name.encoding;
+        }
+    }
+    return TransferEncoding::kOther;
+}
+
+// Decoded bytes gather here and go to the sink in large pieces; a long run of bytes that
+// stand as they are goes to it directly.
+class TransferDecoder::Output {
+  public:
+    static constexpr std::size_t kCapacity = 8192;
+
+    explicit Output(ByteSink& sink) : m_sink(sink) {}
+
+    bool Ok() const { return m_ok; }
+    // Room for `size` bytes (at most kCapacity), to be filled and then committed.
+    char* Room(std::size_t size) {
+        if (kCapacity - m_used < size) {
+            Flush();
+        }
+        return m_buffer + m_used;
+    }
+    void Commit(std::size_t size) { m_used += size; }
+    void Put(char c) { *Room(1) = c, Commit(1); }
+    void Append(const char* data, std::size_t size) {
+        constexpr std::size_t kDirect = 1024;
+        if (size >= kDirect) {
+            Flush();
+            m_ok = m_ok && m_sink.Write(data, size);
+            return;
+        }
+        std::memcpy(Room(size), data, size);
+        Commit(size);
+    }
+    void Flush() {
+        if (m_used > 0) {
+            m_ok = m_ok && m_sink.Write(m_buffer, m_used);
+            m_used = 0;
+        }
+    }
+
+  private:
+    ByteSink& m_sink;
+    char m_buffer[kCapacity];
+    std::size_t m_used = 0;
+    bool m_ok = true;
+};
+
+TransferDecoder::TransferDecoder(TransferEncoding encoding) : m_encoding(encoding) {}
+
+bool TransferDecoder::Feed(const char* data, std::size_t size, ByteSink& sink) {
+    if (m_stopped) {
+        return false;
+    }
+    if (size == 0) {
+        return true;
+    }
+    Output out(sink);
+    switch (m_encoding) {
+        case TransferEncoding::kBase64:
+            FeedBase64(data, data + size, out);
+            break;
+        case TransferEncoding::kQuotedPrintable:
+            FeedQuotedPrintable(data, data + size, out);
+            break;
+        case TransferEncoding::kUuencode:
+            FeedUuencode(data, data + size, out);
+            break;
+        default:
+            out.Append(data, size);
+            break;
+    }
+    out.Flush();
+    m_stopped = !out.Ok();
+    return !m_stopped;
+}
+
+bool TransferDecoder::Finish(ByteSink& sink) {
+    if (m_stopped) {
+        return false;
+    }
+    Output out(sink);
+    switch (m_encoding) {
+        case TransferEncoding::kBase64:
+            if (m_sextets == 2) {
+                out.Put(static_cast<char>(m_bits >> 4));
+            } else if (m_sextets == 3) {
+                out.Put(static_cast<char>(m_bits >> 10));
+                out.Put(static_cast<char>(m_bits >> 2));
+            }
+            m_sextets = 0;
+            m_bits = 0;
+            break;
+        case TransferEncoding::kQuotedPrintable:
+            // "=" at the very end is a soft break; a sequence cut short stays as it stands.
+            if (m_qpState == QpState::kEqualsCr) {
+                out.Append("=\r", 2);
+            } else if (m_qpState == QpState::kEqualsHex) {
+                out.Put('=');
+                out.Put(m_qpHigh);
+            }
+            m_qpState = QpState::kText;
+            break;
+        case TransferEncoding::kUuencode:
+            if (m_uuLength > 0) {
+                EndUuLine(out);
+            }
+            break;
+        default:
+            break;
+    }
+    out.Flush();
+    m_stopped = !out.Ok();
+    return !m_stopped;
+}
+
+void TransferDecoder::FeedBase64(const char* data, const char* dataEnd, Output& out) {
+    constexpr std::size_t kGroupsPerRoom = Output::kCapacity / 3;
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* const end = reinterpret_cast<const unsigned char*>(dataEnd);
+    while (in < end && out.Ok()) {
+        if (m_sextets == 0) {
+            // Whole groups, as long as four alphabet characters follow each other.
+            const std::size_t groups = std::min<std::size_t>((end - in) / 4, kGroupsPerRoom);
+            char* const room = out.Room(groups * 3);
+            char* o = room;
+            const unsigned char* const limit = in + groups * 4;
+            while (in < limit) {
+                const std::uint32_t bits = kBase64.shifted[0][in[0]] | kBase64.shifted[1][in[1]] |
+                                           kBase64.shifted[2][in[2]] | kBase64.shifted[3][in[3]];
+                if (bits & kBad) {
+                    break;
+                }
+                o[0] = static_cast<char>(bits >> 16);
+                o[1] = static_cast<char>(bits >> 8);
+                o[2] = static_cast<char>(bits);
+                o += 3;
+                in += 4;
+            }
+            out.Commit(static_cast<std::size_t>(o - room));
+            if (in == limit && groups == kGroupsPerRoom) {
+                continue;
+            }
+        }
+        // One byte at a time, skipping what is not in the alphabet, until a group is whole.
+        while (in < end) {
+            const std::uint32_t bits = kBase64.shifted[3][*in++];
+            if (bits & kBad) {
+                continue;
+            }
+            m_bits = (m_bits << 6) | bits;
+            if (++m_sextets == 4) {
+                char* o = out.Room(3);
+                o[0] = static_cast<char>(m_bits >> 16);
+                o[1] = static_cast<char>(m_bits >> 8);
+                o[2] = static_cast<char>(m_bits);
+                out.Commit(3);
+                m_sextets = 0;
+                m_bits = 0;
+                break;
+            }
+        }
+    }
+}
+
+void TransferDecoder::FeedQuotedPrintable(const char* p, const char* end, Output& out) {
+    while (p < end && out.Ok()) {
+        if (m_qpState == QpState::kText) {
+            // Whole "=" sequences within the piece are read here; one that the piece cuts goes
+            // through the states below. No sequence gives more bytes than it has, so a room as
+            // large as the input read is enough.
+            const std::size_t chunk =
+                std::min(static_cast<std::size_t>(end - p), Output::kCapacity - kWordBytes);
+            char* const room = out.Room(chunk + kWordBytes);
+            char* o = room;
+            const char* const chunkEnd = p + chunk;
+            while (p < chunkEnd) {
+                // Eight bytes at a time while they hold no '=': copied whole, the word tested
+                // for a byte equal to '=' (the word may be written past the run; the room has
+                // a word to spare).
+                while (chunkEnd - p >= static_cast<std::ptrdiff_t>(kWordBytes)) {
+                    std::uint64_t word;
+                    std::memcpy(&word, p, kWordBytes);
+                    std::memcpy(o, &word, kWordBytes);
+                    const std::uint64_t x = word ^ 0x3D3D3D3D3D3D3D3Dull;
+                    if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0) {
+                        break;
+                    }
+                    p += kWordBytes;
+                    o += kWordBytes;
+                }
+                while (p < chunkEnd && *p != '=') {
+                    *o++ = *p++;
+                }
+                if (p == chunkEnd || end - p < 3) {
+                    break;
+                }
+                const int high = kHexValues.value[static_cast<unsigned char>(p[1])];
+                const int low = kHexValues.value[static_cast<unsigned char>(p[2])];
+                if ((high | low) >= 0) {
+                    *o++ = static_cast<char>(high * 16 + low);
+                    p += 3;
+                } else if (p[1] == '\n') {
+                    p += 2;  // soft line break
+                } else if (p[1] == '\r' && p[2] == '\n') {
+                    p += 3;  // soft line break
+                } else {
+                    *o++ = *p++;  // a broken '=' stays; what follows is read as text
+                }
+            }
+            out.Commit(static_cast<std::size_t>(o - room));
+            // The last two bytes, which a sequence could run past, one at a time.
+            if (p < end && end - p < 3) {
+                if (*p == '=') {
+                    m_qpState = QpState::kEquals;
+                } else {
+                    out.Put(*p);
+                }
+                ++p;
+            }
+            continue;
+        }
+        switch (m_qpState) {
+            case QpState::kEquals:
+                if (*p == '\n') {
+                    ++p;  // soft line break
+                    m_qpState = QpState::kText;
+                } else if (*p == '\r') {
+                    ++p;
+                    m_qpState = QpState::kEqualsCr;
+                } else if (HexValue(*p) >= 0) {
+                    m_qpHigh = *p++;
+                    m_qpState = QpState::kEqualsHex;
+                } else {
+                    out.Put('=');  // the byte after it is read as text
+                    m_qpState = QpState::kText;
+                }
+                break;
+            case QpState::kEqualsCr:
+                if (*p == '\n') {
+                    ++p;  // soft line break
+                } else {
+                    out.Append("=\r", 2);
+                }
+                m_qpState = QpState::kText;
+                break;
+            case QpState::kEqualsHex: {
+                const int low = HexValue(*p);
+                if (low >= 0) {
+                    out.Put(static_cast<char>(HexValue(m_qpHigh) * 16 + low));
+                    ++p;
+                } else {
+                    out.Put('=');
+                    out.Put(m_qpHigh);
+                }
+                m_qpState = QpState::kText;
+                break;
+            }
+            case QpState::kText:
+                break;
+        }
+    }
+}
+
+void TransferDecoder::FeedUuencode(const char* p, const char* end, Output& out) {
+    while (p < end && out.Ok() && m_uuState != UuState::kEnded) {
+        const char* lf =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lineEnd = lf == nullptr ? end : lf;
+        // Only the start of a line counts; the rest of a longer one is passed over.
+        const std::size_t take =
+            std::min(static_cast<std::size_t>(lineEnd - p), kUuLineCapacity - m_uuLength);
+        std::memcpy(m_uuLine + m_uuLength, p, take);
+        m_uuLength += take;
+        if (lf == nullptr) {
+            return;
+        }
+        EndUuLine(out);
+        p = lf + 1;
+    }
+}
+
+void TransferDecoder::EndUuLine(Output& out) {
+    std::size_t length = m_uuLength;
+    m_uuLength = 0;
+    if (length > 0 && m_uuLine[length - 1] == '\r') {
+        --length;
+    }
+    const char* line = m_uuLine;
+    if (m_uuState == UuState::kBeforeBegin) {
+        if (IsUuBeginLine(line, length)) {
+            m_uuState = UuState::kLines;
+        }
+        return;
+    }
+    if (m_uuState != UuState::kLines || length == 0) {
+        return;
+    }
+    if (IsUuEndLine(line, length)) {
+        m_uuState = UuState::kEnded;
+        return;
+    }
+    const std::size_t count = UuValue(line, length, 0);
+    for (std::size_t done = 0, index = 1; done < count; done += 3, index += 4) {
+        const unsigned a = UuValue(line, length, index);
+        const unsigned b = UuValue(line, length, index + 1);
+        const unsigned c = UuValue(line, length, index + 2);
+        const unsigned d = UuValue(line, length, index + 3);
+        const char bytes[3] = {static_cast<char>((a << 2) | (b >> 4)),
+                               static_cast<char>((b << 4) | (c >> 2)),
+                               static_cast<char>((c << 6) | d)};
+        out.Append(bytes, std::min<std::size_t>(3, count - done));
+    }
+}
+
+std::uint64_t DecodedLength(TransferEncoding encoding, const char* data, std::size_t size) {
+    switch (encoding) {
+        case TransferEncoding::kBase64: {
+            const std::uint64_t alphabet =
+                CountBase64Alphabet(reinterpret_cast<const unsigned char*>(data), size);
+            constexpr unsigned kTail[4] = {0, 0, 1, 2};
+            return alphabet / 4 * 3 + kTail[alphabet % 4];
+        }
+        case TransferEncoding::kQuotedPrintable:
+        case TransferEncoding::kUuencode: {
+            CountingSink counter;
+            TransferDecoder decoder(encoding);
+            decoder.Feed(data, size, counter);
+            decoder.Finish(counter);
+            return counter.Count();
+        }
+        default:
+            return size;
+    }
+}
+
+}  // namespace zuattach::mime
