@@ -1,0 +1,55 @@
+// The name rules on any names: the input is a list of display names, one per line. Every local
+// name keeps every rule; after the list is made unique, the display names differ as bytes, the
+// local names without regard to ASCII case, and each local name still keeps every rule.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/local_name.h"
+#include "scan/local_name_rules.h"
+#include "scan/unique_names.h"
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using zuattach::scan::MakeNamesUnique;
+    using zuattach::scan::NameComparison;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> display;
+    while (!input.empty()) {
+        const std::size_t end = std::min(input.find('\n'), input.size());
+        display.emplace_back(input.substr(0, end));
+        input.remove_prefix(std::min(end + 1, input.size()));
+    }
+    std::vector<std::string> local;
+    for (const std::string& name : display) {
+        local.push_back(zuattach::scan::MakeLocalName(name));
+        if (!zuattach::test::BrokenLocalNameRule(local.back()).empty()) {
+            std::abort();
+        }
+    }
+    MakeNamesUnique(display, NameComparison::kBytes);
+    MakeNamesUnique(local, NameComparison::kIgnoreAsciiCase, zuattach::scan::kMaxLocalNameBytes);
+    std::set<std::string> displaySeen;
+    std::set<std::string> localSeen;
+    for (std::size_t i = 0; i < local.size(); ++i) {
+        if (!displaySeen.insert(display[i]).second || !localSeen.insert(Lower(local[i])).second ||
+            !zuattach::test::BrokenLocalNameRule(local[i]).empty()) {
+            std::abort();
+        }
+    }
+    return 0;
+}
