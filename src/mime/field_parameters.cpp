@@ -35,9 +35,12 @@ std::string Unfold(std::string_view body) {
     text.reserve(body.size());
     for (std::size_t i = 0; i < body.size(); ++i) {
         const char c = body[i];
-        const std::size_t lineEnd = c == '\n'                                                   ? 1
-                                    : (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ? 2
-                                                                                                : 0;
+        std::size_t lineEnd = 0;  // the bytes of a line break that starts here
+        if (c == '\n') {
+            lineEnd = 1;
+        } else if (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n') {
+            lineEnd = 2;
+        }
         if (lineEnd > 0 && i + lineEnd < body.size() &&
             (body[i + lineEnd] == ' ' || body[i + lineEnd] == '\t')) {
             i += lineEnd - 1;  // the white space after the break stays
