@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/utf8_text.h"
+
 namespace zuattach::platform {
 namespace {
 
@@ -29,34 +31,16 @@ void AppendWindows1252(std::uint32_t code, std::string& out) {
 }
 
 void DecodeUtf8(std::string_view text, std::string& out) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80                   ? 1
-                             : lead >= 0xC2 && lead < 0xE0 ? 2
-                             : lead >= 0xE0 && lead < 0xF0 ? 3
-                             : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                           : 0;
-        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are malformed too.
-        valid = valid && !(length == 3 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) &&
-                !(length == 4 && (code < 0x10000 || code > 0x10FFFF));
-        if (valid && code > 0xFFFF) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Sequence sequence = ReadUtf8(text, i);
+        if (!sequence.valid) {
+            out.append(sequence.length, kUnmapped);  // one for each byte of a malformed sequence
+        } else if (sequence.code > 0xFFFF) {
             out += "??";  // two UTF-16 units, neither of them in the code page
-            i += length;
-        } else if (valid) {
-            AppendWindows1252(code, out);
-            i += length;
         } else {
-            out += kUnmapped;
-            ++i;
+            AppendWindows1252(sequence.code, out);
         }
+        i += sequence.length;
     }
 }
 
