@@ -7,7 +7,6 @@
 namespace zuattach::mime {
 namespace {
 
-
 // The parts of a date-time, one at a time, with white space and comments passed over.
 class DateReader {
   public:

@@ -63,27 +63,6 @@ bool NeedsQuotes(const DwString& value) {
     return false;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = LowerAscii(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-void AppendPercentDecoded(DwString& out, const DwString& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        int high = i + 2 < text.size() && text[i] == '%' ? HexDigit(text[i + 1]) : -1;
-        int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-        if (low >= 0) {
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-}
-
 // RFC 2231: `name*` or the sections `name*0`, `name*1*`, ... joined in number order. A section
 // whose name ends in '*' is percent-encoded, and the joined value of such sections begins with
 // charset'language', which is dropped: bytes are kept as they are.
@@ -119,7 +98,7 @@ DwString ExtendedValue(const Parameters& parameters, const char* lowerName) {
     bool anyEncoded = false;
     for (const Section& section : sections) {
         if (section.encoded) {
-            AppendPercentDecoded(value, *section.value);
+            AppendHexEscapesDecoded(*section.value, '%', value);
             anyEncoded = true;
         } else {
             value += *section.value;

@@ -11,7 +11,6 @@
 namespace zuattach::mime {
 namespace {
 
-
 // RFC 2047 token bytes: printable ASCII except the especials; '*' ends a charset and starts
 // the language of RFC 2231.
 bool IsWordTokenByte(char c) {
@@ -110,17 +109,12 @@ void AppendWordBytes(const EncodedWord& word, std::string& bytes) {
         decoder.Finish(sink);
         return;
     }
-    const std::string_view text = word.text;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '=' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
-        if (low >= 0) {
-            bytes += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            bytes += text[i] == '_' ? ' ' : text[i];
-        }
+    // Q: an underscore in the text is a space, "=5F" an underscore.
+    std::string text(word.text);
+    for (char& c : text) {
+        c = c == '_' ? ' ' : c;
     }
+    AppendHexEscapesDecoded(text, '=', bytes);
 }
 
 bool SameCharset(std::string_view a, std::string_view b) {

@@ -4,13 +4,11 @@
 #include <cstring>
 
 #include "mime/mime_text.h"
-#include "mime/transfer_encoding.h"
 #include "platform/charset.h"
 #include "platform/utf8_text.h"
 
 namespace zuattach::mime {
 namespace {
-
 
 // The highest RFC 2231 section number read. Sections are collected by the text's order and
 // sorted, so no number read from the text ever sizes an allocation.
@@ -98,19 +96,6 @@ std::string Unquote(std::string_view written) {
         value += written[i];
     }
     return value;
-}
-
-void AppendPercentDecoded(std::string_view text, std::string& out) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
-        if (low >= 0) {
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -437,7 +422,7 @@ ParameterValue FieldParameters::Find(std::string_view name) const {
             found.language.assign(rest.substr(first + 1, second - first - 1));
             rest.remove_prefix(second + 1);
         }
-        AppendPercentDecoded(rest, bytes);
+        AppendHexEscapesDecoded(rest, '%', bytes);
     }
     found.hasExtended = true;
     if (found.charset.empty() || platform::AppendAsUtf8(found.charset, bytes, found.extended) ==

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "mime/dw_message_component.h"
 
@@ -30,6 +31,35 @@ constexpr FieldNameBytes kFieldNameBytes = MakeFieldNameBytes();
 // RFC 5322 ftext: printable US-ASCII except ':'.
 inline bool IsFieldNameByte(char c) {
     return kFieldNameBytes.value[static_cast<unsigned char>(c)];
+}
+
+// The value of a hex digit of either case, or -1 ("=3D", "%3d").
+constexpr int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Appends `text` with each `escape` and two hex digits decoded to that byte ("%3D" in RFC 2231
+// values, "=3D" in Q encoded words); any other `escape` stays as it stands.
+inline void AppendHexEscapesDecoded(std::string_view text, char escape, DwString& out) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == escape && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
 }
 
 inline char LowerAscii(char c) {

@@ -8,7 +8,6 @@
 namespace zuattach::mime {
 namespace {
 
-
 // Base64 characters by value, pre-shifted to their place in a group of four, so that one OR
 // makes the 24 bits of a group; kBad (beyond 24 bits) marks a byte outside the alphabet.
 constexpr std::uint32_t kBad = 0x80000000u;

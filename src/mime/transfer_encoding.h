@@ -25,20 +25,6 @@ enum class TransferEncoding {
 // "x-uuencode", "uuencode" or "x-uue"; anything else is kOther.
 TransferEncoding ParseTransferEncoding(std::string_view value);
 
-// The value of a hex digit of either case, or -1 ("=3D", "%3d").
-constexpr int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Where decoded bytes go, a piece at a time.
 class ByteSink {
   public:
