@@ -21,7 +21,7 @@ import re
 import sys
 
 # Each layer of src/ and the layers its files may include besides their own, as the picture
-# draws the arrows. "scan" has no files yet; it is in the picture already.
+# draws the arrows.
 LAYERS = {
     "platform": (),
     "attach": (),
