@@ -3,6 +3,7 @@
 #   TOOL      the tool's file
 #   EMULATOR  a command line that runs it (for example wine), may be empty; the environment
 #             variable ZU_TOOL_EMULATOR is used when it is not given
+#   TOOL_WINDOWS  true when the tool is built for Windows
 #   DATA      the folder of the fixtures
 #   WORK      an empty folder of the scenario's own
 

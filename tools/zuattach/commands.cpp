@@ -20,10 +20,6 @@ constexpr std::size_t kFaultsShown = 50;
 
 const std::vector<Form> kEncodedForms = {Form::Ia, Form::Mime};
 
-Status WriteTo(const std::string& path, std::string bytes) {
-    return WriteOutputs({Output{path, std::move(bytes)}});
-}
-
 Status Choose(const std::string& text, const Source& source, const std::vector<Form>& accepted,
               Form& form) {
     if (source.from) {
@@ -112,6 +108,14 @@ Status RunTagsToMime(const std::string& input, const std::string& output, const 
         return Fail(ExitStatus::Usage,
                     "--rest and the output cannot both be standard output; give -o FILE");
     }
+    std::vector<std::string> paths = {output};
+    if (!rest.empty()) {
+        paths.push_back(rest);
+    }
+    OutputFiles outputs;
+    if (Status failure = outputs.Open(paths)) {
+        return failure;
+    }
     std::string text;
     if (Status failure = ReadInput(input, text)) {
         return failure;
@@ -127,16 +131,20 @@ Status RunTagsToMime(const std::string& input, const std::string& output, const 
     if (Status failure = WriteList(Form::Mime, list, mime)) {
         return failure;
     }
-    std::vector<Output> outputs = {Output{output, std::move(mime)}};
+    std::vector<std::string_view> contents = {mime};
     if (!rest.empty()) {
-        outputs.push_back(Output{rest, std::move(restText)});
+        contents.push_back(restText);
     }
-    return WriteOutputs(outputs);
+    return outputs.Write(contents);
 }
 
 Status RunMimeToTags(const std::string& input, const std::string& output, const std::string& onto) {
     if (input == "-" && onto == "-") {
         return Fail(ExitStatus::Usage, "the input and --onto cannot both be standard input");
+    }
+    OutputFiles outputs;
+    if (Status failure = outputs.Open({output})) {
+        return failure;
     }
     std::string text;
     std::string message;
@@ -161,10 +169,14 @@ Status RunMimeToTags(const std::string& input, const std::string& output, const 
     if (Status failure = CheckTagStringReadsBack(list, tags.text)) {
         return failure;
     }
-    return WriteTo(output, onto.empty() ? tags.text + "\n" : message + tags.text);
+    return outputs.Write({onto.empty() ? tags.text + "\n" : message + tags.text});
 }
 
 Status RunConvert(const Source& input, Form to, const std::string& output) {
+    OutputFiles outputs;
+    if (Status failure = outputs.Open({output})) {
+        return failure;
+    }
     CZuAttachmentInfoList list;
     std::string text;
     if (Status failure = LoadList(input, list)) {
@@ -173,20 +185,28 @@ Status RunConvert(const Source& input, Form to, const std::string& output) {
     if (Status failure = WriteList(to, list, text)) {
         return failure;
     }
-    return WriteTo(output, std::move(text));
+    return outputs.Write({text});
 }
 
 Status RunShow(const Source& input, const std::string& output) {
+    OutputFiles outputs;
+    if (Status failure = outputs.Open({output})) {
+        return failure;
+    }
     CZuAttachmentInfoList list;
     if (Status failure = LoadList(input, list)) {
         return failure;
     }
     ListModel model;
     ListToModel(list, model);
-    return WriteTo(output, FormatTable(model));
+    return outputs.Write({FormatTable(model)});
 }
 
 Status RunValidate(const Source& input, const std::string& output) {
+    OutputFiles outputs;
+    if (Status failure = outputs.Open({output})) {
+        return failure;
+    }
     CZuAttachmentInfoList list;
     if (Status failure = LoadList(input, list)) {
         return failure;
@@ -196,8 +216,8 @@ Status RunValidate(const Source& input, const std::string& output) {
     ZuULong count = 0;
     list.GetNumAttachmentItems(&count);
     if (result == S_OK) {
-        return WriteTo(output, "valid: " + std::to_string(count) + " attachment" +
-                                   (count == 1 ? "" : "s") + "\n");
+        return outputs.Write(
+            {"valid: " + std::to_string(count) + " attachment" + (count == 1 ? "" : "s") + "\n"});
     }
     const std::vector<ListFault> faults = FindValidationFaults(list);
     if (faults.empty()) {
@@ -218,6 +238,10 @@ Status RunValidate(const Source& input, const std::string& output) {
 }
 
 Status RunFormat(FormatKind kind, const Source& input, const std::string& output) {
+    OutputFiles outputs;
+    if (Status failure = outputs.Open({output})) {
+        return failure;
+    }
     std::string text;
     Form form = Form::Mime;
     // Reading the list first gives the messages of the readers, and the records to name.
@@ -252,10 +276,14 @@ Status RunFormat(FormatKind kind, const Source& input, const std::string& output
         }
         return LibraryFail(ExitStatus::BadInput, result, what);
     }
-    return WriteTo(output, formatted.text + "\n");
+    return outputs.Write({formatted.text + "\n"});
 }
 
 Status RunTruncate(ZuULong limit, const Source& input, const std::string& output) {
+    OutputFiles outputs;
+    if (Status failure = outputs.Open({output})) {
+        return failure;
+    }
     std::string text;
     Form form = Form::Mime;
     CZuAttachmentInfoList list;
@@ -269,13 +297,17 @@ Status RunTruncate(ZuULong limit, const Source& input, const std::string& output
     if (ZU_FAILED(truncated.result)) {
         return LibraryFail(ExitStatus::BadInput, truncated.result, "cannot truncate the list text");
     }
-    return WriteTo(output, truncated.text);
+    return outputs.Write({truncated.text});
 }
 
 Status RunMerge(const Source& base, const Source& other, const std::string& link, Form to,
                 const std::string& output) {
     if (base.path == "-" && other.path == "-") {
         return Fail(ExitStatus::Usage, "BASE and OTHER cannot both be standard input");
+    }
+    OutputFiles outputs;
+    if (Status failure = outputs.Open({output})) {
+        return failure;
     }
     CZuAttachmentInfoList baseList;
     CZuAttachmentInfoList otherList;
@@ -293,10 +325,14 @@ Status RunMerge(const Source& base, const Source& other, const std::string& link
     if (Status failure = WriteList(to, baseList, text)) {
         return failure;
     }
-    return WriteTo(output, std::move(text));
+    return outputs.Write({text});
 }
 
 Status RunLookup(LookupKind kind, const std::string& key, const std::string& output) {
+    OutputFiles outputs;
+    if (Status failure = outputs.Open({output})) {
+        return failure;
+    }
     const bool ofExtension = kind == LookupKind::MimeTypeOfExtension;
     // Kind 2 reads the section ExtensionToMIME, kind 1 MIMEToExtension.
     const ZuULong libraryKind = ofExtension ? 2 : 1;
@@ -314,7 +350,7 @@ Status RunLookup(LookupKind kind, const std::string& key, const std::string& out
     if (result != S_OK) {
         return LibraryFail(ExitStatus::Failed, result, "the lookup failed");
     }
-    return WriteTo(output, value.text + "\n");
+    return outputs.Write({value.text + "\n"});
 }
 
 }  // namespace zuattach::cli

@@ -21,7 +21,8 @@ const char kForms[] =
 
 const char kExitStatuses[] =
     "Exit status: 0 success, 1 the library failed otherwise or a lookup found nothing, 2 "
-    "usage error, 3 bad input (it cannot be read in its form, or the list cannot be written "
+    "usage error (also two outputs that are one file), 3 bad input (it cannot be read in its form, "
+    "or the list cannot be written "
     "in the form asked for), 4 I/O error (a file cannot be read or written).";
 
 const char kJsonForm[] =
@@ -54,8 +55,9 @@ void AddFrom(CLI::App& command, std::string& from, const std::set<std::string>& 
 void AddOutput(CLI::App& command, std::string& path) {
     command
         .add_option("-o,--output", path,
-                    "output file, written whole through a temporary file beside it "
-                    "(default: standard output)")
+                    "output file (default: standard output): a file is replaced whole "
+                    "through a temporary file beside it, keeping its mode; a device or FIFO "
+                    "is written in place")
         ->type_name("FILE");
 }
 

@@ -4,97 +4,225 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
+
+#include "platform.h"
 
 namespace zuattach::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Reason(int code) {
-    return code != 0 ? std::strerror(code) : "cannot create it";
+// As many links as the system follows itself.
+constexpr int kMostLinks = 40;
+// Random names tried before giving up on a folder full of them.
+constexpr int kTemporaryAttempts = 100;
+
+Failure CannotWrite(const std::string& path, const std::string& reason) {
+    return Fail(ExitStatus::Io, "cannot write '" + path + "': " + reason);
 }
 
-// A name beside `target` that no file has yet.
-fs::path TemporaryBeside(const fs::path& target) {
+std::string Named(const std::string& path) {
+    return path == "-" ? std::string("standard output") : "'" + path + "'";
+}
+
+// The path that `path` leads to through links; itself when it is no link. A link that leads
+// nowhere gives the path it names, where a shell's `>` would create the file.
+bool ResolveLinks(const std::string& path, std::string& target, std::string& reason) {
+    fs::path at(path);
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(at, error))) {
+            target = at.string();
+            return true;
+        }
+        const fs::path link = fs::read_symlink(at, error);
+        if (error) {
+            reason = error.message();
+            return false;
+        }
+        at = link.is_absolute() ? link : at.parent_path() / link;
+    }
+    reason = std::strerror(ELOOP);
+    return false;
+}
+
+std::string FolderOf(const std::string& target) {
+    const fs::path folder = fs::path(target).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+// Creates a temporary file beside `target` under a name no file has yet.
+bool CreateBeside(const std::string& target, const OpenFileInfo* like, std::string& temporary,
+                  int& descriptor, std::string& reason) {
     std::random_device source;
-    std::error_code error;
-    fs::path candidate;
-    do {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(source()));
-        candidate = target;
-        candidate += suffix;
-    } while (fs::exists(candidate, error));
-    return candidate;
-}
-
-Status WriteTemporary(const Output& output, fs::path& temporary) {
-    const fs::path target(output.path);
-    std::error_code error;
-    if (fs::is_directory(target, error)) {
-        return Fail(ExitStatus::Io, "cannot write '" + output.path + "': it is a directory");
-    }
-    temporary = TemporaryBeside(target);
-    errno = 0;
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        const int code = errno;
-        temporary.clear();
-        return Fail(ExitStatus::Io, "cannot write '" + output.path + "': " + Reason(code));
-    }
-    out.write(output.bytes.data(), static_cast<std::streamsize>(output.bytes.size()));
-    out.close();
-    if (!out) {
-        const int code = errno;
-        return Fail(ExitStatus::Io, "cannot write '" + output.path + "': " + Reason(code));
-    }
-    return std::nullopt;
-}
-
-void RemoveAll(const std::vector<fs::path>& temporaries) {
-    for (const fs::path& temporary : temporaries) {
-        std::error_code ignored;
-        if (!temporary.empty()) {
-            fs::remove(temporary, ignored);
+        temporary = target + suffix;
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(temporary, error))) {
+            continue;
+        }
+        if (CreateTemporaryFile(temporary, like, descriptor, reason)) {
+            return true;
+        }
+        // Another process may have taken the name between the look and the creation.
+        if (!fs::exists(fs::symlink_status(temporary, error))) {
+            temporary.clear();
+            return false;
         }
     }
+    temporary.clear();
+    reason = "no free name for a temporary file";
+    return false;
 }
 
 }  // namespace
 
-Status WriteOutputs(const std::vector<Output>& outputs) {
-    std::vector<fs::path> temporaries(outputs.size());
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (outputs[i].path == "-") {
-            continue;
+OutputFiles::~OutputFiles() {
+    for (Opened& output : m_outputs) {
+        std::string ignored;
+        if (output.descriptor >= 0) {
+            CloseFile(output.descriptor, ignored);
         }
-        if (Status failure = WriteTemporary(outputs[i], temporaries[i])) {
-            RemoveAll(temporaries);
+        if (output.kind == Kind::Replace && !output.renamed && !output.temporary.empty()) {
+            RemoveTemporary(output.temporary);
+        }
+    }
+}
+
+Status OutputFiles::Open(const std::vector<std::string>& paths) {
+    m_outputs.reserve(paths.size());
+    for (const std::string& path : paths) {
+        if (Status failure = OpenOne(path)) {
             return failure;
         }
     }
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (temporaries[i].empty()) {
-            continue;
-        }
-        std::error_code error;
-        fs::rename(temporaries[i], fs::path(outputs[i].path), error);
-        if (error) {
-            RemoveAll(temporaries);
-            return Fail(ExitStatus::Io,
-                        "cannot write '" + outputs[i].path + "': " + error.message());
-        }
-        temporaries[i].clear();
+    return CheckDistinct();
+}
+
+Status OutputFiles::OpenOne(const std::string& path) {
+    m_outputs.emplace_back();
+    Opened& output = m_outputs.back();
+    output.path = path;
+    if (path == "-") {
+        return std::nullopt;
     }
-    for (const Output& output : outputs) {
-        if (output.path != "-") {
+    std::error_code error;
+    if (fs::is_directory(fs::path(path), error)) {
+        return CannotWrite(path, "it is a directory");
+    }
+    std::string reason;
+    int descriptor = -1;
+    const OpenOutcome outcome = OpenExistingForWriting(path, descriptor, reason);
+    if (outcome == OpenOutcome::Failed) {
+        return CannotWrite(path, reason);
+    }
+    OpenFileInfo info;
+    if (outcome == OpenOutcome::Opened) {
+        if (!DescribeOpenFile(descriptor, info, reason)) {
+            CloseFile(descriptor, reason);
+            return CannotWrite(path, reason);
+        }
+        if (!info.regular) {
+            output.kind = Kind::InPlace;
+            output.descriptor = descriptor;
+            return std::nullopt;
+        }
+        CloseFile(descriptor, reason);
+    }
+    output.kind = Kind::Replace;
+    output.existed = outcome == OpenOutcome::Opened;
+    if (!ResolveLinks(path, output.target, reason)) {
+        return CannotWrite(path, reason);
+    }
+    if (output.existed) {
+        // The file opened must be the one that the rename replaces.
+        FileIdentity identity;
+        if (!IdentifyPath(output.target, identity, reason) || !(identity == info.identity)) {
+            return CannotWrite(path, "it was moved while it was opened");
+        }
+    }
+    if (!CreateBeside(output.target, output.existed ? &info : nullptr, output.temporary,
+                      output.descriptor, reason)) {
+        // A shell's `>` could write the file in place; the tool replaces it whole or not at all.
+        return CannotWrite(
+            path, output.existed ? "cannot create a temporary file beside it: " + reason : reason);
+    }
+    return std::nullopt;
+}
+
+Status OutputFiles::CheckDistinct() const {
+    // A regular file by its identity; a new one by its folder's identity and its name, which
+    // are what it will be.
+    struct Place {
+        FileIdentity identity;
+        std::string name;
+    };
+    std::vector<Place> places(m_outputs.size());
+    std::vector<bool> known(m_outputs.size(), false);
+    for (std::size_t i = 0; i < m_outputs.size(); ++i) {
+        const Opened& output = m_outputs[i];
+        std::string reason;
+        if (output.kind == Kind::StandardOutput) {
+            known[i] = IdentifyStandardOutput(places[i].identity);
+        } else if (output.kind == Kind::Replace && output.existed) {
+            known[i] = IdentifyPath(output.target, places[i].identity, reason);
+        } else if (output.kind == Kind::Replace) {
+            places[i].name = fs::path(output.target).filename().string();
+            known[i] = IdentifyPath(FolderOf(output.target), places[i].identity, reason);
+        }
+    }
+    for (std::size_t i = 0; i < m_outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < m_outputs.size(); ++j) {
+            // Two outputs to standard output are the same stream, not a file to replace.
+            const bool replaced =
+                m_outputs[i].kind == Kind::Replace || m_outputs[j].kind == Kind::Replace;
+            if (known[i] && known[j] && replaced && places[i].identity == places[j].identity &&
+                places[i].name == places[j].name) {
+                return Fail(ExitStatus::Usage, Named(m_outputs[i].path) + " and " +
+                                                   Named(m_outputs[j].path) +
+                                                   " are the same file; give each output its own");
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+Status OutputFiles::Write(const std::vector<std::string_view>& contents) {
+    std::string reason;
+    for (const Kind kind : {Kind::Replace, Kind::InPlace}) {
+        for (std::size_t i = 0; i < m_outputs.size(); ++i) {
+            Opened& output = m_outputs[i];
+            if (output.kind != kind) {
+                continue;
+            }
+            const bool written =
+                WriteAll(output.descriptor, contents[i].data(), contents[i].size(), reason);
+            std::string closeReason;
+            const bool closed = CloseFile(output.descriptor, closeReason);
+            output.descriptor = -1;
+            if (!written || !closed) {
+                return CannotWrite(output.path, written ? closeReason : reason);
+            }
+        }
+    }
+    for (Opened& output : m_outputs) {
+        if (output.kind != Kind::Replace) {
             continue;
         }
-        if (std::fwrite(output.bytes.data(), 1, output.bytes.size(), stdout) !=
-                output.bytes.size() ||
+        if (!ReplaceWithTemporary(output.temporary, output.target, reason)) {
+            return CannotWrite(output.path, reason);
+        }
+        output.renamed = true;
+    }
+    for (std::size_t i = 0; i < m_outputs.size(); ++i) {
+        if (m_outputs[i].kind != Kind::StandardOutput) {
+            continue;
+        }
+        if (std::fwrite(contents[i].data(), 1, contents[i].size(), stdout) != contents[i].size() ||
             std::fflush(stdout) != 0) {
             return Fail(ExitStatus::Io,
                         std::string("cannot write standard output: ") + std::strerror(errno));

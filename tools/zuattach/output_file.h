@@ -3,22 +3,58 @@
 #define ZUATTACH_TOOL_OUTPUT_FILE_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "failure.h"
 
 namespace zuattach::cli {
 
-struct Output {
-    std::string path;  // "-" for standard output
-    std::string bytes;
-};
+// The outputs of one command. Open() opens them before the input is read, as a shell's `>`
+// opens its file before the command runs, so that a file the user cannot write is refused
+// first:
+// - a regular file (or a link to one) is replaced: a temporary file beside it (beside the
+//   link's target) takes the text and is then renamed over it, so a failure leaves no file
+//   half-written and an existing file as it was; the new file keeps the old one's permission
+//   bits, and its owner and group where the process may. A missing file is made the same way,
+//   with the mode the umask gives.
+// - anything else (a device such as /dev/null, a FIFO, a terminal) is written in place.
+// Until they are renamed, the temporary files are removed when the outputs go away (a failed
+// command, an exception) and when SIGINT, SIGTERM or SIGHUP ends the tool (POSIX).
+class OutputFiles {
+  public:
+    OutputFiles() = default;
+    ~OutputFiles();
+    OutputFiles(const OutputFiles&) = delete;
+    OutputFiles& operator=(const OutputFiles&) = delete;
 
-// Writes every output. Files are first written to a temporary file beside each and then
-// renamed over it (std::filesystem::rename replaces an existing file, on Windows too), so a
-// failure leaves no file half-written and no existing file changed; standard output comes
-// last, once every file is in place.
-Status WriteOutputs(const std::vector<Output>& outputs);
+    // Opens each path, "-" for standard output. Fails with status 4 when one cannot be written,
+    // and with status 2 when two of them are the same file (by device and inode, whatever the
+    // spelling or the links): one text would be lost. Devices and FIFOs may take two outputs.
+    Status Open(const std::vector<std::string>& paths);
+
+    // Writes `contents[i]` to the i-th path: first the temporary files, then the files written
+    // in place, then the renames, standard output last, once every file is in place.
+    Status Write(const std::vector<std::string_view>& contents);
+
+  private:
+    enum class Kind { StandardOutput, InPlace, Replace };
+
+    struct Opened {
+        std::string path;  // as the user gave it, for messages
+        Kind kind = Kind::StandardOutput;
+        int descriptor = -1;    // the file itself (InPlace), the temporary file (Replace)
+        std::string target;     // Replace: the file renamed over, links resolved
+        std::string temporary;  // Replace
+        bool existed = false;   // Replace: the target was there
+        bool renamed = false;
+    };
+
+    Status OpenOne(const std::string& path);
+    Status CheckDistinct() const;
+
+    std::vector<Opened> m_outputs;
+};
 
 }  // namespace zuattach::cli
 

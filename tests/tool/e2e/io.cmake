@@ -21,6 +21,26 @@ zu_tool(NAME failing ARGS tags-to-mime -o "${WORK}/out/list.mime" --rest "${WORK
 zu_expect_same_file(NAME kept GOT "${WORK}/out/list.mime" EXPECTED "${WORK}/expected.mime")
 zu_expect_folder(NAME nothing_new FOLDER "${WORK}/out" FILES list.mime)
 
+# Two outputs that are one file, however the path is spelled, would lose a text: refused
+# before anything is written. (Links, devices, modes and signals: posix_output_test.sh.)
+zu_tool(NAME same_file ARGS tags-to-mime "${DATA}/message.txt" --rest "${WORK}/out/same.out"
+        -o "${WORK}/out/same.out" STATUS 2
+        STDERR_HAS "zuattach: '${WORK}/out/same.out' and '${WORK}/out/same.out' are the same file")
+zu_tool(NAME same_spelling ARGS tags-to-mime "${DATA}/message.txt" -o "${WORK}/out/list.mime"
+        --rest "${WORK}/out/../out/list.mime" STATUS 2 STDERR_HAS "are the same file")
+zu_expect_same_file(NAME same_kept GOT "${WORK}/out/list.mime" EXPECTED "${WORK}/expected.mime")
+zu_expect_folder(NAME same_nothing_new FOLDER "${WORK}/out" FILES list.mime)
+
+# Windows keeps the rename and refuses a read-only file, as its own tools do.
+if(TOOL_WINDOWS)
+  file(WRITE "${WORK}/out/readonly.json" "old\n")
+  file(CHMOD "${WORK}/out/readonly.json" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+  zu_tool(NAME readonly ARGS convert --to json -o "${WORK}/out/readonly.json" "${DATA}/list.ia"
+          STATUS 4 STDERR_HAS "cannot write '${WORK}/out/readonly.json': Permission denied")
+  zu_expect_text(NAME readonly_kept FILE "${WORK}/out/readonly.json" TEXT "old\n")
+  file(REMOVE "${WORK}/out/readonly.json")
+endif()
+
 # An output whose folder is a regular file cannot be written (also as root), nor can one
 # that is a folder; with --rest, neither output is written when one fails.
 file(WRITE "${WORK}/plain" "a file\n")
