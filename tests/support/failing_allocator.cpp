@@ -15,13 +15,16 @@ namespace {
 thread_local long g_allocationsBeforeFailure = -1;
 // Whether the failing allocation was reached since the last scope was armed.
 thread_local bool g_failed = false;
+// Whether the allocations after the failing one succeed.
+thread_local bool g_failOnce = false;
 
 }  // namespace
 
 namespace zuattach::test {
 
-ArmedAllocations::ArmedAllocations(long allowed) {
+ArmedAllocations::ArmedAllocations(long allowed, Failing failing) {
     g_failed = false;
+    g_failOnce = failing == Failing::OnlyTheNext;
     g_allocationsBeforeFailure = allowed;
 }
 
@@ -38,6 +41,9 @@ bool LastArmedScopeFailed() {
 void* operator new(std::size_t size) {
     if (g_allocationsBeforeFailure == 0) {
         g_failed = true;
+        if (g_failOnce) {
+            g_allocationsBeforeFailure = -1;
+        }
         throw std::bad_alloc();
     }
     if (g_allocationsBeforeFailure > 0) {
@@ -66,5 +72,31 @@ void operator delete(void* memory, std::size_t) noexcept {
 }
 
 void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+// The non-throwing forms take the same path: they fail while armed too, and what they return
+// is freed by the operator delete above (a sanitizer's own nothrow new would not match it).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new[](size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }

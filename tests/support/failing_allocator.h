@@ -1,5 +1,6 @@
 // A replacement of the global operator new for tests of running out of memory: while a scope is
-// armed, the allocation after the allowed number fails with std::bad_alloc. Link
+// armed, the allocation after the allowed number fails with std::bad_alloc (and, unless told
+// otherwise, every later one). Link
 // failing_allocator.cpp into the test program (and the library statically: on Windows a
 // program's own operator new does not reach into a DLL).
 #ifndef ZU_TESTS_SUPPORT_FAILING_ALLOCATOR_H
@@ -7,11 +8,18 @@
 
 namespace zuattach::test {
 
+// Which allocations fail once the allowed ones are made.
+enum class Failing {
+    FromThenOn,  // every later one too: memory is used up
+    OnlyTheNext  // that one alone: what is freed while the failure unwinds can be had again
+};
+
 // Arms the failure for the code in its scope only, also when that code throws.
 class ArmedAllocations {
   public:
-    // `allowed` allocations succeed, the next one fails.
-    explicit ArmedAllocations(long allowed);
+    // `allowed` allocations succeed, then the next one fails, and with FromThenOn every one
+    // after it in the scope.
+    explicit ArmedAllocations(long allowed, Failing failing = Failing::FromThenOn);
     ~ArmedAllocations();
     ArmedAllocations(const ArmedAllocations&) = delete;
     ArmedAllocations& operator=(const ArmedAllocations&) = delete;

@@ -156,15 +156,21 @@ Status RunMimeToTags(const std::string& input, const std::string& output, const 
             return failure;
         }
     }
+    // A text of another form would read as a MIME text without fields.
+    Form form = Form::Mime;
+    if (Status failure = Choose(text, Source{input, std::nullopt}, {Form::Mime}, form)) {
+        return failure;
+    }
     CZuAttachmentInfoList list;
-    if (Status failure = ReadList(Form::Mime, text, list)) {
+    if (Status failure = ReadList(form, text, list)) {
         return failure;
     }
     const TextResult tags = MimeToTags(text);
     if (tags.result != S_OK) {
         const std::string what = FindTagStringFault(list);
-        return LibraryFail(ExitStatus::BadInput, tags.result,
-                           what.empty() ? "cannot make the tag string" : what);
+        return MimeStepsFail(ExitStatus::BadInput, tags.result,
+                             what.empty() ? "cannot make the tag string" : what,
+                             "while reading the MIME text");
     }
     if (Status failure = CheckTagStringReadsBack(list, tags.text)) {
         return failure;
@@ -218,6 +224,9 @@ Status RunValidate(const Source& input, const std::string& output) {
     if (result == S_OK) {
         return outputs.Write(
             {"valid: " + std::to_string(count) + " attachment" + (count == 1 ? "" : "s") + "\n"});
+    }
+    if (result == E_OUTOFMEMORY) {
+        return OutOfMemory(result);
     }
     const std::vector<ListFault> faults = FindValidationFaults(list);
     if (faults.empty()) {
@@ -274,7 +283,9 @@ Status RunFormat(FormatKind kind, const Source& input, const std::string& output
             what = (where.empty() ? std::string("an attachment") : where) +
                    " has no Content-Description";
         }
-        return LibraryFail(ExitStatus::BadInput, result, what);
+        return form == Form::Mime ? MimeStepsFail(ExitStatus::BadInput, result, what,
+                                                  "while formatting the MIME text")
+                                  : LibraryFail(ExitStatus::BadInput, result, what);
     }
     return outputs.Write({formatted.text + "\n"});
 }
@@ -294,8 +305,13 @@ Status RunTruncate(ZuULong limit, const Source& input, const std::string& output
     CZuEncoderMIME mime;
     CZuAttachmentEncoder& encoder = EncoderFor(form, ia, mime);
     const TextResult truncated = TruncateAttachmentListText(encoder, limit, text);
+    // The size passed is the text's own length, so the MIME encoder's E_FAIL for a shortened
+    // text longer than the buffer cannot arise: E_FAIL is its MIME steps failing.
     if (ZU_FAILED(truncated.result)) {
-        return LibraryFail(ExitStatus::BadInput, truncated.result, "cannot truncate the list text");
+        const char* what = "cannot truncate the list text";
+        return form == Form::Mime ? MimeStepsFail(ExitStatus::BadInput, truncated.result, what,
+                                                  "while truncating the MIME text")
+                                  : LibraryFail(ExitStatus::BadInput, truncated.result, what);
     }
     return outputs.Write({truncated.text});
 }

@@ -33,9 +33,33 @@ inline Failure Fail(ExitStatus status, std::string message) {
     return Failure{status, std::move(message)};
 }
 
+// Running out of memory is never the input's fault: status 1, with the library's code, e.g.
+// "E_OUTOFMEMORY (0x8007000E): out of memory"; `during` may say where ("while reading the MIME
+// text").
+inline Failure OutOfMemory(ZuLong code, const std::string& during = std::string()) {
+    return Failure{ExitStatus::Failed,
+                   ResultText(code) + ": out of memory" + (during.empty() ? "" : " " + during)};
+}
+
 // A failure of a library call: the message starts with the code's name and value.
+// E_OUTOFMEMORY is running out of memory, whatever the call.
 inline Failure LibraryFail(ExitStatus status, ZuLong code, const std::string& what) {
+    if (code == E_OUTOFMEMORY) {
+        return OutOfMemory(code);
+    }
     return Failure{status, ResultText(code) + ": " + what};
+}
+
+// A failure of the MIME encoder's steps (its Decode, Encode, formatting and truncation, and
+// MimeToTags, which decodes). They read any text and answer E_FAIL only when an exception stops
+// them, which in practice is memory running out; `during` says which step ("while reading the
+// MIME text").
+inline Failure MimeStepsFail(ExitStatus status, ZuLong code, const std::string& what,
+                             const std::string& during) {
+    if (code == E_FAIL) {
+        return OutOfMemory(code, during);
+    }
+    return LibraryFail(status, code, what);
 }
 
 }  // namespace zuattach::cli

@@ -92,7 +92,8 @@ Status ReadMime(const std::string& text, CZuAttachmentInfoList& list) {
     auto size = static_cast<ZuULong>(text.size());
     const ZuLong result = encoder.Decode(&size, text.c_str(), &list);
     if (result != S_OK) {
-        return LibraryFail(ExitStatus::BadInput, result, "cannot read the MIME text");
+        return MimeStepsFail(ExitStatus::BadInput, result, "cannot read the MIME text",
+                             "while reading the MIME text");
     }
     return std::nullopt;
 }
@@ -164,8 +165,9 @@ Status WriteMime(CZuAttachmentInfoList& list, std::string& text) {
     } else if (result == ZU_E_INVALIDDATA) {
         what = FindMimeHeaderFault(list);
     }
-    return LibraryFail(ExitStatus::BadInput, result,
-                       what.empty() ? "cannot write the MIME text" : what);
+    return MimeStepsFail(ExitStatus::BadInput, result,
+                         what.empty() ? "cannot write the MIME text" : what,
+                         "while writing the MIME text");
 }
 
 std::string TagOr(const char* value, ZuLong result) {

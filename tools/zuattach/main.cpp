@@ -20,7 +20,8 @@ const char kForms[] =
     "stops and asks for --from.";
 
 const char kExitStatuses[] =
-    "Exit status: 0 success, 1 the library failed otherwise or a lookup found nothing, 2 "
+    "Exit status: 0 success, 1 memory ran out, the library failed otherwise or a lookup "
+    "found nothing, 2 "
     "usage error (also two outputs that are one file), 3 bad input (it cannot be read in its form, "
     "or the list cannot be written "
     "in the form asked for), 4 I/O error (a file cannot be read or written).";
@@ -105,6 +106,9 @@ int Run(int argc, char** argv) {
 
     auto* mimeToTags =
         app.add_subcommand("mime-to-tags", "A MIME list text in, its tag string out.");
+    mimeToTags->footer(
+        "The input must look like a MIME text (a header field first); convert --from mime "
+        "--to tags takes any text as MIME.");
     std::string onto;
     AddInputFile(*mimeToTags, input.path);
     AddOutput(*mimeToTags, output);

@@ -27,6 +27,11 @@ zu_tool(NAME mime_no_message_id ARGS mime-to-tags "${DATA}/bad/no_message_id.mim
         STDERR_HAS "TYPE_E_ELEMENTNOTFOUND (0x8002802B): the list has no Message-ID, which the tag string needs")
 zu_tool(NAME mime_empty ARGS mime-to-tags "${DATA}/bad/empty.txt" STATUS 3
         STDERR_HAS "the input is empty")
+# Another form would read as a MIME text without fields, and lack its Message-ID.
+zu_tool(NAME mime_to_tags_json ARGS mime-to-tags "${DATA}/list.json" STATUS 3
+        STDERR_HAS "zuattach: the input looks like JSON (json), but this command reads a MIME text (mime)")
+zu_tool(NAME mime_to_tags_ia ARGS mime-to-tags "${DATA}/list.ia" STATUS 3
+        STDERR_HAS "the input looks like a length-prefixed block (ia), but this command reads a MIME text (mime)")
 
 # Lists that a form cannot carry.
 zu_tool(NAME tags_unsafe ARGS convert --to tags "${DATA}/bad/tag_string_unsafe.json" STATUS 3
