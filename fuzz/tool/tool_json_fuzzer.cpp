@@ -1,31 +1,44 @@
-// The JSON form: any text is read without crashing, and a list that reads writes back to a
-// text that reads as the same list, byte escapes included.
+// The JSON form: any text is read without crashing, and a list that reads writes back, in
+// either layout, to a text that reads as the same list. Base64 alone: any bytes come back, and
+// a text that decodes is the one the encoder writes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "byte_escape.h"
+#include "base64.h"
 #include "json_form.h"
+
+namespace {
+
+void CheckRoundTrip(const zuattach::cli::ListModel& list, zuattach::cli::JsonLayout layout) {
+    zuattach::cli::ListModel back;
+    std::string problem;
+    if (!zuattach::cli::ReadJson(zuattach::cli::WriteJson(list, layout), back, problem) ||
+        !(back == list)) {
+        std::abort();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     zuattach::cli::ListModel list;
     std::string problem;
     if (zuattach::cli::ReadJson(text, list, problem)) {
-        zuattach::cli::ListModel back;
-        if (!zuattach::cli::ReadJson(zuattach::cli::WriteJson(list), back, problem) ||
-            !(back == list)) {
-            std::abort();
-        }
+        CheckRoundTrip(list, zuattach::cli::JsonLayout::Indented);
+        CheckRoundTrip(list, zuattach::cli::JsonLayout::OneLine);
     } else if (problem.empty()) {
         std::abort();  // every refusal says why
     }
 
-    // The escapes alone: any bytes come back.
     std::string bytes;
-    if (!zuattach::cli::UnescapeBytes(zuattach::cli::EscapeBytes(text), bytes) || bytes != text) {
+    if (!zuattach::cli::DecodeBase64(zuattach::cli::EncodeBase64(text), bytes) || bytes != text) {
+        std::abort();
+    }
+    if (zuattach::cli::DecodeBase64(text, bytes) && zuattach::cli::EncodeBase64(bytes) != text) {
         std::abort();
     }
     return 0;

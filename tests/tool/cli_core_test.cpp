@@ -1,10 +1,12 @@
-// The tool's readers of outside text that work without the library: byte escapes, the JSON
-// form and the detection of the input form.
+// The tool's readers of outside text that work without the library: byte escapes, base64, the
+// JSON form and the detection of the input form.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "base64.h"
 #include "byte_escape.h"
 #include "input_form.h"
 #include "json_form.h"
@@ -12,59 +14,40 @@
 namespace zuattach::cli {
 namespace {
 
-TEST(ByteEscape, EscapesPercentAndBytesThatAreNotUtf8) {
+using ::testing::HasSubstr;
+
+TEST(ByteEscape, ReadsTheEscapesOfVersion1) {
     struct Case {
-        std::string bytes;
         std::string escaped;
+        std::string bytes;
     };
     const Case cases[] = {
         {"", ""},
         {"report.pdf", "report.pdf"},
-        {"100%.txt", "100%25.txt"},
-        {"%25", "%2525"},
-        {"caf\xC3\xA9", "caf\xC3\xA9"},              // U+00E9
-        {"\xE2\x82\xAC", "\xE2\x82\xAC"},            // U+20AC
-        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},    // U+1F600
-        {"\xFF", "%FF"},                             // never UTF-8
-        {"a\x80z", "a%80z"},                         // lone continuation byte
-        {"\xC0\xAF", "%C0%AF"},                      // overlong "/"
-        {"\xE0\x80\xAF", "%E0%80%AF"},               // overlong, three bytes
-        {"\xED\xA0\x80", "%ED%A0%80"},               // surrogate U+D800
-        {"\xF4\x90\x80\x80", "%F4%90%80%80"},        // above U+10FFFF
-        {"\xE2\x82", "%E2%82"},                      // cut short at the end
-        {"\xE2\x82x", "%E2%82x"},                    // cut short before ASCII
-        {"\xC3\xA9\xC3", "\xC3\xA9%C3"},             // valid, then a cut lead byte
-        {"tab\there\r\n\x1F", "tab\there\r\n\x1F"},  // JSON escapes these itself
+        {"100%25.txt", "100%.txt"},
+        {"%2525", "%25"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},  // UTF-8 stays
+        {"%FF", "\xFF"},                 // never UTF-8
+        {"a%80z", "a\x80z"},             // lone continuation byte
+        {"%C0%AF", "\xC0\xAF"},          // overlong "/"
+        {"%ED%A0%80", "\xED\xA0\x80"},   // surrogate U+D800
+        {"%c3%A9%2a", "\xC3\xA9*"},      // either case of hex digits
+        {"tab\there\r\n", "tab\there\r\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EscapeBytes(c.bytes), c.escaped) << c.escaped;
-        std::string back;
-        ASSERT_TRUE(UnescapeBytes(c.escaped, back)) << c.escaped;
-        EXPECT_EQ(back, c.bytes) << c.escaped;
-    }
-}
-
-TEST(ByteEscape, EveryByteAndPairOfBytesComesBack) {
-    for (int first = 1; first < 256; ++first) {
-        for (int second = 0; second < 256; second += 3) {
-            const std::string bytes = {static_cast<char>(first), static_cast<char>(second)};
-            const std::string escaped = EscapeBytes(bytes);
-            ASSERT_NE(Utf8SequenceLength(escaped), 0u);
-            std::string back;
-            ASSERT_TRUE(UnescapeBytes(escaped, back));
-            ASSERT_EQ(back, bytes) << first << " " << second;
-        }
+        SCOPED_TRACE(c.escaped);
+        std::string bytes;
+        ASSERT_TRUE(UnescapeBytes(c.escaped, bytes));
+        EXPECT_EQ(bytes, c.bytes);
     }
 }
 
 TEST(ByteEscape, UnescapeRefusesAPercentWithoutTwoHexDigits) {
     for (const char* text : {"%", "%4", "a%", "%G1", "%1G", "%%41", "50% off"}) {
+        SCOPED_TRACE(text);
         std::string bytes;
-        EXPECT_FALSE(UnescapeBytes(text, bytes)) << text;
+        EXPECT_FALSE(UnescapeBytes(text, bytes));
     }
-    std::string bytes;
-    ASSERT_TRUE(UnescapeBytes("%c3%A9%2a", bytes));
-    EXPECT_EQ(bytes, "\xC3\xA9*");
 }
 
 TEST(ByteEscape, PrintableShowsControlAndBrokenBytesAsHex) {
@@ -73,40 +56,177 @@ TEST(ByteEscape, PrintableShowsControlAndBrokenBytesAsHex) {
     EXPECT_EQ(Printable("\x7F\xFF\xC3\xA9"), "\\x7F\\xFF\xC3\xA9");
 }
 
+TEST(Base64, EncodesAndDecodesTheStandardAlphabetWithPadding) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    // The test vectors of RFC 4648, and the two characters beyond letters and digits.
+    const Case cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xFF", "/w=="},
+        {"\xFB\xEF\xBE", "++++"},
+        {std::string("\0\x01", 2), "AAE="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(EncodeBase64(c.bytes), c.text);
+        std::string bytes;
+        ASSERT_TRUE(DecodeBase64(c.text, bytes));
+        EXPECT_EQ(bytes, c.bytes);
+    }
+}
+
+TEST(Base64, EveryByteComesBack) {
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) {
+        all += static_cast<char>(byte);
+    }
+    for (std::size_t length = 0; length <= all.size(); length += 37) {
+        SCOPED_TRACE(length);
+        const std::string bytes = all.substr(all.size() - length);
+        std::string back;
+        ASSERT_TRUE(DecodeBase64(EncodeBase64(bytes), back));
+        EXPECT_EQ(back, bytes);
+    }
+}
+
+TEST(Base64, DecodeTakesOnlyWhatTheEncoderWrites) {
+    for (const char* text : {"Zg", "Zg=", "Zm9", "Z===", "====", "Zh==", "Zm9=", "Zg==Zg==", "Zm=v",
+                             "Zm9-", "Zm9v\n", " Zm9v", "Zm 9v", "Zm9_"}) {
+        SCOPED_TRACE(text);
+        std::string bytes;
+        EXPECT_FALSE(DecodeBase64(text, bytes));
+    }
+}
+
 ListModel SampleList() {
     ListModel list;
     list.listTags = {{"Message-ID", "<m1@example.com>"}, {"X-Odd", "100% \xFF\x01"}};
     list.records = {{{"Content-Description", "a.txt"}, {"Content-ID", "c1"}},
                     {},
-                    {{"", ""}, {"\xC3\xA9t\xE9", "line\r\nbreak"}}};
+                    {{"", ""}, {"\xC3\xA9t\xE9", "line\r\nbreak"}},
+                    {{"caf\xC3\xA9", "\xED\xA0\x80"}}};
     return list;
 }
 
 TEST(JsonForm, WritesTheDocumentedLayout) {
     ListModel list;
-    list.listTags = {{"Message-ID", "m1"}};
-    list.records = {{{"Content-Description", "a \"b\".txt"}, {"Content-ID", "c\xFF"}}};
+    list.listTags = {{"Message-ID", "m1"}, {"X-Percent", "100%"}};
+    list.records = {{{"Content-Description", "a \"b\".txt"}, {"Content-ID", "c\xFF"}},
+                    {{"Content-ID", "c2"}, {"X-\xFF", "x"}}};
     EXPECT_EQ(WriteJson(list),
               "{\n"
+              "  \"version\": 2,\n"
               "  \"tags\": {\n"
-              "    \"Message-ID\": \"m1\"\n"
+              "    \"Message-ID\": \"m1\",\n"
+              "    \"X-Percent\": \"100%\"\n"
               "  },\n"
               "  \"records\": [\n"
               "    {\n"
               "      \"Content-Description\": \"a \\\"b\\\".txt\",\n"
-              "      \"Content-ID\": \"c%FF\"\n"
-              "    }\n"
+              "      \"Content-ID\": {\"base64\": \"Y/8=\"}\n"
+              "    },\n"
+              "    [\n"
+              "      [\"Content-ID\", \"c2\"],\n"
+              "      [{\"base64\": \"WC3/\"}, \"x\"]\n"
+              "    ]\n"
               "  ]\n"
               "}\n");
-    EXPECT_EQ(WriteJson(ListModel{}), "{\n  \"tags\": {},\n  \"records\": []\n}\n");
+    EXPECT_EQ(WriteJson(ListModel{}),
+              "{\n  \"version\": 2,\n  \"tags\": {},\n  \"records\": []\n}\n");
+}
+
+TEST(JsonForm, WritesOneLineWithItsOrigin) {
+    ListModel list;
+    list.listTags = {{"Message-ID", "m1"}};
+    list.records = {{{"Content-ID", "c1"}}, {{"\x80", "\x01"}}};
+    JsonOrigin origin;
+    origin.file = "mail/a\xFF.eml";
+    origin.message = 3;
+    EXPECT_EQ(WriteJson(list, JsonLayout::OneLine, origin),
+              "{\"version\": 2, \"file\": {\"base64\": \"bWFpbC9h/y5lbWw=\"}, \"message\": 3, "
+              "\"tags\": {\"Message-ID\": \"m1\"}, \"records\": [{\"Content-ID\": \"c1\"}, "
+              "[[{\"base64\": \"gA==\"}, \"\\u0001\"]]]}\n");
+    origin.message.reset();
+    origin.file = "a.eml";
+    EXPECT_EQ(WriteJson(ListModel{}, JsonLayout::OneLine, origin),
+              "{\"version\": 2, \"file\": \"a.eml\", \"tags\": {}, \"records\": []}\n");
+    EXPECT_EQ(WriteJson(ListModel{}, JsonLayout::Indented, origin),
+              "{\n  \"version\": 2,\n  \"file\": \"a.eml\",\n  \"tags\": {},\n"
+              "  \"records\": []\n}\n");
 }
 
 TEST(JsonForm, ReadsBackWhatItWrites) {
     const ListModel list = SampleList();
+    JsonOrigin origin;
+    origin.file = "x\xFF";
+    origin.message = 12;
+    for (JsonLayout layout : {JsonLayout::Indented, JsonLayout::OneLine}) {
+        SCOPED_TRACE(layout == JsonLayout::OneLine ? "one line" : "indented");
+        for (const JsonOrigin& from : {JsonOrigin{}, origin}) {
+            ListModel back;
+            std::string problem;
+            ASSERT_TRUE(ReadJson(WriteJson(list, layout, from), back, problem)) << problem;
+            EXPECT_EQ(back, list);
+        }
+    }
+}
+
+TEST(JsonForm, EveryByteAndPairOfBytesComesBack) {
+    ListModel list;
+    list.records.emplace_back();
+    for (int first = 1; first < 256; ++first) {
+        for (int second = 0; second < 256; second += 3) {
+            const std::string bytes = {static_cast<char>(first), static_cast<char>(second)};
+            if (bytes.find('\0') == std::string::npos) {
+                list.records.back().push_back(Tag{bytes, bytes});
+            }
+        }
+    }
     ListModel back;
     std::string problem;
     ASSERT_TRUE(ReadJson(WriteJson(list), back, problem)) << problem;
+    ASSERT_EQ(back.records.size(), 1u);
+    EXPECT_EQ(back.records[0].size(), list.records[0].size());
     EXPECT_EQ(back, list);
+}
+
+// What each text reads as: the forms of version 2 (plain strings, base64, arrays of pairs) and
+// of version 1.0 (no version: the byte escapes).
+TEST(JsonForm, ReadsBothVersions) {
+    struct Case {
+        std::string text;
+        ListModel list;
+    };
+    const Case cases[] = {
+        {"{\"version\": 2, \"tags\": {\"a\": \"50% off\"}}", {{{"a", "50% off"}}, {}}},
+        {"{\"tags\": {\"a\": \"100%25 %FF\"}}", {{{"a", "100% \xFF"}}, {}}},
+        {"{\"tags\": {\"a\": \"%FF\"}, \"version\": 2}", {{{"a", "%FF"}}, {}}},
+        {"{\"version\": 2, \"tags\": {\"a\": {\"base64\": \"/w==\"}}}", {{{"a", "\xFF"}}, {}}},
+        {"{\"version\": 2, \"tags\": [[{\"base64\": \"gA==\"}, \"v\"], [\"b\", \"\"]]}",
+         {{{"\x80", "v"}, {"b", ""}}, {}}},
+        {"{\"records\": [[[\"n\", {\"base64\": \"\"}]], {}, []], \"version\": 2}",
+         {{}, {{{"n", ""}}, {}, {}}}},
+        {"{\"version\": 2, \"records\": [{\"caf\\u00e9\": \"\\ud83d\\ude00\"}]}",
+         {{}, {{{"caf\xC3\xA9", "\xF0\x9F\x98\x80"}}}}},
+        // What the scan subcommand adds about the source is skipped, whatever its value.
+        {"{\"file\": {\"base64\": \"/w==\"}, \"message\": 7, \"version\": 2, \"tags\": {}}", {}},
+        {"{\"file\": \"a.eml\", \"message\": [1, {\"x\": [null]}], \"records\": [{}]}", {{}, {{}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ListModel list;
+        std::string problem;
+        ASSERT_TRUE(ReadJson(c.text, list, problem)) << problem;
+        EXPECT_EQ(list, c.list);
+    }
 }
 
 TEST(JsonForm, ReadsCompactTextAndLeavesOutMissingMembers) {
@@ -117,15 +237,17 @@ TEST(JsonForm, ReadsCompactTextAndLeavesOutMissingMembers) {
     };
     const Case cases[] = {
         {"{}", 0, 0},
+        {"{\"version\":2}", 0, 0},
         {"\xEF\xBB\xBF {\"records\":[{}]}", 0, 1},
         {"{\"records\":[{\"Content-ID\":\"c1\"},{}],\"tags\":{\"a\":\"1\",\"b\":\"2\"}}", 2, 2},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         ListModel list;
         std::string problem;
-        ASSERT_TRUE(ReadJson(c.text, list, problem)) << c.text << ": " << problem;
-        EXPECT_EQ(list.listTags.size(), c.listTags) << c.text;
-        EXPECT_EQ(list.records.size(), c.records) << c.text;
+        ASSERT_TRUE(ReadJson(c.text, list, problem)) << problem;
+        EXPECT_EQ(list.listTags.size(), c.listTags);
+        EXPECT_EQ(list.records.size(), c.records);
     }
 }
 
@@ -141,28 +263,54 @@ TEST(JsonForm, RefusesWhatIsNotTheListForm) {
         {"{\"tags\":{}} x", "not valid JSON"},
         {"{\"tags\":{},}", "not valid JSON"},
         {"{\"Tags\":{}}", "unknown member \"Tags\""},
+        {"{\"error\":\"x\"}", "unknown member \"error\""},
         {"{\"tags\":{},\"tags\":{}}", "\"tags\" occurs twice"},
-        {"{\"tags\":[]}", "\"tags\" must be an object, not an array"},
+        {"{\"file\":\"a\",\"file\":\"b\"}", "\"file\" occurs twice"},
+        {"{\"tags\":\"x\"}", "\"tags\" must be an object or an array of pairs, not a string"},
         {"{\"records\":{}}", "\"records\" must be an array, not an object"},
-        {"{\"records\":[[]]}", "record 0 must be an object, not an array"},
-        {"{\"records\":[{},\"x\"]}", "record 1 must be an object, not a string"},
-        {"{\"tags\":{\"a\":1}}", "list tags: the value of \"a\" must be a string, not a number"},
-        {"{\"records\":[{\"a\":{\"b\":\"c\"}}]}", "record 0: the value of \"a\" must be a string"},
+        {"{\"records\":[{},\"x\"]}",
+         "record 1 must be an object or an array of pairs, not a string"},
+        {"{\"tags\":{\"a\":1}}", "list tags: the value of \"a\" must be a string or"},
+        {"{\"records\":[{\"a\":[\"b\"]}]}", "record 0: the value of \"a\" must be a string or"},
         {"{\"records\":[{\"a\":\"1\",\"a\":\"2\"}]}", "record 0: the tag name \"a\" occurs twice"},
-        {"{\"tags\":{\"A\":\"1\",\"%41\":\"2\"}}", "the tag name \"A\" occurs twice"},
-        {"{\"tags\":{\"a\":\"x\\u0000y\"}}", "holds a NUL byte"},
-        {"{\"tags\":{\"a%00\":\"x\"}}", "holds a NUL byte"},
+        {"{\"tags\":{\"A\":\"1\",\"%41\":\"2\"}}", "list tags: the tag name \"A\" occurs twice"},
+        {"{\"version\":2,\"tags\":[[\"a\",\"1\"],[\"b\",\"2\"],[\"a\",\"3\"]]}",
+         "list tags: the tag name \"a\" occurs twice"},
+        {"{\"tags\":{\"a\":\"x\\u0000y\"}}", "list tags: the value of \"a\" holds a NUL byte"},
+        {"{\"tags\":{\"a\\u0000\":\"x\"}}", "holds a NUL byte"},
+        {"{\"tags\":{\"a%00\":\"x\"}}", "the tag name \"a%00\" holds a NUL byte"},
+        {"{\"version\":2,\"tags\":{\"a\":{\"base64\":\"AA==\"}}}", "holds a NUL byte"},
         {"{\"tags\":{\"a\":\"50% off\"}}", "not followed by two hex digits"},
         {"{\"tags\":{\"a\":\"\xFF\"}}", "not valid JSON"},
+        {"{\"version\":1}", "unknown version"},
+        {"{\"version\":2.0}", "unknown version"},
+        {"{\"version\":\"2\"}", "\"version\" must be the number 2, not a string"},
+        {"{\"tags\":{\"a\":{\"base64\":\"/w==\"}}}",
+         "list tags: {\"base64\": ...} belongs to the form of version 2"},
+        {"{\"tags\":[[\"a\",\"b\"]]}", "list tags as an array of pairs belongs to the form"},
+        {"{\"records\":[{},[]]}", "record 1 as an array of pairs belongs to the form"},
+        {"{\"version\":2,\"tags\":{\"a\":{\"base64\":\"/w=\"}}}", "is not base64"},
+        {"{\"version\":2,\"tags\":{\"a\":{\"base64\":1}}}", "\"base64\" must be a string"},
+        {"{\"version\":2,\"tags\":{\"a\":{}}}", "{} in place of a name or value"},
+        {"{\"version\":2,\"tags\":{\"a\":{\"base64\":\"\",\"x\":\"\"}}}",
+         "must be {\"base64\": \"...\"}, with nothing else"},
+        {"{\"version\":2,\"tags\":{\"a\":{\"Base64\":\"\"}}}", "must be {\"base64\": \"...\"}"},
+        {"{\"version\":2,\"tags\":[[\"a\"]]}", "list tags: a pair has 1 elements"},
+        {"{\"version\":2,\"tags\":[[\"a\",\"b\",\"c\"]]}", "a pair has 3 elements"},
+        {"{\"version\":2,\"tags\":[\"a\"]}",
+         "each pair must be an array [name, value], not a string"},
+        {"{\"version\":2,\"records\":[[[1,\"b\"]]]}",
+         "record 0: the name of a pair must be a string or"},
         {"{\"records\":[" + std::string(10000, '[') + "]}",
-         "record 0 must be an object, not an array"},
+         "record 0: the name of a pair must be a string or {\"base64\": \"...\"}, not an array"},
+        {"{\"file\":" + std::string(10000, '[') + "]}", "not valid JSON"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
         ListModel list;
         std::string problem;
-        EXPECT_FALSE(ReadJson(c.text, list, problem)) << c.text;
-        EXPECT_NE(problem.find(c.problem), std::string::npos)
-            << c.text.substr(0, 60) << " gave: " << problem;
+        EXPECT_FALSE(ReadJson(c.text, list, problem));
+        EXPECT_THAT(problem, HasSubstr(c.problem));
     }
 }
 

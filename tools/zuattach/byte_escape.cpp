@@ -75,24 +75,6 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     return length;
 }
 
-std::string EscapeBytes(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::size_t length = Utf8SequenceLength(bytes.substr(i));
-        if (length == 0 || bytes[i] == '%') {
-            out.push_back('%');
-            AppendHexByte(out, static_cast<unsigned char>(bytes[i]));
-            ++i;
-        } else {
-            out.append(bytes.substr(i, length));
-            i += length;
-        }
-    }
-    return out;
-}
-
 bool UnescapeBytes(std::string_view text, std::string& bytes) {
     bytes.clear();
     bytes.reserve(text.size());

@@ -1,6 +1,7 @@
 // Byte escapes of the tool. Tag names and values are byte strings; JSON strings are Unicode.
-// The JSON form keeps every byte by writing "%" as "%25" and each byte that is not part of a
-// valid UTF-8 sequence as "%" and two upper-case hex digits, so that the mapping is reversible.
+// The JSON form of version 1.0 kept every byte by writing "%" as "%25" and each byte that is
+// not part of a valid UTF-8 sequence as "%" and two upper-case hex digits; the tool still reads
+// it. Messages and tables show bytes as Printable() renders them.
 #ifndef ZUATTACH_TOOL_BYTE_ESCAPE_H
 #define ZUATTACH_TOOL_BYTE_ESCAPE_H
 
@@ -13,11 +14,8 @@ namespace zuattach::cli {
 // The length of the valid UTF-8 sequence at the start of `text`, 0 when there is none.
 std::size_t Utf8SequenceLength(std::string_view text);
 
-// Bytes to the escaped, always valid UTF-8 text of the JSON form.
-std::string EscapeBytes(std::string_view bytes);
-
-// The escaped text back to its bytes. False when a "%" is not followed by two hex digits;
-// `bytes` is unspecified then.
+// The escaped text of the JSON form of version 1.0 back to its bytes. False when a "%" is not
+// followed by two hex digits; `bytes` is unspecified then.
 bool UnescapeBytes(std::string_view text, std::string& bytes);
 
 // A one-line rendering for tables and messages: control characters and bytes that are not

@@ -1,13 +1,24 @@
-// The JSON form of an attachment list:
+// The JSON form of an attachment list, version 2:
 //
-//   {"tags": {NAME: VALUE, ...}, "records": [{NAME: VALUE, ...}, ...]}
+//   {"version": 2, "tags": TAGS, "records": [TAGS, ...]}
 //
-// Both members may be left out; no other member is allowed. Records keep their order; names
-// and values carry the byte escapes of byte_escape.h. Every name occurs once per object, and
-// no name or value may hold a NUL byte, which the library's texts cannot carry.
+// TAGS is an object {NAME: VALUE, ...} when every name is UTF-8 text, else an array of pairs
+// [[NAME, VALUE], ...]. A name or value is a JSON string when it is valid UTF-8 without a NUL
+// byte, else {"base64": "..."} with its bytes. Records keep their order. A list read from a
+// message may also say where it comes from: "file" (a name or value as above) and "message"
+// (its number in a mailbox); the reader ignores both.
+//
+// Without "version", an object is read in the form of version 1.0: TAGS only as objects, and
+// every string with the byte escapes of byte_escape.h.
+//
+// Every name occurs once per TAGS, and no name or value may hold a NUL byte, which the
+// library's texts cannot carry. "tags" and "records" may be left out; no other member is
+// allowed.
 #ifndef ZUATTACH_TOOL_JSON_FORM_H
 #define ZUATTACH_TOOL_JSON_FORM_H
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,11 +26,23 @@
 
 namespace zuattach::cli {
 
-// Writes `list` as JSON, indented, with a final line feed. Tags are written in the order of
-// the model.
-std::string WriteJson(const ListModel& list);
+enum class JsonLayout {
+    Indented,  // one name and value per line, for people
+    OneLine    // the whole object on one line (JSON Lines: one object per line)
+};
 
-// Reads the JSON form. On failure returns false and says what is wrong in `problem`; `list`
+// Where a list comes from, for the "file" and "message" members.
+struct JsonOrigin {
+    std::optional<std::string> file;
+    std::optional<std::uint64_t> message;
+};
+
+// Writes `list` as JSON in version 2 with a final line feed. Tags are written in the order of
+// the model.
+std::string WriteJson(const ListModel& list, JsonLayout layout = JsonLayout::Indented,
+                      const JsonOrigin& origin = JsonOrigin{});
+
+// Reads either version. On failure returns false and says what is wrong in `problem`; `list`
 // is unspecified then.
 bool ReadJson(std::string_view text, ListModel& list, std::string& problem);
 

@@ -27,9 +27,12 @@ const char kExitStatuses[] =
     "in the form asked for), 4 I/O error (a file cannot be read or written).";
 
 const char kJsonForm[] =
-    "JSON form: {\"tags\": {NAME: VALUE, ...}, \"records\": [{NAME: VALUE, ...}, ...]}. "
-    "Names and values are the library's bytes: \"%\" is written %25 and each byte that is "
-    "not valid UTF-8 is written %HH (two hex digits), so every byte comes back.";
+    "JSON form (version 2): {\"version\": 2, \"tags\": {NAME: VALUE, ...}, \"records\": "
+    "[{NAME: VALUE, ...}, ...]}. A name or value that is valid UTF-8 without a NUL is a JSON "
+    "string; other bytes are {\"base64\": \"...\"}. Tags with a name that is not UTF-8 are an "
+    "array of [NAME, VALUE] pairs instead of an object. \"file\" and \"message\" (written by "
+    "scan) are ignored. Without \"version\", the form of version 1.0 is read: \"%\" as %25 "
+    "and each byte that is not UTF-8 as %HH.";
 
 const char kMimesIni[] =
     "The library looks the value up in the file Mimes.ini in the folder of the library's own "
@@ -91,7 +94,7 @@ int Run(int argc, char** argv) {
     app.require_subcommand(1);
     // Paths like /work/list.json are files, also on Windows, not options in the "/opt" style.
     app.allow_windows_style_options(false);
-    app.footer(std::string(kForms) + "\n\n" + kExitStatuses);
+    app.footer(std::string(kForms) + "\n\n" + kJsonForm + "\n\n" + kExitStatuses);
 
     Input input;
     std::string output = "-";

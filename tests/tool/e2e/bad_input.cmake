@@ -17,11 +17,17 @@ zu_tool(NAME ia_trailing ARGS show --from ia "${DATA}/bad/trailing.ia" STATUS 3
         STDERR_HAS "the length-prefixed block ends at byte 9, but more text follows")
 
 zu_tool(NAME json_not_string ARGS show "${DATA}/bad/not_string.json" STATUS 3
-        STDERR_HAS "bad JSON form: list tags: the value of \"a\" must be a string, not a number")
+        STDERR_HAS "bad JSON form: list tags: the value of \"a\" must be a string or {\"base64\": \"...\"}, not a number")
 zu_tool(NAME json_escape ARGS show "${DATA}/bad/bad_escape.json" STATUS 3
         STDERR_HAS "has a \"%\" that is not followed by two hex digits")
 zu_tool(NAME json_cut_short ARGS show --from json "${DATA}/bad/cut_short.json" STATUS 3
         STDERR_HAS "bad JSON form: not valid JSON")
+zu_tool(NAME json_base64_without_version ARGS show "${DATA}/bad/base64_without_version.json"
+        STATUS 3 STDERR_HAS "bad JSON form: list tags: {\"base64\": ...} belongs to the form of version 2; the list needs \"version\": 2")
+zu_tool(NAME json_bad_base64 ARGS show "${DATA}/bad/bad_base64.json" STATUS 3
+        STDERR_HAS "bad JSON form: list tags: \"/w=\" is not base64 as the form writes it")
+zu_tool(NAME json_version3 ARGS show "${DATA}/bad/version3.json" STATUS 3
+        STDERR_HAS "bad JSON form: unknown version 3")
 
 zu_tool(NAME mime_no_message_id ARGS mime-to-tags "${DATA}/bad/no_message_id.mime" STATUS 3
         STDERR_HAS "TYPE_E_ELEMENTNOTFOUND (0x8002802B): the list has no Message-ID, which the tag string needs")

@@ -26,14 +26,29 @@ zu_tool(NAME ia_to_json ARGS convert --to json "${DATA}/list.ia" STDOUT "${DATA}
 zu_tool(NAME json_to_ia ARGS convert --from json --to ia "${DATA}/list.json"
         STDOUT_TEXT "001001010Message-ID002m1001001002019Content-Description005a.txt010Content-ID002c1\n")
 zu_tool(NAME empty_list_to_json ARGS convert --to json STDIN "${DATA}/empty_list.ia"
-        STDOUT_TEXT "{\n  \"tags\": {},\n  \"records\": []\n}\n")
+        STDOUT_TEXT "{\n  \"version\": 2,\n  \"tags\": {},\n  \"records\": []\n}\n")
 
-# Every byte of names and values survives JSON -> length-prefixed -> JSON.
+# Every byte of names and values survives JSON -> length-prefixed -> JSON. odd_bytes.json is in
+# the form of version 1.0 (byte escapes, no version), which still reads as it did; the tool
+# writes version 2: UTF-8 text as it is, other bytes as base64.
 zu_tool(NAME odd_to_ia ARGS convert --to ia "${DATA}/odd_bytes.json" SAVE "${WORK}/odd.ia")
-zu_tool(NAME odd_ia_to_json ARGS convert --to json "${WORK}/odd.ia" SAVE "${WORK}/odd.json"
-        STDOUT_HAS "\"<m%FF@example.com>\"" "\"100%25\"" "\"a\\u001fb\"" "\"%80%81\""
-                   "\"\": \"empty name\"" "café %C3(.txt")
-zu_tool(NAME odd_json_again ARGS convert --to ia "${WORK}/odd.json" STDOUT "${WORK}/odd.ia")
+zu_tool(NAME odd_ia_to_json ARGS convert --to json "${WORK}/odd.ia"
+        STDOUT "${DATA}/odd_bytes_v2.json")
+zu_tool(NAME odd_v1_to_v2 ARGS convert --to json "${DATA}/odd_bytes.json"
+        STDOUT "${DATA}/odd_bytes_v2.json")
+zu_tool(NAME odd_v2_to_ia ARGS convert --to ia "${DATA}/odd_bytes_v2.json" STDOUT "${WORK}/odd.ia")
+
+# Names that are not UTF-8 make their object an array of [name, value] pairs; the others stay
+# objects.
+zu_tool(NAME pairs_to_ia ARGS convert --to ia "${DATA}/pairs.json" SAVE "${WORK}/pairs.ia")
+zu_tool(NAME pairs_ia_to_json ARGS convert --to json "${WORK}/pairs.ia"
+        STDOUT "${DATA}/pairs_as_written.json")
+zu_tool(NAME pairs_again ARGS convert --to ia "${DATA}/pairs_as_written.json" STDOUT "${WORK}/pairs.ia")
+
+# A list as the scan subcommand writes it, one object on one line with the file and message it
+# comes from: the other subcommands read it and leave those two members out.
+zu_tool(NAME scanned ARGS convert --to tags "${DATA}/scanned.json"
+        STDOUT_TEXT " <<ZUBEGIN>> <<UID:<m3@example.com>>><<part1@example.com::Minutes.pdf>> <<ZUEND>> \n")
 
 # MIME -> JSON -> MIME keeps the text: the decoded list carries the message's own
 # MIME-Version and Content-Type, boundary included.
