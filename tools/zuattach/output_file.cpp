@@ -61,14 +61,11 @@ bool CreateBeside(const std::string& target, const OpenFileInfo* like, std::stri
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(source()));
         temporary = target + suffix;
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(temporary, error))) {
-            continue;
-        }
         if (CreateTemporaryFile(temporary, like, descriptor, reason)) {
             return true;
         }
-        // Another process may have taken the name between the look and the creation.
+        // A name that another file has is tried again; any other failure is the answer.
+        std::error_code error;
         if (!fs::exists(fs::symlink_status(temporary, error))) {
             temporary.clear();
             return false;
@@ -108,6 +105,7 @@ Status OutputFiles::OpenOne(const std::string& path) {
     Opened& output = m_outputs.back();
     output.path = path;
     if (path == "-") {
+        output.identified = IdentifyStandardOutput(output.identity);
         return std::nullopt;
     }
     std::error_code error;
@@ -123,7 +121,8 @@ Status OutputFiles::OpenOne(const std::string& path) {
     OpenFileInfo info;
     if (outcome == OpenOutcome::Opened) {
         if (!DescribeOpenFile(descriptor, info, reason)) {
-            CloseFile(descriptor, reason);
+            std::string ignored;
+            CloseFile(descriptor, ignored);
             return CannotWrite(path, reason);
         }
         if (!info.regular) {
@@ -131,7 +130,9 @@ Status OutputFiles::OpenOne(const std::string& path) {
             output.descriptor = descriptor;
             return std::nullopt;
         }
-        CloseFile(descriptor, reason);
+        // Opened only to ask the system whether the user may write it; the rename replaces it.
+        std::string ignored;
+        CloseFile(descriptor, ignored);
     }
     output.kind = Kind::Replace;
     output.existed = outcome == OpenOutcome::Opened;
@@ -140,10 +141,15 @@ Status OutputFiles::OpenOne(const std::string& path) {
     }
     if (output.existed) {
         // The file opened must be the one that the rename replaces.
-        FileIdentity identity;
-        if (!IdentifyPath(output.target, identity, reason) || !(identity == info.identity)) {
+        if (!IdentifyPath(output.target, output.identity, reason) ||
+            !(output.identity == info.identity)) {
             return CannotWrite(path, "it was moved while it was opened");
         }
+        output.identified = true;
+    } else {
+        // A new file is known by its folder and its name, which are what it will be.
+        output.name = fs::path(output.target).filename().string();
+        output.identified = IdentifyPath(FolderOf(output.target), output.identity, reason);
     }
     if (!CreateBeside(output.target, output.existed ? &info : nullptr, output.temporary,
                       output.descriptor, reason)) {
@@ -155,35 +161,16 @@ Status OutputFiles::OpenOne(const std::string& path) {
 }
 
 Status OutputFiles::CheckDistinct() const {
-    // A regular file by its identity; a new one by its folder's identity and its name, which
-    // are what it will be.
-    struct Place {
-        FileIdentity identity;
-        std::string name;
-    };
-    std::vector<Place> places(m_outputs.size());
-    std::vector<bool> known(m_outputs.size(), false);
-    for (std::size_t i = 0; i < m_outputs.size(); ++i) {
-        const Opened& output = m_outputs[i];
-        std::string reason;
-        if (output.kind == Kind::StandardOutput) {
-            known[i] = IdentifyStandardOutput(places[i].identity);
-        } else if (output.kind == Kind::Replace && output.existed) {
-            known[i] = IdentifyPath(output.target, places[i].identity, reason);
-        } else if (output.kind == Kind::Replace) {
-            places[i].name = fs::path(output.target).filename().string();
-            known[i] = IdentifyPath(FolderOf(output.target), places[i].identity, reason);
-        }
-    }
     for (std::size_t i = 0; i < m_outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < m_outputs.size(); ++j) {
-            // Two outputs to standard output are the same stream, not a file to replace.
-            const bool replaced =
-                m_outputs[i].kind == Kind::Replace || m_outputs[j].kind == Kind::Replace;
-            if (known[i] && known[j] && replaced && places[i].identity == places[j].identity &&
-                places[i].name == places[j].name) {
-                return Fail(ExitStatus::Usage, Named(m_outputs[i].path) + " and " +
-                                                   Named(m_outputs[j].path) +
+            const Opened& a = m_outputs[i];
+            const Opened& b = m_outputs[j];
+            // Two outputs to one device or stream take both texts; a file replaced twice keeps
+            // only the last.
+            const bool replaced = a.kind == Kind::Replace || b.kind == Kind::Replace;
+            if (replaced && a.identified && b.identified && a.identity == b.identity &&
+                a.name == b.name) {
+                return Fail(ExitStatus::Usage, Named(a.path) + " and " + Named(b.path) +
                                                    " are the same file; give each output its own");
             }
         }

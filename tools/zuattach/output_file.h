@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "platform.h"
 
 namespace zuattach::cli {
 
@@ -33,8 +34,9 @@ class OutputFiles {
     // spelling or the links): one text would be lost. Devices and FIFOs may take two outputs.
     Status Open(const std::vector<std::string>& paths);
 
-    // Writes `contents[i]` to the i-th path: first the temporary files, then the files written
-    // in place, then the renames, standard output last, once every file is in place.
+    // Writes `contents[i]` to the i-th path given to Open, one text for each: first the temporary
+    // files, then the files written in place, then the renames, standard output last, once every
+    // file is in place.
     Status Write(const std::vector<std::string_view>& contents);
 
   private:
@@ -48,6 +50,11 @@ class OutputFiles {
         std::string temporary;  // Replace
         bool existed = false;   // Replace: the target was there
         bool renamed = false;
+        // Which file the output is, when the system can tell: the file itself, or for a file
+        // yet to be made its folder and `name`.
+        bool identified = false;
+        FileIdentity identity;
+        std::string name;
     };
 
     Status OpenOne(const std::string& path);
