@@ -154,6 +154,11 @@ TEST(JsonForm, WritesOneLineWithItsOrigin) {
               "{\"version\": 2, \"file\": {\"base64\": \"bWFpbC9h/y5lbWw=\"}, \"message\": 3, "
               "\"tags\": {\"Message-ID\": \"m1\"}, \"records\": [{\"Content-ID\": \"c1\"}, "
               "[[{\"base64\": \"gA==\"}, \"\\u0001\"]]]}\n");
+    // A NUL byte, which no tag holds but JSON would carry as \u0000, is written as bytes too.
+    list.listTags = {{"a", std::string("x\0y", 3)}};
+    list.records.clear();
+    EXPECT_EQ(WriteJson(list, JsonLayout::OneLine),
+              "{\"version\": 2, \"tags\": {\"a\": {\"base64\": \"eAB5\"}}, \"records\": []}\n");
     origin.message.reset();
     origin.file = "a.eml";
     EXPECT_EQ(WriteJson(ListModel{}, JsonLayout::OneLine, origin),
@@ -295,8 +300,9 @@ TEST(JsonForm, RefusesWhatIsNotTheListForm) {
         {"{\"version\":2,\"tags\":{\"a\":{\"base64\":\"\",\"x\":\"\"}}}",
          "must be {\"base64\": \"...\"}, with nothing else"},
         {"{\"version\":2,\"tags\":{\"a\":{\"Base64\":\"\"}}}", "must be {\"base64\": \"...\"}"},
-        {"{\"version\":2,\"tags\":[[\"a\"]]}", "list tags: a pair has 1 elements"},
-        {"{\"version\":2,\"tags\":[[\"a\",\"b\",\"c\"]]}", "a pair has 3 elements"},
+        {"{\"version\":2,\"tags\":[[\"a\"]]}", "list tags: a pair has 1 element;"},
+        {"{\"version\":2,\"tags\":[[\"a\",\"b\",\"c\"]]}", "a pair has 3 elements;"},
+        {"{\"version\":2,\"tags\":[[]]}", "a pair has 0 elements;"},
         {"{\"version\":2,\"tags\":[\"a\"]}",
          "each pair must be an array [name, value], not a string"},
         {"{\"version\":2,\"records\":[[[1,\"b\"]]]}",

@@ -246,7 +246,8 @@ class ListReader {
         if (frame == Frame::Pair) {
             if (m_pairElements != 2) {
                 return Fail(Where() + "a pair has " + std::to_string(m_pairElements) +
-                            " elements; it must be [name, value]");
+                            (m_pairElements == 1 ? " element" : " elements") +
+                            "; it must be [name, value]");
             }
             m_tags->push_back(std::move(m_pair));
         }
@@ -267,8 +268,7 @@ class ListReader {
     bool Finish() {
         if (!m_version2 && !m_version2Feature.empty()) {
             return Fail(m_version2Feature +
-                        " belongs to the form of version 2; the list "
-                        "needs \"version\": 2");
+                        " belongs to the form of version 2; the list needs \"version\": 2");
         }
         if (!FinishTags(m_list.listTags, "list tags: ")) {
             return false;
