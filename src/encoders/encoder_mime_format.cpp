@@ -6,11 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
-#include <string_view>
-#include <utility>
+#include <string>
 
-#include "encoders/exchange_sort.h"
 #include "encoders/format_text.h"
 #include "mime/dw_entity.h"
 #include "platform/platform.h"
@@ -27,103 +24,16 @@ namespace {
 // Tags of an attachment's body part, looked up by name.
 constexpr const char* kContentHashTag = "CONTENTHASH";
 constexpr const char* kContentChangedTag = "CONTENTCHANGED";
-// What ",hash=" adds to the text besides the hash.
-constexpr std::size_t kHashEntryOverhead = 6;
 // 16 bytes as two hexadecimal digits each.
 constexpr std::size_t kChangeIndicatorLength = 32;
-
-char* Append(char* out, std::string_view text) {
-    if (!text.empty()) {
-        std::memcpy(out, text.data(), text.size());
-    }
-    return out + text.size();
-}
 
 }  // namespace
 
 ZuLong CZuEncoderMIME::FormatForTIF(ZuULong length, const char* text, ZuULong* size, char* buffer) {
-    CZuAttachmentInfoList list;
-    const ZuLong decoded =
-        zuattach::detail::DecodeListForFormat(*this, length, text, size, buffer, list);
-    if (ZU_FAILED(decoded)) {
-        return decoded;
-    }
-    ZuULong recordCount = 0;
-    list.GetNumAttachmentItems(&recordCount);
-    if (recordCount == 0) {
-        return zuattach::detail::WriteEmptyFormatText(size, buffer);
-    }
-
-    // Both arrays point into the decoded list, which outlives them. A hash stays at the index of
-    // its description; null there means the description has none.
-    std::unique_ptr<std::string_view[]> descriptions(new (std::nothrow)
-                                                         std::string_view[recordCount]);
-    std::unique_ptr<const char*[]> hashes(new (std::nothrow) const char*[recordCount]());
-    if (!descriptions || !hashes) {
-        return E_OUTOFMEMORY;
-    }
-
-    // The text's length + 1: a comma or the final NUL after each description, ",hash=" and the
-    // hash, and the change indicator.
-    std::size_t count = 0;
-    std::size_t stored = 0;
-    std::string indicator;
-    bool changed = false;
-    list.ResetAttachmentIterator();
-    CZuAttachmentInfo* record = nullptr;
-    while (stored < recordCount && list.GetNextAttachment(&record) == S_OK) {
-        const char* description = nullptr;
-        const ZuLong found = record->GetTag(CZuAttachmentInfo::ZUAI_DISPLAY_NAME, &description);
-        if (ZU_FAILED(found)) {
-            return found;  // as the length-prefixed encoder does: no entry without its name
-        }
-        descriptions[stored] = description;
-        count += descriptions[stored].size() + 1;
-
-        const char* hash = nullptr;
-        if (record->GetTag(kContentHashTag, &hash) == S_OK) {
-            hashes[stored] = hash;
-            count += std::strlen(hash) + kHashEntryOverhead;
-        }
-
-        const char* mark = nullptr;
-        if (!changed && record->GetTag(kContentChangedTag, &mark) == S_OK) {
-            GetChangeIndicatorString(indicator);
-            changed = true;
-            count += indicator.size();
-        }
-        ++stored;
-    }
-    const ZuULong capacity = *size;
-    *size = static_cast<ZuULong>(count + 2);
-    if (count >= capacity) {
-        return TYPE_E_BUFFERTOOSMALL;
-    }
-
-    zuattach::detail::ExchangeSort(
-        stored,
-        [&](std::size_t i, std::size_t j) {
-            return zuattach::detail::DescriptionGreater(descriptions[i], descriptions[j]);
-        },
-        [&](std::size_t i, std::size_t j) {
-            std::swap(descriptions[i], descriptions[j]);
-            std::swap(hashes[i], hashes[j]);
-        });
-
-    char* out = buffer;
-    for (std::size_t i = 0; i < stored; ++i) {
-        if (i > 0) {
-            *out++ = ',';
-        }
-        out = Append(out, descriptions[i]);
-        if (hashes[i] != nullptr) {
-            out = Append(out, ",hash=");
-            out = Append(out, hashes[i]);
-        }
-    }
-    out = Append(out, indicator);
-    *out = '\0';
-    return S_OK;
+    const zuattach::detail::TifAdditions additions{
+        kContentHashTag, kContentChangedTag,
+        [this](std::string& indicator) { GetChangeIndicatorString(indicator); }};
+    return zuattach::detail::FormatForTIFFor(*this, length, text, size, buffer, &additions);
 }
 
 void CZuEncoderMIME::GetChangeIndicatorString(std::string& indicator) {

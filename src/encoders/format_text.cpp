@@ -1,11 +1,29 @@
 #include "encoders/format_text.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 
 #include <zuattach/zu_result.h>
 
+#include "encoders/exchange_order.h"
+
 namespace zuattach::detail {
+namespace {
+
+// What ",hash=" adds to the text besides the hash.
+constexpr std::size_t kHashEntryOverhead = 6;
+
+char* Append(char* out, std::string_view text) {
+    if (!text.empty()) {
+        std::memcpy(out, text.data(), text.size());
+    }
+    return out + text.size();
+}
+
+}  // namespace
 
 ZuLong DecodeListForFormat(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
                            const ZuULong* size, const char* buffer, CZuAttachmentInfoList& list) {
@@ -19,6 +37,88 @@ ZuLong DecodeListForFormat(CZuAttachmentEncoder& encoder, ZuULong length, const 
 ZuLong WriteEmptyFormatText(ZuULong* size, char* buffer) {
     buffer[0] = '\0';
     *size = 1;
+    return S_OK;
+}
+
+ZuLong FormatForTIFFor(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
+                       ZuULong* size, char* buffer, const TifAdditions* additions) {
+    CZuAttachmentInfoList list;
+    const ZuLong decoded = DecodeListForFormat(encoder, length, text, size, buffer, list);
+    if (ZU_FAILED(decoded)) {
+        return decoded;
+    }
+    ZuULong recordCount = 0;
+    list.GetNumAttachmentItems(&recordCount);
+    if (recordCount == 0) {
+        return WriteEmptyFormatText(size, buffer);
+    }
+
+    // The arrays point into the decoded list, which outlives them. A hash stays at the index of
+    // its description; null there means the description has none. The sort's storage is taken
+    // here too, so that running short of memory is known before anything is written.
+    std::unique_ptr<std::string_view[]> descriptions(new (std::nothrow)
+                                                         std::string_view[recordCount]);
+    std::unique_ptr<const char*[]> hashes;
+    if (additions != nullptr) {
+        hashes.reset(new (std::nothrow) const char*[recordCount]());
+    }
+    ExchangeOrder order;
+    if (!descriptions || (additions != nullptr && !hashes) || !order.Reserve(recordCount)) {
+        return E_OUTOFMEMORY;
+    }
+
+    // The text's length + 1: a comma or the final NUL after each description, ",hash=" and the
+    // hash, and the change indicator.
+    std::size_t count = 0;
+    std::size_t stored = 0;
+    std::string indicator;
+    bool changed = false;
+    list.ResetAttachmentIterator();
+    CZuAttachmentInfo* record = nullptr;
+    while (stored < recordCount && list.GetNextAttachment(&record) == S_OK) {
+        const char* description = nullptr;
+        const ZuLong found = record->GetTag(CZuAttachmentInfo::ZUAI_DISPLAY_NAME, &description);
+        if (ZU_FAILED(found)) {
+            return found;  // no entry without its description, in either encoder
+        }
+        descriptions[stored] = description;
+        count += descriptions[stored].size() + 1;
+        if (additions != nullptr) {
+            const char* hash = nullptr;
+            if (record->GetTag(additions->hashTag, &hash) == S_OK) {
+                hashes[stored] = hash;
+                count += std::strlen(hash) + kHashEntryOverhead;
+            }
+            const char* mark = nullptr;
+            if (!changed && record->GetTag(additions->changedTag, &mark) == S_OK) {
+                additions->changeIndicator(indicator);
+                changed = true;
+                count += indicator.size();
+            }
+        }
+        ++stored;
+    }
+    const ZuULong capacity = *size;
+    *size = static_cast<ZuULong>(count + 2);
+    if (count >= capacity) {
+        return TYPE_E_BUFFERTOOSMALL;
+    }
+
+    const std::size_t* sorted = order.Sort(descriptions.get(), stored);
+    char* out = buffer;
+    for (std::size_t k = 0; k < stored; ++k) {
+        const std::size_t i = sorted[k];
+        if (k > 0) {
+            *out++ = ',';
+        }
+        out = Append(out, descriptions[i]);
+        if (hashes && hashes[i] != nullptr) {
+            out = Append(out, ",hash=");
+            out = Append(out, hashes[i]);
+        }
+    }
+    out = Append(out, indicator);
+    *out = '\0';
     return S_OK;
 }
 

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <zuattach/encoder_mime.h>
@@ -185,6 +187,73 @@ TEST(MimeFormatForTIF, EqualDescriptionsKeepTheirHashesInExchangeOrder) {
     EXPECT_EQ(f.result, S_OK);
     EXPECT_EQ(f.text, "a,hash=h3,x,hash=h2,x,hash=h1");
     EXPECT_EQ(f.size, 32u);
+}
+
+// The reference: FormatForTIF's steps as the contract gives them, on the attachments themselves.
+Formatted ReferenceFormatForTIF(const std::vector<Attachment>& attachments, ZuULong capacity) {
+    if (capacity == 0) {
+        return {E_INVALIDARG, 0, "<untouched>"};
+    }
+    if (attachments.empty()) {
+        return {S_OK, 1, ""};
+    }
+    std::vector<std::string> descriptions;
+    std::vector<const char*> hashes;
+    std::size_t count = 0;
+    for (const Attachment& a : attachments) {
+        if (a.description.empty()) {
+            return {TYPE_E_ELEMENTNOTFOUND, capacity, "<untouched>"};
+        }
+        descriptions.push_back(a.description);
+        hashes.push_back(a.hash);
+        count += a.description.size() + 1 + (a.hash != nullptr ? std::strlen(a.hash) + 6 : 0);
+    }
+    if (count >= capacity) {
+        return {TYPE_E_BUFFERTOOSMALL, static_cast<ZuULong>(count + 2), "<untouched>"};
+    }
+    for (std::size_t i = 0; i < descriptions.size(); ++i) {
+        for (std::size_t j = i + 1; j < descriptions.size(); ++j) {
+            if (std::string_view(descriptions[i]).compare(descriptions[j]) > 0) {
+                std::swap(descriptions[i], descriptions[j]);
+                std::swap(hashes[i], hashes[j]);
+            }
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < descriptions.size(); ++i) {
+        text += (i > 0 ? "," : "") + descriptions[i];
+        if (hashes[i] != nullptr) {
+            text += std::string(",hash=") + hashes[i];
+        }
+    }
+    return {S_OK, static_cast<ZuULong>(count + 2), text};
+}
+
+// Random lists with repeated descriptions carrying different hashes, and now and then one
+// without a description, at capacities around the size needed.
+TEST(MimeFormatForTIF, MatchesTheContractsStepsOnRandomLists) {
+    const char* const descriptions[] = {"a", "B", "b.txt", "a.doc", "\xE9", "b", "ab"};
+    const char* const hashes[] = {nullptr, "1", "2", "ff", ""};
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::vector<Attachment> attachments(random() % 30);
+        const std::size_t kinds = 1 + random() % 7;
+        for (Attachment& a : attachments) {
+            a.description = random() % 200 == 0 ? "" : descriptions[random() % kinds];
+            a.hash = hashes[random() % 5];
+        }
+        const std::string mime = EncodeAttachments(attachments);
+        const Formatted needed = ReferenceFormatForTIF(attachments, 1u << 20);
+        const ZuULong capacity =
+            needed.text.size() + 2 - (random() % 3 == 0 ? random() % 3 : 0) + random() % 2;
+        const Formatted expected = ReferenceFormatForTIF(attachments, capacity);
+        SCOPED_TRACE("trial " + std::to_string(trial) + ": " + std::to_string(attachments.size()) +
+                     " attachments, capacity " + std::to_string(capacity));
+        const Formatted f = FormatForTIF(mime, capacity);
+        EXPECT_EQ(f.result, expected.result);
+        EXPECT_EQ(f.size, expected.size);
+        EXPECT_EQ(f.text, expected.text);
+    }
 }
 
 TEST(MimeFormatForTIF, AnAttachmentWithoutDescriptionFailsTheCall) {
