@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "encoders/format_text.h"
 #include "mime/dw_entity.h"
@@ -66,14 +67,21 @@ ZuLong CZuEncoderMIME::TruncateAttachmentListText(ZuULong limit, ZuULong* size, 
         message.Parse();
         const std::size_t oldLength = message.AsString().size();
 
-        // Equal to the limit is still too long here: a part goes whenever the text is not
-        // shorter than the limit.
-        std::size_t current = *size;
+        // Parts go from the end while the text is not shorter than the limit: equal to the
+        // limit is still too long here. The lengths are those that assembling the message
+        // after each removal would give (the boundary stays, since the parts were split at
+        // it), so the message is assembled once, with the parts that stay.
+        const std::vector<std::size_t> lengths = message.AssembledLengths();
         DwBody& body = message.Body();
-        while (body.NumBodyParts() > 0 && current >= limit) {
-            std::unique_ptr<DwBodyPart> removed(body.RemoveBodyPartAt(body.NumBodyParts() - 1));
+        std::size_t kept = body.NumBodyParts();
+        std::size_t current = *size;
+        while (kept > 0 && current >= limit) {
+            --kept;
+            current = lengths[kept];
+        }
+        body.KeepBodyParts(kept);
+        if (kept > 0) {
             message.Assemble();
-            current = message.AsString().size();
         }
 
         if (body.NumBodyParts() == 0) {
@@ -89,8 +97,7 @@ ZuLong CZuEncoderMIME::TruncateAttachmentListText(ZuULong limit, ZuULong* size, 
             headerOnly.Assemble();
             shortened = headerOnly.AsString();
         } else {
-            // Parts are left only after at least one went, and the message was assembled
-            // after the last removal: its text is the one to take.
+            // Parts are left only after at least one went: the text assembled above.
             shortened = message.AsString();
         }
         // The buffer is known to hold only the text that was there; a caller whose *size

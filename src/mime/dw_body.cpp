@@ -39,4 +39,10 @@ DwBodyPart* DwBody::RemoveBodyPartAt(size_t index) {
     return part.release();
 }
 
+void DwBody::KeepBodyParts(size_t index) {
+    if (index < m_parts.size()) {
+        m_parts.erase(m_parts.begin() + static_cast<std::ptrdiff_t>(index), m_parts.end());
+    }
+}
+
 }  // namespace zuattach::mime

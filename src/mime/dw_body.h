@@ -29,6 +29,8 @@ class DwBody {
     DwBodyPart& AddBodyPart();
     // Takes the part out; the caller owns the heap object returned.
     DwBodyPart* RemoveBodyPartAt(size_t index);
+    // Releases the parts from `index` on, keeping the first `index`.
+    void KeepBodyParts(size_t index);
 
   private:
     friend class DwEntity;

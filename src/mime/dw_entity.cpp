@@ -75,25 +75,34 @@ char* Put(char* out, std::string_view text) {
 
 }  // namespace
 
-void DwEntity::Assemble() {
+DwString DwEntity::AssemblyBoundary() {
     DwMediaType* type = m_splitsParts ? m_headers.FindContentType() : nullptr;
     // Without parts there is nothing to delimit and the body stays text.
-    const bool multipart = type != nullptr && type->IsMultipart() && !m_body.m_parts.empty();
-    DwString boundary;
-    if (multipart) {
-        boundary = type->Boundary();
-        if (boundary.empty()) {
-            boundary = MakeBoundary();
-            type->SetBoundary(boundary);
-        }
+    if (type == nullptr || !type->IsMultipart() || m_body.m_parts.empty()) {
+        return DwString();
     }
+    DwString boundary = type->Boundary();
+    if (boundary.empty()) {
+        boundary = MakeBoundary();
+        type->SetBoundary(boundary);
+    }
+    return boundary;
+}
 
+// "--" boundary CRLF, the part's text, CRLF.
+size_t DwEntity::DelimitedLength(const DwBodyPart& part, size_t boundaryLength) {
+    return boundaryLength + 6 + part.m_headers.AssembledLength() + part.m_body.m_text.size();
+}
+
+void DwEntity::Assemble() {
+    const DwString boundary = AssemblyBoundary();
+    const bool multipart = !boundary.empty();
     size_t length = m_headers.AssembledLength();
     if (multipart) {
-        // Per part "--boundary" CRLF, its text, CRLF; then "--boundary--" CRLF.
-        length += (m_body.m_parts.size() + 1) * (boundary.size() + 6);
+        // The parts, then "--" boundary "--" CRLF.
+        length += boundary.size() + 6;
         for (const DwBodyPart& part : m_body.m_parts) {
-            length += part.m_headers.AssembledLength() + part.m_body.m_text.size();
+            length += DelimitedLength(part, boundary.size());
         }
     } else {
         length += m_body.m_text.size();
@@ -116,6 +125,21 @@ void DwEntity::Assemble() {
         p = Put(p, m_body.m_text);
     }
     m_string = std::move(out);
+}
+
+std::vector<size_t> DwEntity::AssembledLengths() {
+    const size_t boundaryLength = AssemblyBoundary().size();
+    const size_t header = m_headers.AssembledLength();
+    std::vector<size_t> lengths(m_body.m_parts.size() + 1, header + m_body.m_text.size());
+    if (boundaryLength == 0) {
+        return lengths;
+    }
+    size_t length = header + boundaryLength + 6;
+    for (size_t kept = 1; kept < lengths.size(); ++kept) {
+        length += DelimitedLength(m_body.m_parts[kept - 1], boundaryLength);
+        lengths[kept] = length;
+    }
+    return lengths;
 }
 
 DwString DwEntity::MakeBoundary() const {

@@ -3,6 +3,7 @@
 #define ZUATTACH_MIME_DW_ENTITY_H
 
 #include <memory>
+#include <vector>
 
 #include "mime/dw_body.h"
 #include "mime/dw_headers.h"
@@ -37,6 +38,11 @@ class DwEntity : public DwMessageComponent {
     void Parse();
     // Makes the text from the fields and the body, all changes included.
     void Assemble();
+    // The length of the text Assemble would make with only the first `kept` body parts, as
+    // entry `kept`, for every `kept` from 0 to NumBodyParts(). A multipart type without a
+    // boundary gets the one that all the parts lead to, as Assemble gives it, so the shorter
+    // lengths are exact when the type has its boundary already, as after Parse.
+    std::vector<size_t> AssembledLengths();
 
   protected:
     explicit DwEntity(bool splitsParts);
@@ -45,6 +51,11 @@ class DwEntity : public DwMessageComponent {
   private:
     void ParseText(const char* begin, const char* end, FieldStore& store);
     DwString MakeBoundary() const;
+    // The boundary Assemble writes, empty when the text has no parts to delimit. A multipart
+    // type without one gets the one made from the parts.
+    DwString AssemblyBoundary();
+    // What `part` adds to a multipart text: its delimiter line, its text and its line end.
+    static size_t DelimitedLength(const DwBodyPart& part, size_t boundaryLength);
 
     DwHeaders m_headers;
     DwBody m_body;

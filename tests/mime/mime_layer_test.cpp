@@ -328,6 +328,43 @@ TEST(MimeAssemble, MultipartWithoutPartsKeepsItsBodyText) {
               message.AsString());
 }
 
+// Each length is that of the text assembled with only so many of the first parts.
+TEST(MimeAssemble, AssembledLengthsOfEveryNumberOfParts) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"parts with bodies, bare LF",
+         "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"b b\"\n\n--b b\nA: "
+         "1\n\nbody\n--b b\nB: 2\n folded\n\n--b b \nC: 3\n\ntwo\nlines\n--b b--\n"},
+        {"no parts", "Content-Type: multipart/mixed; boundary=b\r\n\r\nno parts here\r\n"},
+        {"not multipart", "Content-Type: text/plain\r\n\r\n--b\r\nA: 1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DwMessage message(c.text);
+        message.Parse();
+        const std::vector<size_t> lengths = message.AssembledLengths();
+        ASSERT_EQ(lengths.size(), message.Body().NumBodyParts() + 1);
+        for (size_t kept = lengths.size(); kept-- > 0;) {
+            message.Body().KeepBodyParts(kept);
+            message.Assemble();
+            EXPECT_EQ(lengths[kept], message.AsString().size()) << kept << " parts";
+        }
+    }
+
+    // Parts made without a boundary count with the one Assemble makes for them.
+    DwMessage made;
+    made.Headers().ContentType().SetType(kTypeMultipart);
+    made.Headers().ContentType().SetSubtype(kSubtypeMixed);
+    made.Body().AddBodyPart(NewPart({{"A", "1"}}));
+    made.Body().AddBodyPart(NewPart({{"B", "2"}}));
+    const std::vector<size_t> lengths = made.AssembledLengths();
+    made.Assemble();
+    EXPECT_EQ(lengths.back(), made.AsString().size());
+}
+
 TEST(MimeBody, RemoveCopyAndAssign) {
     DwMessage message(
         std::string("Content-Type: multipart/mixed; boundary=b\r\nX: 1\r\n\r\n--b\r\nA: "
