@@ -1,35 +1,86 @@
 // Merge: pairs the records of another list with this list's records by display name.
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "attach/record_store.h"
 #include "zuattach/attachment_info_list.h"
 
 namespace {
 
-// Looks for the first record of `records` with the display name `displayName` and without the
-// link tag, and stores the link tag with `attachmentId` on it. Records appended earlier in the
-// same merge take part, so the bound is the current count on every step.
-ZuLong LinkPartner(std::deque<CZuAttachmentInfo*>& records, const char* displayName,
-                   const char* attachmentId, const char* name, bool* linked) {
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        CZuAttachmentInfo* candidate = records[i];
-        const char* candidateName = nullptr;
-        const ZuLong result = candidate->GetDisplayName(&candidateName);
-        if (ZU_FAILED(result)) {
-            return result;
+// The partners of a merge found by display name, with the results of the contract's search:
+// a scan of this list in index order, up to its current count, for the first record with the
+// display name and without the link tag, which fails at the first record without a display
+// name that it reaches. The index gives the same answers because, once the link tags are gone:
+// - A record gains the link tag only when it is paired, so the partner is the first record of
+//   the name not paired yet.
+// - The display names of this list's records stay as they are during the merge: only link
+//   tags are stored on them. The one link tag that is a display name, "Content-Description",
+//   has just been removed from every record, so with it the first search fails at the first
+//   record, and pairs nothing.
+// - Records appended during the merge carry the link tag and a display name (their source's,
+//   or for the link tag "Content-Description" the link itself), so the scan passes them
+//   without pairing or failing: only the records there at the start count.
+// - The scan fails exactly when no record before the first one without a display name is a
+//   partner, so records after that one never pair and are left out.
+class PartnerIndex {
+  public:
+    explicit PartnerIndex(const std::deque<CZuAttachmentInfo*>& records) : m_records(records) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const char* name = nullptr;
+            const ZuLong result = records[i]->GetDisplayName(&name);
+            if (ZU_FAILED(result)) {
+                m_missingResult = result;
+                break;
+            }
+            m_candidates.push_back({name, i});
         }
-        const char* existingLink = nullptr;
-        if (std::strcmp(candidateName, displayName) != 0 ||
-            ZU_SUCCEEDED(candidate->GetTag(name, &existingLink))) {
-            continue;
-        }
-        *linked = true;
-        return candidate->AddTag(name, attachmentId);
+        // By name, then by index: each name's records form a run in index order.
+        std::sort(m_candidates.begin(), m_candidates.end(),
+                  [](const Candidate& a, const Candidate& b) {
+                      return a.name < b.name || (a.name == b.name && a.index < b.index);
+                  });
+        m_paired.assign(m_candidates.size(), 0);
     }
-    *linked = false;
-    return S_OK;
-}
+
+    // Sets `*partner` to the partner of a record named `displayName`, or to null when it has
+    // none; returns the failure of the scan in that case, if it meets one.
+    ZuLong Find(std::string_view displayName, CZuAttachmentInfo** partner) {
+        *partner = nullptr;
+        const auto run = std::lower_bound(m_candidates.begin(), m_candidates.end(), displayName,
+                                          [](const Candidate& candidate, std::string_view name) {
+                                              return candidate.name < name;
+                                          });
+        m_run = static_cast<std::size_t>(run - m_candidates.begin());
+        if (run != m_candidates.end() && run->name == displayName) {
+            const std::size_t next = m_run + m_paired[m_run];
+            if (next < m_candidates.size() && m_candidates[next].name == displayName) {
+                *partner = m_records[m_candidates[next].index];
+                return S_OK;
+            }
+        }
+        return m_missingResult;
+    }
+
+    // The partner found last has its link tag now.
+    void Paired() { ++m_paired[m_run]; }
+
+  private:
+    struct Candidate {
+        std::string_view name;  // the record's display name, stored in the record
+        std::size_t index;
+    };
+
+    const std::deque<CZuAttachmentInfo*>& m_records;
+    std::vector<Candidate> m_candidates;
+    // At the first candidate of each run: how many of the run are paired.
+    std::vector<std::size_t> m_paired;
+    std::size_t m_run = 0;
+    // The read that fails at the first record without a display name, S_OK if there is none.
+    ZuLong m_missingResult = S_OK;
+};
 
 }  // namespace
 
@@ -41,6 +92,7 @@ ZuLong CZuAttachmentInfoList::Merge(CZuAttachmentInfoList* other, const char* na
     for (CZuAttachmentInfo* record : records) {
         record->RemoveTag(name);
     }
+    PartnerIndex partners(records);
     // Noted once: when `other` is this list, the records appended below are not visited.
     ZuULong count = 0;
     other->GetNumAttachmentItems(&count);
@@ -57,12 +109,17 @@ ZuLong CZuAttachmentInfoList::Merge(CZuAttachmentInfoList* other, const char* na
         if (ZU_FAILED(result)) {
             return result;
         }
-        bool linked = false;
-        result = LinkPartner(records, displayName, attachmentId, name, &linked);
+        CZuAttachmentInfo* partner = nullptr;
+        result = partners.Find(displayName, &partner);
         if (ZU_FAILED(result)) {
             return result;
         }
-        if (linked) {
+        if (partner != nullptr) {
+            result = partner->AddTag(name, attachmentId);
+            if (ZU_FAILED(result)) {
+                return result;
+            }
+            partners.Paired();
             continue;
         }
         std::unique_ptr<CZuAttachmentInfo> copy(new CZuAttachmentInfo(*source));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -372,6 +374,191 @@ TEST(Merge, LinkUnderTheAttachmentIdNameReplacesIt) {
     EXPECT_STREQ("c1", shapes[0].attachmentId);
     EXPECT_EQ(nullptr, shapes[1].attachmentId);
     EXPECT_STREQ("c3", shapes[2].attachmentId);
+}
+
+// The reference: the contract's steps, with the search for a partner as the linear scan it
+// describes, through the public operations only.
+ZuLong ReferenceMerge(CZuAttachmentInfoList& list, CZuAttachmentInfoList* other, const char* name) {
+    if (other == nullptr) {
+        return E_INVALIDARG;
+    }
+    ZuULong own = 0;
+    list.GetNumAttachmentItems(&own);
+    for (ZuULong i = 0; i < own; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        list.GetAttachment(i, &record);
+        record->RemoveTag(name);
+    }
+    ZuULong count = 0;
+    other->GetNumAttachmentItems(&count);
+    for (ZuULong index = 0; index < count; ++index) {
+        CZuAttachmentInfo* source = nullptr;
+        other->GetAttachment(index, &source);
+        const char* displayName = nullptr;
+        ZuLong result = source->GetDisplayName(&displayName);
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+        const char* attachmentId = nullptr;
+        result = source->GetAttachmentID(&attachmentId);
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+        bool paired = false;
+        ZuULong current = 0;
+        list.GetNumAttachmentItems(&current);
+        for (ZuULong t = 0; t < current && !paired; ++t) {
+            CZuAttachmentInfo* candidate = nullptr;
+            list.GetAttachment(t, &candidate);
+            const char* candidateName = nullptr;
+            result = candidate->GetDisplayName(&candidateName);
+            if (ZU_FAILED(result)) {
+                return result;
+            }
+            const char* link = nullptr;
+            if (std::strcmp(candidateName, displayName) == 0 &&
+                ZU_FAILED(candidate->GetTag(name, &link))) {
+                result = candidate->AddTag(name, attachmentId);
+                if (ZU_FAILED(result)) {
+                    return result;
+                }
+                paired = true;
+            }
+        }
+        if (paired) {
+            continue;
+        }
+        CZuAttachmentInfo copy(*source);
+        result = copy.RemoveAttachmentID();
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+        result = copy.AddTag(name, attachmentId);
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+        list.AddAttachment(copy, nullptr);
+    }
+    return S_OK;
+}
+
+using Tags = std::vector<std::pair<std::string, std::string>>;
+
+// Every tag of every record, and the list tags, in walk order.
+std::vector<Tags> Content(CZuAttachmentInfoList& list) {
+    std::vector<Tags> content(1);
+    const char* name = nullptr;
+    const char* value = nullptr;
+    list.ResetTagIterator();
+    while (list.GetNextTag(&name, &value) == S_OK) {
+        content[0].emplace_back(name, value);
+    }
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
+    for (ZuULong i = 0; i < count; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        list.GetAttachment(i, &record);
+        content.emplace_back();
+        record->ResetTagIterator();
+        while (record->GetNextTag(&name, &value) == S_OK) {
+            content.back().emplace_back(name, value);
+        }
+    }
+    return content;
+}
+
+// The index of the record the attachment cursor yields next, -1 at the end.
+long NextIndex(CZuAttachmentInfoList& list) {
+    CZuAttachmentInfo* next = nullptr;
+    if (list.GetNextAttachment(&next) != S_OK) {
+        return -1;
+    }
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
+    for (ZuULong i = 0; i < count; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        list.GetAttachment(i, &record);
+        if (record == next) {
+            return static_cast<long>(i);
+        }
+    }
+    return -2;
+}
+
+// Moves the cursor of `copy`, a rewound copy of `list`, to where that of `list` is; both then
+// stand one record further on.
+void MatchCursor(CZuAttachmentInfoList& list, CZuAttachmentInfoList& copy) {
+    const long at = NextIndex(list);
+    ZuULong steps = 0;
+    copy.GetNumAttachmentItems(&steps);
+    if (at >= 0) {
+        steps = static_cast<ZuULong>(at) + 1;
+    }
+    for (; steps > 0; --steps) {
+        NextIndex(copy);
+    }
+}
+
+// Records with repeated display names, some without a display name or an attachment id, some
+// with an old link tag; the cursor left somewhere in the list.
+void FillRandom(std::mt19937& random, CZuAttachmentInfoList& list, const char* link) {
+    const char* const names[] = {"a", "b", "a.txt", "A", ""};
+    const std::size_t kinds = 1 + random() % 5;
+    const std::size_t count = random() % 14;
+    for (std::size_t i = 0; i < count; ++i) {
+        CZuAttachmentInfo record;
+        if (random() % 12 != 0) {
+            record.SetDisplayName(names[random() % kinds]);
+        }
+        if (random() % 12 != 0) {
+            record.SetAttachmentID(("c" + std::to_string(random() % 6)).c_str());
+        }
+        if (link != nullptr && random() % 4 == 0) {
+            record.AddTag(link, "old");
+        }
+        if (random() % 3 == 0) {
+            record.AddTag("X-Free", std::to_string(i).c_str());
+        }
+        list.AddAttachment(record, nullptr);
+    }
+    for (std::size_t steps = random() % (count + 2); steps > 0; --steps) {
+        CZuAttachmentInfo* record = nullptr;
+        list.GetNextAttachment(&record);
+    }
+}
+
+// Thousands of random merges, a list with itself among them, under ordinary and predefined
+// link names and a null one: the same result, the same tags on every record (the partial
+// changes of a failed merge included), the same cursor, and OTHER unchanged.
+TEST(Merge, MatchesTheContractsScanOnRandomLists) {
+    const char* const links[] = {kLink,          kLink, kLink,  "Content-ID", "Content-Description",
+                                 "Content-Type", "",    nullptr};
+    std::mt19937 random(1234);
+    for (int trial = 0; trial < 5000; ++trial) {
+        const char* link = links[random() % 8];
+        const bool itself = random() % 5 == 0;
+        CZuAttachmentInfoList list;
+        CZuAttachmentInfoList other;
+        FillRandom(random, list, link);
+        FillRandom(random, other, link);
+        CZuAttachmentInfoList expected(list);
+        CZuAttachmentInfoList expectedOther(other);
+        // Copies start with their cursors rewound; move them on to where the originals are.
+        MatchCursor(list, expected);
+        MatchCursor(other, expectedOther);
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", link " +
+                     (link == nullptr ? std::string("null") : "'" + std::string(link) + "'") +
+                     (itself ? ", with itself" : ""));
+
+        const ZuLong result = list.Merge(itself ? &list : &other, link);
+        const ZuLong expectedResult =
+            ReferenceMerge(expected, itself ? &expected : &expectedOther, link);
+        EXPECT_EQ(result, expectedResult);
+        EXPECT_EQ(NextIndex(list), NextIndex(expected));
+        EXPECT_EQ(Content(list), Content(expected));
+        EXPECT_EQ(NextIndex(other), NextIndex(expectedOther));
+        EXPECT_EQ(Content(other), Content(expectedOther));
+    }
 }
 
 }  // namespace
