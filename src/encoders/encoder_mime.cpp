@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "encoders/first_repeat.h"
 #include "encoders/format_text.h"
 #include "encoders/record_validation.h"
 #include "mime/dw_entity.h"
@@ -177,36 +177,21 @@ DwString WithLineBreaks(const char* text) {
     return copy;
 }
 
-// Texts seen so far, found by hash with linear probing in a table sized once; the texts
-// themselves stay where they are and must outlive the set.
-class SeenTexts {
-  public:
-    explicit SeenTexts(size_t count) {
-        size_t slots = 16;
-        while (slots < 2 * count) {
-            slots *= 2;
-        }
-        m_slots.resize(slots);
-    }
-
-    // Adds `text`; false when an equal text was added before.
-    bool Insert(std::string_view text) {
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = std::hash<std::string_view>()(text) & mask;; i = (i + 1) & mask) {
-            if (m_slots[i].data() == nullptr) {
-                m_slots[i] = text;
-                return true;
-            }
-            if (m_slots[i] == text) {
-                return false;
-            }
+// The first record whose tag `id` repeats that of an earlier record, among the records whose
+// tag can be read; `texts` is working room.
+std::size_t FirstRepeatOf(CZuAttachmentInfoList& list, ZuULong count,
+                          CZuAttachmentInfo::ZUAI_TAG_IDS id,
+                          std::vector<zuattach::detail::IndexedText>& texts) {
+    texts.clear();
+    for (ZuULong i = 0; i < count; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        const char* value = nullptr;
+        if (list.GetAttachment(i, &record) == S_OK && record->GetTag(id, &value) == S_OK) {
+            texts.push_back({value, i});
         }
     }
-
-  private:
-    // A free slot has no data pointer; a stored text, empty or not, always has one.
-    std::vector<std::string_view> m_slots;
-};
+    return zuattach::detail::FirstRepeat(texts);
+}
 
 }  // namespace
 
@@ -351,14 +336,21 @@ ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
     if (list == nullptr) {
         return E_INVALIDARG;
     }
+    // Where the walk below meets its first repeated id and its first repeated name, found
+    // beforehand: reading tags changes nothing, ValidateAttachment only reads, and the values
+    // stay in the records for the whole call, so the texts are views of them.
     ZuULong count = 0;
     list->GetNumAttachmentItems(&count);
-    // The values stay in the records for the whole walk, so the sets hold views of them.
-    SeenTexts ids(count);
-    SeenTexts names(count);
+    std::vector<zuattach::detail::IndexedText> texts;
+    texts.reserve(count);
+    const std::size_t repeatedId =
+        FirstRepeatOf(*list, count, CZuAttachmentInfo::ZUAI_ATTACHMENT_ID, texts);
+    const std::size_t repeatedName =
+        FirstRepeatOf(*list, count, CZuAttachmentInfo::ZUAI_DISPLAY_NAME, texts);
+
     list->ResetAttachmentIterator();
     CZuAttachmentInfo* record = nullptr;
-    while (ZU_SUCCEEDED(list->GetNextAttachment(&record))) {
+    for (std::size_t index = 0; ZU_SUCCEEDED(list->GetNextAttachment(&record)); ++index) {
         ZuLong result = ValidateAttachment(record);
         if (ZU_FAILED(result)) {
             return result;
@@ -368,7 +360,7 @@ ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
         if (ZU_FAILED(result)) {
             return result;
         }
-        if (!ids.Insert(id)) {
+        if (index == repeatedId) {
             return TYPE_E_DUPLICATEID;
         }
         const char* name = nullptr;
@@ -376,7 +368,7 @@ ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
         if (ZU_FAILED(result)) {
             return result;
         }
-        if (!names.Insert(name)) {
+        if (index == repeatedName) {
             return TYPE_E_NAMECONFLICT;
         }
     }

@@ -1,0 +1,27 @@
+// Finding the first text of a sequence that repeats an earlier one, as a walk in index order
+// with a set of the texts seen would find it, in O(N log N) whatever the texts are: sorting
+// gives no crafted texts a way to make it slower, as colliding hashes would.
+#ifndef ZUATTACH_ENCODERS_FIRST_REPEAT_H
+#define ZUATTACH_ENCODERS_FIRST_REPEAT_H
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace zuattach::detail {
+
+struct IndexedText {
+    std::string_view text;
+    std::size_t index;
+};
+
+constexpr std::size_t kNoRepeat = static_cast<std::size_t>(-1);
+
+// The smallest index among `texts` whose text equals that of a smaller index, or kNoRepeat.
+// The indices need not be consecutive: a text the walk could not read is left out. `texts`
+// is reordered.
+std::size_t FirstRepeat(std::vector<IndexedText>& texts);
+
+}  // namespace zuattach::detail
+
+#endif  // ZUATTACH_ENCODERS_FIRST_REPEAT_H
