@@ -1,12 +1,16 @@
-// The MIME record and list Decode on any text, and a property of what they accept: a decoded
-// list that Encode takes (its "Content-Type" dropped, so that the boundary is ours) decodes to
-// the same tags and records again, values compared without the white space at their start.
+// The MIME record and list Decode on any text, and two properties of what they accept: the
+// list Decode, which reads one body part at a time, gives the fields that a parse of the whole
+// message gives; and a decoded list that Encode takes (its "Content-Type" dropped, so that the
+// boundary is ours) decodes to the same tags and records again, values compared without the
+// white space at their start.
 #include <zuattach/encoder_mime.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "mime/dw_entity.h"
 
 namespace {
 
@@ -18,23 +22,23 @@ std::string WithoutLeadingWhiteSpace(const std::string& value) {
 }
 
 template <typename Tagged>
-Tags TagsOf(Tagged& tagged) {
+Tags TagsOf(Tagged& tagged, bool trimmed = true) {
     Tags tags;
     tagged.ResetTagIterator();
     const char* name = nullptr;
     const char* value = nullptr;
     while (tagged.GetNextTag(&name, &value) == S_OK) {
-        tags.emplace_back(name, WithoutLeadingWhiteSpace(value));
+        tags.emplace_back(name, trimmed ? WithoutLeadingWhiteSpace(value) : value);
     }
     return tags;
 }
 
-std::vector<Tags> RecordsOf(CZuAttachmentInfoList& list) {
+std::vector<Tags> RecordsOf(CZuAttachmentInfoList& list, bool trimmed = true) {
     std::vector<Tags> records;
     list.ResetAttachmentIterator();
     CZuAttachmentInfo* record = nullptr;
     while (list.GetNextAttachment(&record) == S_OK) {
-        records.push_back(TagsOf(*record));
+        records.push_back(TagsOf(*record, trimmed));
     }
     return records;
 }
@@ -43,6 +47,35 @@ void Check(bool condition) {
     if (!condition) {
         __builtin_trap();
     }
+}
+
+template <typename Tagged>
+void StoreFields(zuattach::mime::DwHeaders& headers, Tagged& tagged) {
+    for (size_t i = 0; i < headers.NumFields(); ++i) {
+        const zuattach::mime::DwField& field = headers.FieldAt(i);
+        tagged.AddTag(std::string(field.FieldNameStr()).c_str(),
+                      std::string(field.FieldBodyStr()).c_str());
+    }
+}
+
+// What the list Decode stores, from a parse of the whole message: 0x1F read as CR LF, the
+// text up to its first NUL.
+void CheckAgainstWholeParse(const std::string& text, CZuAttachmentInfoList& list) {
+    std::string working;
+    for (size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+        working += text[i] == '\x1F' ? std::string("\r\n") : std::string(1, text[i]);
+    }
+    zuattach::mime::DwMessage message(working);
+    message.Parse();
+    CZuAttachmentInfoList expected;
+    StoreFields(message.Headers(), expected);
+    for (size_t i = 0; i < message.Body().NumBodyParts(); ++i) {
+        CZuAttachmentInfo record;
+        StoreFields(message.Body().BodyPartAt(i).Headers(), record);
+        expected.AddAttachment(record, nullptr);
+    }
+    Check(TagsOf(list, false) == TagsOf(expected, false));
+    Check(RecordsOf(list, false) == RecordsOf(expected, false));
 }
 
 void CheckReencoding(CZuEncoderMIME& encoder, CZuAttachmentInfoList& list) {
@@ -80,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CZuAttachmentInfoList list;
     if (encoder.Decode(&nonZero, text.c_str(), &list) == S_OK) {
+        CheckAgainstWholeParse(text, list);
         CheckReencoding(encoder, list);
     }
     return 0;

@@ -10,14 +10,15 @@
 #include "encoders/format_text.h"
 #include "encoders/record_validation.h"
 #include "mime/dw_entity.h"
+#include "mime/dw_part_reader.h"
 #include "mime/mime_text.h"
 
-using zuattach::mime::DwBody;
 using zuattach::mime::DwBodyPart;
 using zuattach::mime::DwField;
 using zuattach::mime::DwHeaders;
 using zuattach::mime::DwMediaType;
 using zuattach::mime::DwMessage;
+using zuattach::mime::DwPartReader;
 using zuattach::mime::DwString;
 using zuattach::mime::kSubtypeMixed;
 using zuattach::mime::kTypeMultipart;
@@ -154,27 +155,26 @@ ZuLong StoreFields(DwHeaders& headers, Tagged& tagged) {
     return S_OK;
 }
 
-// The text with every 0x1F byte turned into CR LF.
-DwString WithLineBreaks(const char* text) {
-    size_t length = std::strlen(text);
-    DwString copy;
+// The text to parse: `text` itself, or when it holds 0x1F bytes a copy in `working` with each
+// of them turned into CR LF.
+std::string_view WithLineBreaks(const char* text, DwString& working) {
+    const size_t length = std::strlen(text);
     const char* end = text + length;
     const char* p = text;
     const void* separator = std::memchr(p, 0x1F, length);
     if (separator == nullptr) {
-        copy.assign(text, length);
-        return copy;
+        return std::string_view(text, length);
     }
-    copy.reserve(length + length / 8);
+    working.reserve(length + length / 8);
     while (separator != nullptr) {
         const char* at = static_cast<const char*>(separator);
-        copy.append(p, at);
-        copy += "\r\n";
+        working.append(p, at);
+        working += "\r\n";
         p = at + 1;
         separator = std::memchr(p, 0x1F, static_cast<size_t>(end - p));
     }
-    copy.append(p, end);
-    return copy;
+    working.append(p, end);
+    return working;
 }
 
 // The first record whose tag `id` repeats that of an earlier record, among the records whose
@@ -307,16 +307,18 @@ ZuLong CZuEncoderMIME::Decode(ZuULong* size, const char* text, CZuAttachmentInfo
         return S_OK;
     }
     try {
-        DwMessage message(WithLineBreaks(text));
-        message.Parse();
-        ZuLong result = StoreFields(message.Headers(), *list);
+        DwString working;
+        DwPartReader reader(WithLineBreaks(text, working));
+        ZuLong result = StoreFields(reader.Headers(), *list);
         if (ZU_FAILED(result)) {
             return result;
         }
-        DwBody& body = message.Body();
-        for (size_t i = 0; i < body.NumBodyParts(); ++i) {
-            CZuAttachmentInfo record;
-            result = StoreFields(body.BodyPartAt(i).Headers(), record);
+        // Emptied for each part, the record is what a new one would be: the bindings of its
+        // constructor, no tags.
+        CZuAttachmentInfo record;
+        while (reader.NextPart()) {
+            record.RemoveAllTags();
+            result = StoreFields(reader.PartHeaders(), record);
             if (ZU_FAILED(result)) {
                 return result;
             }

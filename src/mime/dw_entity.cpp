@@ -49,10 +49,8 @@ void DwEntity::Parse() {
 
 void DwEntity::ParseText(const char* begin, const char* end, FieldStore& store) {
     const char* bodyBegin = m_headers.Parse(begin, end, store);
-    const DwMediaType* type = m_splitsParts ? m_headers.FindContentType() : nullptr;
-    DwString boundary = type != nullptr && type->IsMultipart() ? type->Boundary() : DwString();
-    if (!boundary.empty()) {
-        std::vector<TextRange> ranges = SplitMultipart(bodyBegin, end, boundary);
+    if (m_splitsParts) {
+        const std::vector<TextRange> ranges = m_headers.SplitBody(bodyBegin, end);
         m_body.m_parts.reserve(ranges.size());
         for (const TextRange& range : ranges) {
             m_body.m_parts.emplace_back();

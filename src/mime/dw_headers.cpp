@@ -185,6 +185,16 @@ const char* DwHeaders::Parse(const char* begin, const char* end, FieldStore& sto
     return end;
 }
 
+std::vector<TextRange> DwHeaders::SplitBody(const char* begin, const char* end) {
+    const DwMediaType* type = FindContentType();
+    const DwString boundary =
+        type != nullptr && type->IsMultipart() ? type->Boundary() : DwString();
+    if (boundary.empty()) {
+        return std::vector<TextRange>();
+    }
+    return SplitMultipart(begin, end, boundary);
+}
+
 size_t DwHeaders::AssembledLength() const {
     size_t length = 2;
     for (const DwField& field : m_fields) {

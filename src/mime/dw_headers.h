@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mime/dw_field.h"
+#include "mime/multipart.h"
 
 namespace zuattach::mime {
 
@@ -48,6 +49,10 @@ class DwHeaders {
     // Reads the fields at the start of [begin, end) into `store` and returns where the body
     // starts. A field that does not fit the store keeps its own copy.
     const char* Parse(const char* begin, const char* end, FieldStore& store);
+    // The body parts of a message with these fields whose body is [begin, end): the ranges
+    // between the delimiters of the boundary of its multipart type. None when the type is not
+    // multipart or has no boundary, or no delimiter is found.
+    std::vector<TextRange> SplitBody(const char* begin, const char* end);
     // Writes the fields as "Name: body" lines and the empty line that ends them, and returns
     // where the text ends; `out` has room for AssembledLength() bytes.
     char* AssembleInto(char* out) const;

@@ -7,19 +7,23 @@
 #include <vector>
 
 #include "mime/dw_entity.h"
+#include "mime/dw_part_reader.h"
 
 namespace zuattach::mime {
 namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-Fields FieldsOf(DwEntity& entity) {
+Fields FieldsOf(const DwHeaders& headers) {
     Fields fields;
-    DwHeaders& headers = entity.Headers();
     for (size_t i = 0; i < headers.NumFields(); ++i) {
         fields.emplace_back(headers.FieldAt(i).FieldNameStr(), headers.FieldAt(i).FieldBodyStr());
     }
     return fields;
+}
+
+Fields FieldsOf(DwEntity& entity) {
+    return FieldsOf(entity.Headers());
 }
 
 Fields ParsePartFields(const std::string& text) {
@@ -196,6 +200,12 @@ TEST(MimeMultipart, SplitTable) {
          "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nA: 1\r\n\r\n--bc\r\n--b "
          "x\r\n--b--\r\n",
          {{{"A", "1"}}}},
+        {"a longer part after a short one, a field without a line end last",
+         "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nA: 1\r\n--b\r\nLong: "
+         "0123456789012345678901234567890123456789\r\n folded\r\n--b\r\nC: 3",
+         {{{"A", "1"}},
+          {{"Long", "0123456789012345678901234567890123456789 folded"}},
+          {{"C", "3"}}}},
         {"empty part",
          "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\n--b--\r\n",
          {{}}},
@@ -218,9 +228,20 @@ TEST(MimeMultipart, SplitTable) {
          {{{"Content-Type", "multipart/mixed; boundary=in"}}, {{"B", "2"}}}},
     };
     for (const MultipartCase& c : cases) {
+        SCOPED_TRACE(c.what);
         DwMessage message{std::string(c.text)};
         message.Parse();
-        EXPECT_EQ(c.parts, PartFields(message)) << c.what;
+        EXPECT_EQ(c.parts, PartFields(message));
+
+        // The reader gives the same fields, one part at a time.
+        DwPartReader reader(c.text);
+        EXPECT_EQ(FieldsOf(reader.Headers()), FieldsOf(message.Headers()));
+        std::vector<Fields> parts;
+        while (reader.NextPart()) {
+            parts.push_back(FieldsOf(reader.PartHeaders()));
+        }
+        EXPECT_EQ(c.parts, parts);
+        EXPECT_FALSE(reader.NextPart());
     }
 }
 
