@@ -32,12 +32,15 @@ void DwHeaders::AddField(DwField* field) {
 void DwHeaders::AddField(std::string_view name, std::string_view body) {
     const size_t length = name.size() + body.size() + 2;
     if (static_cast<size_t>(m_blockEnd - m_blockNext) < length) {
-        // Blocks of a size that holds the fields of a usual record at once.
-        const size_t blockSize = length > 512 ? length : 512;
-        std::unique_ptr<char[]> block(new char[blockSize]);
+        // Each block twice the size of the one before, from one that holds two short fields:
+        // a message of many parts with a few fields each keeps little room unused, and one
+        // with many fields needs few blocks.
+        const size_t doubled = m_blocks.empty() ? kFirstBlockSize : 2 * m_lastBlockSize;
+        m_lastBlockSize = length > doubled ? length : doubled;
+        std::unique_ptr<char[]> block(new char[m_lastBlockSize]);
         m_blocks.push_back(std::move(block));
         m_blockNext = m_blocks.back().get();
-        m_blockEnd = m_blockNext + blockSize;
+        m_blockEnd = m_blockNext + m_lastBlockSize;
     }
     char* text = m_blockNext;
     m_blockNext += length;
@@ -45,9 +48,6 @@ void DwHeaders::AddField(std::string_view name, std::string_view body) {
     text[name.size()] = '\0';
     std::memcpy(text + name.size() + 1, body.data(), body.size());
     text[length - 1] = '\0';
-    if (m_fields.empty()) {
-        m_fields.reserve(8);
-    }
     m_fields.emplace_back();
     m_fields.back().Refer(text, name.size(), text + name.size() + 1, body.size());
 }

@@ -67,7 +67,9 @@ class DwHeaders {
 
     std::vector<DwField> m_fields;
     // Room for the text of fields added by name and body: blocks that never move.
+    static constexpr size_t kFirstBlockSize = 64;
     std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_lastBlockSize = 0;
     char* m_blockNext = nullptr;
     char* m_blockEnd = nullptr;
 };

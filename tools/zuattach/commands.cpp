@@ -116,17 +116,20 @@ Status RunTagsToMime(const std::string& input, const std::string& output, const 
     if (Status failure = outputs.Open(paths)) {
         return failure;
     }
-    std::string text;
-    if (Status failure = ReadInput(input, text)) {
-        return failure;
-    }
     // The library's TagsToMime reports no size and cuts the block even when it fails, so the
     // tool reads the block from a copy and encodes the list with the sizes the encoder reports.
     CZuAttachmentInfoList list;
     std::string restText;
     std::string mime;
-    if (Status failure = ReadList(Form::Tags, text, list, &restText)) {
-        return failure;
+    {
+        // The input goes before the MIME text is made.
+        std::string text;
+        if (Status failure = ReadInput(input, text)) {
+            return failure;
+        }
+        if (Status failure = ReadList(Form::Tags, text, list, &restText)) {
+            return failure;
+        }
     }
     if (Status failure = WriteList(Form::Mime, list, mime)) {
         return failure;
@@ -146,31 +149,34 @@ Status RunMimeToTags(const std::string& input, const std::string& output, const 
     if (Status failure = outputs.Open({output})) {
         return failure;
     }
-    std::string text;
     std::string message;
-    if (Status failure = ReadInput(input, text)) {
-        return failure;
-    }
-    if (!onto.empty()) {
-        if (Status failure = ReadInput(onto, message)) {
+    CZuAttachmentInfoList list;
+    {
+        // The input goes once the list is read: MimeToTags would decode it again and append the
+        // tag string of that list, which is what CreateTagStringFromList does with this one.
+        std::string text;
+        if (Status failure = ReadInput(input, text)) {
+            return failure;
+        }
+        if (!onto.empty()) {
+            if (Status failure = ReadInput(onto, message)) {
+                return failure;
+            }
+        }
+        // A text of another form would read as a MIME text without fields.
+        Form form = Form::Mime;
+        if (Status failure = Choose(text, Source{input, std::nullopt}, {Form::Mime}, form)) {
+            return failure;
+        }
+        if (Status failure = ReadList(form, text, list)) {
             return failure;
         }
     }
-    // A text of another form would read as a MIME text without fields.
-    Form form = Form::Mime;
-    if (Status failure = Choose(text, Source{input, std::nullopt}, {Form::Mime}, form)) {
-        return failure;
-    }
-    CZuAttachmentInfoList list;
-    if (Status failure = ReadList(form, text, list)) {
-        return failure;
-    }
-    const TextResult tags = MimeToTags(text);
+    const TextResult tags = CreateTagStringFromList(list);
     if (tags.result != S_OK) {
         const std::string what = FindTagStringFault(list);
-        return MimeStepsFail(ExitStatus::BadInput, tags.result,
-                             what.empty() ? "cannot make the tag string" : what,
-                             "while reading the MIME text");
+        return LibraryFail(ExitStatus::BadInput, tags.result,
+                           what.empty() ? "cannot make the tag string" : what);
     }
     if (Status failure = CheckTagStringReadsBack(list, tags.text)) {
         return failure;
