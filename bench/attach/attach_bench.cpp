@@ -136,8 +136,9 @@ void BM_ListCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_ListCopy)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
-// Two lists of 1,000 records, half of the display names shared; the merge works on a fresh copy
-// of the first list each time.
+// Two lists of N records, half of the display names shared; the merge works on a fresh copy of
+// the first list each time. From 10,000 to 100,000 records the time should grow about tenfold
+// (N log N), not a hundredfold.
 void BM_Merge(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const CZuAttachmentInfoList mine = MakeList(count);
@@ -151,8 +152,32 @@ void BM_Merge(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(target.Merge(&other, "X-ZU-Server-Content-ID"));
     }
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_Merge)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Merge)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A hostile pair: every record of both lists has the same display name, so each record of the
+// other list pairs with the first one not yet paired, and the second half is appended.
+void BM_MergeOneDisplayName(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    CZuAttachmentInfoList mine;
+    CZuAttachmentInfoList other;
+    for (int i = 0; i < count; ++i) {
+        CZuAttachmentInfo record = MakeRecord(i, 6);
+        record.SetDisplayName("report.pdf");
+        mine.AddAttachment(record, nullptr);
+        other.AddAttachment(record, nullptr);
+        other.AddAttachment(record, nullptr);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        CZuAttachmentInfoList target(mine);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(target.Merge(&other, "X-ZU-Server-Content-ID"));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_MergeOneDisplayName)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // What a decoder does per record: a new record, six AddTag, AddAttachment; 999 records per list.
 void BM_Build999RecordList(benchmark::State& state) {

@@ -1,5 +1,6 @@
-// List Encode and Decode of the MIME encoder for 1 to 10,000 records, and the floor they are
-// measured against: building the same list through the data model's public calls alone.
+// List Encode, Decode and ValidateAttachmentList of the MIME encoder for 1 to 100,000 records,
+// and the floor they are measured against: building the same list through the data model's
+// public calls alone. The Decode should grow as the floor does.
 // Bytes per second count the MIME text in every case, so the figures compare directly.
 #include <benchmark/benchmark.h>
 
@@ -72,9 +73,24 @@ void BM_MimeListDecode(benchmark::State& state) {
     zuattach::test::Report(state, text.size(), static_cast<std::size_t>(state.range(0)));
 }
 
-BENCHMARK(BM_DataModelFloor)->Arg(1)->Arg(50)->Arg(999)->Arg(10000);
-BENCHMARK(BM_MimeListEncode)->Arg(1)->Arg(50)->Arg(999)->Arg(10000);
-BENCHMARK(BM_MimeListDecode)->Arg(1)->Arg(50)->Arg(999)->Arg(10000);
+void BM_ValidateAttachmentList(benchmark::State& state) {
+    const ListContent content = MakeContent(static_cast<int>(state.range(0)));
+    CZuAttachmentInfoList list;
+    BuildList(content, list);
+    CZuEncoderMIME encoder;
+    for (auto _ : state) {
+        if (encoder.ValidateAttachmentList(&list) != S_OK) {
+            state.SkipWithError("ValidateAttachmentList failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * state.range(0)));
+}
+
+BENCHMARK(BM_DataModelFloor)->Arg(1)->Arg(50)->Arg(999)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_MimeListEncode)->Arg(1)->Arg(50)->Arg(999)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_MimeListDecode)->Arg(1)->Arg(50)->Arg(999)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ValidateAttachmentList)->Arg(999)->Arg(10000)->Arg(100000);
 
 }  // namespace
 

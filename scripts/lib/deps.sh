@@ -39,6 +39,9 @@ ZU_TEST_PACKAGES=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-d
 # What scripts/bench-scan.sh needs on top: Google Benchmark for the benchmarks' folder, GMime 3
 # through pkg-config (a peer of the message scanner), and Python for the corpora and its peers.
 ZU_BENCH_PACKAGES=(libbenchmark-dev pkg-config libgmime-3.0-dev python3)
+# What scripts/bench-growth.sh and scripts/bench-memory.sh need on top: GNU time for the peak
+# resident set, and Python for the lists they time.
+ZU_TOOL_BENCH_PACKAGES=(time python3)
 
 # zu_configure DIR ARG...: configures build/DIR with cmake. A script that asks for a part needs
 # all of it, so a part that turned itself off for want of a package (the configure's

@@ -5,10 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "attach/indexed_text.h"
 #include "attach/record_store.h"
 #include "zuattach/attachment_info_list.h"
 
 namespace {
+
+using zuattach::detail::IndexedText;
+using zuattach::detail::IndexedTextBefore;
+using zuattach::detail::IndexedTextBeforeText;
+using zuattach::detail::SameText;
 
 // The partners of a merge found by display name, with the results of the contract's search:
 // a scan of this list in index order, up to its current count, for the first record with the
@@ -35,13 +41,10 @@ class PartnerIndex {
                 m_missingResult = result;
                 break;
             }
-            m_candidates.push_back({name, i});
+            m_candidates.emplace_back(name, i);
         }
-        // By name, then by index: each name's records form a run in index order.
-        std::sort(m_candidates.begin(), m_candidates.end(),
-                  [](const Candidate& a, const Candidate& b) {
-                      return a.name < b.name || (a.name == b.name && a.index < b.index);
-                  });
+        // Each name's records form a run in index order.
+        std::sort(m_candidates.begin(), m_candidates.end(), IndexedTextBefore);
         m_paired.assign(m_candidates.size(), 0);
     }
 
@@ -49,14 +52,13 @@ class PartnerIndex {
     // none; returns the failure of the scan in that case, if it meets one.
     ZuLong Find(std::string_view displayName, CZuAttachmentInfo** partner) {
         *partner = nullptr;
-        const auto run = std::lower_bound(m_candidates.begin(), m_candidates.end(), displayName,
-                                          [](const Candidate& candidate, std::string_view name) {
-                                              return candidate.name < name;
-                                          });
+        const IndexedText wanted(displayName, 0);
+        const auto run = std::lower_bound(m_candidates.begin(), m_candidates.end(), wanted,
+                                          IndexedTextBeforeText);
         m_run = static_cast<std::size_t>(run - m_candidates.begin());
-        if (run != m_candidates.end() && run->name == displayName) {
+        if (run != m_candidates.end() && SameText(*run, wanted)) {
             const std::size_t next = m_run + m_paired[m_run];
-            if (next < m_candidates.size() && m_candidates[next].name == displayName) {
+            if (next < m_candidates.size() && SameText(m_candidates[next], wanted)) {
                 *partner = m_records[m_candidates[next].index];
                 return S_OK;
             }
@@ -68,13 +70,9 @@ class PartnerIndex {
     void Paired() { ++m_paired[m_run]; }
 
   private:
-    struct Candidate {
-        std::string_view name;  // the record's display name, stored in the record
-        std::size_t index;
-    };
-
     const std::deque<CZuAttachmentInfo*>& m_records;
-    std::vector<Candidate> m_candidates;
+    // The records' display names, stored in the records.
+    std::vector<IndexedText> m_candidates;
     // At the first candidate of each run: how many of the run are paired.
     std::vector<std::size_t> m_paired;
     std::size_t m_run = 0;

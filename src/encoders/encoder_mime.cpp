@@ -187,7 +187,7 @@ std::size_t FirstRepeatOf(CZuAttachmentInfoList& list, ZuULong count,
         CZuAttachmentInfo* record = nullptr;
         const char* value = nullptr;
         if (list.GetAttachment(i, &record) == S_OK && record->GetTag(id, &value) == S_OK) {
-            texts.push_back({value, i});
+            texts.emplace_back(value, i);
         }
     }
     return zuattach::detail::FirstRepeat(texts);

@@ -1,19 +1,14 @@
 // Finding the first text of a sequence that repeats an earlier one, as a walk in index order
-// with a set of the texts seen would find it, in O(N log N) whatever the texts are: sorting
-// gives no crafted texts a way to make it slower, as colliding hashes would.
+// with a set of the texts seen would find it, in O(N log N) whatever the texts are.
 #ifndef ZUATTACH_ENCODERS_FIRST_REPEAT_H
 #define ZUATTACH_ENCODERS_FIRST_REPEAT_H
 
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
-namespace zuattach::detail {
+#include "attach/indexed_text.h"
 
-struct IndexedText {
-    std::string_view text;
-    std::size_t index;
-};
+namespace zuattach::detail {
 
 constexpr std::size_t kNoRepeat = static_cast<std::size_t>(-1);
 

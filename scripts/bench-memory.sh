@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Measures the tool's peak resident memory on lists of 1,000,000 records (ZU_BENCH_RECORDS)
+# and prints it over the size of the input and the output together.
+#
+#   scripts/bench-memory.sh [TOOL]
+#
+# TOOL defaults to the optimised build's tool (build/release, built when missing). The peak
+# is the maximum resident set that GNU time reports.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib/deps.sh
+zu_ensure_packages "${ZU_BUILD_PACKAGES[@]}" "${ZU_TOOL_BENCH_PACKAGES[@]}"
+tool=${1:-build/release/tools/zuattach/zuattach}
+records=${ZU_BENCH_RECORDS:-1000000}
+if [ $# -eq 0 ] && [ ! -x "$tool" ]; then
+    zu_configure release -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build/release -j "$(zu_jobs)" --target zu_cli
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 bench/tool/make_list.py mime "$records" "$work/list.mime"
+python3 bench/tool/make_list.py tags "$records" "$work/list.txt"
+python3 bench/tool/make_list.py json "$records" "$work/list.json"
+
+mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
+
+printf '%-24s %9s %9s %9s %7s\n' operation "in MB" "out MB" "peak MB" "ratio"
+row() {
+    local name=$1 input=$2
+    shift 2
+    /usr/bin/time -v -o "$work/time" "$@" >"$work/out" 2>/dev/null || {
+        echo "$name: the tool failed" >&2
+        return 1
+    }
+    local in out peak
+    in=$(stat -c %s "$input")
+    out=$(stat -c %s "$work/out")
+    peak=$(awk -F': ' '/Maximum resident set size/ { print $2 * 1024 }' "$work/time")
+    printf '%-24s %9s %9s %9s %6.1fx\n' "$name" "$(mb "$in")" "$(mb "$out")" "$(mb "$peak")" \
+        "$(awk -v p="$peak" -v s=$((in + out)) 'BEGIN { print p / s }')"
+}
+
+row "validate" "$work/list.mime" "$tool" validate "$work/list.mime"
+row "mime-to-tags" "$work/list.mime" "$tool" mime-to-tags "$work/list.mime"
+row "tags-to-mime" "$work/list.txt" "$tool" tags-to-mime "$work/list.txt"
+row "convert json to mime" "$work/list.json" "$tool" convert --to mime "$work/list.json"
