@@ -31,19 +31,7 @@ void DwHeaders::AddField(DwField* field) {
 
 void DwHeaders::AddField(std::string_view name, std::string_view body) {
     const size_t length = name.size() + body.size() + 2;
-    if (static_cast<size_t>(m_blockEnd - m_blockNext) < length) {
-        // Each block twice the size of the one before, from one that holds two short fields:
-        // a message of many parts with a few fields each keeps little room unused, and one
-        // with many fields needs few blocks.
-        const size_t doubled = m_blocks.empty() ? kFirstBlockSize : 2 * m_lastBlockSize;
-        m_lastBlockSize = length > doubled ? length : doubled;
-        std::unique_ptr<char[]> block(new char[m_lastBlockSize]);
-        m_blocks.push_back(std::move(block));
-        m_blockNext = m_blocks.back().get();
-        m_blockEnd = m_blockNext + m_lastBlockSize;
-    }
-    char* text = m_blockNext;
-    m_blockNext += length;
+    char* text = m_room.Take(length);
     std::memcpy(text, name.data(), name.size());
     text[name.size()] = '\0';
     std::memcpy(text + name.size() + 1, body.data(), body.size());

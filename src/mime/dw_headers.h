@@ -3,11 +3,11 @@
 #define ZUATTACH_MIME_DW_HEADERS_H
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "mime/dw_field.h"
+#include "mime/field_room.h"
 #include "mime/multipart.h"
 
 namespace zuattach::mime {
@@ -66,12 +66,8 @@ class DwHeaders {
     DwField& FindOrAddField(const char* name, const char* lowerName);
 
     std::vector<DwField> m_fields;
-    // Room for the text of fields added by name and body: blocks that never move.
-    static constexpr size_t kFirstBlockSize = 64;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    size_t m_lastBlockSize = 0;
-    char* m_blockNext = nullptr;
-    char* m_blockEnd = nullptr;
+    // Room for the text of fields added by name and body.
+    FieldRoom m_room;
 };
 
 }  // namespace zuattach::mime

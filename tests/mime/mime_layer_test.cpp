@@ -95,6 +95,26 @@ TEST(MimeHeaders, ParseTable) {
     }
 }
 
+// Fields added by name and body keep their texts however many follow, short or long, and
+// after the headers move.
+TEST(MimeHeaders, AddedFieldsKeepTheirText) {
+    DwHeaders headers;
+    Fields expected;
+    for (size_t i = 0; i < 300; ++i) {
+        const std::string name = "X-" + std::to_string(i);
+        const std::string body(i % 50 == 49 ? 5000 + i : i % 7, static_cast<char>('a' + i % 26));
+        headers.AddField(name, body);
+        expected.emplace_back(name, body);
+    }
+    EXPECT_EQ(FieldsOf(headers), expected);
+    DwHeaders moved(std::move(headers));
+    EXPECT_EQ(FieldsOf(moved), expected);
+    DwHeaders assigned;
+    assigned.AddField("A", "1");
+    assigned = std::move(moved);
+    EXPECT_EQ(FieldsOf(assigned), expected);
+}
+
 TEST(MimeHeaders, BodyPartKeepsItsBodyAsText) {
     DwBodyPart part(
         std::string("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nX: 1\r\n--b--\r\n"));
