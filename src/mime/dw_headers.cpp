@@ -93,7 +93,6 @@ DwField& DwHeaders::FindOrAddField(const char* name, const char* lowerName) {
 
 const char* DwHeaders::Parse(const char* begin, const char* end, FieldStore& store) {
     m_fields.clear();
-    m_fields.reserve(8);
     const char* p = begin;
     if (end - p >= 5 && std::memcmp(p, "From ", 5) == 0) {
         p = LineAt(p, end).next;
