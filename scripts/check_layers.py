@@ -7,7 +7,8 @@ ROOT is the source tree (by default the one that holds this script). Each fault 
 "file:line: what", and the exit status is 1 when there is any:
 - a file of a layer includes a header of a layer that the table below does not let it use
   (one above it, or one beside it with no arrow between them);
-- a tool file includes a header of src/ that is not named in TOOL_MAY_INCLUDE;
+- a tool file includes a header of src/ that is not named in TOOL_MAY_INCLUDE, or a header
+  named there includes one of ours that is neither public nor named there;
 - a file outside src/platform/ and tools/*/platform_*.cpp includes an OS header;
 - a source file lies outside src/<layer>/ and tools/<tool>/, or in a folder of src/ that is
   not a layer; a layer includes a file of ours that is neither a layer's header nor a public one.
@@ -33,8 +34,14 @@ LAYERS = {
 }
 
 # The headers of src/ that a tool may include besides the public ones: header-only rules that
-# the library and the tool share, so that the tool does not copy them. Each by its path.
-TOOL_MAY_INCLUDE = ()
+# the library and the tool share, so that the tool does not copy them. Each by its path. They
+# include nothing of ours but public headers and each other, so the tool gets nothing more.
+TOOL_MAY_INCLUDE = (
+    "src/attach/c_space.h",
+    "src/encoders/encoder_ia_without_lookup.h",
+    "src/encoders/length_prefixed.h",
+    "src/mime/field_rules.h",
+)
 
 # OS and system headers, by the name an include gives them (letter case ignored), and the
 # files that may include them.
@@ -80,6 +87,10 @@ def include_fault(including, target, layers, tool_may_include):
     target_kind, target_place = owner(target)
     if target_kind == "public":
         return None
+    if including in tool_may_include and target not in tool_may_include:
+        return ("%s, which the tool may include, includes %s: a header the tool shares includes "
+                "only public headers and the others named in TOOL_MAY_INCLUDE" % (including,
+                                                                                  target))
     if kind == "layer":
         if target_kind != "layer":
             return "layer %s includes %s, which is neither a layer's header nor a public one" % (

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "attach/c_space.h"
+
 namespace zuattach::detail {
 namespace {
 
@@ -11,10 +13,6 @@ void WriteDecimal(Integer value, char (&text)[kNumberTextSize]) {
     // to_chars writes exactly what "%ld" / "%lu" write: an optional minus, then the digits.
     const std::to_chars_result end = std::to_chars(text, text + kNumberTextSize - 1, value);
     *end.ptr = '\0';
-}
-
-bool IsScanfSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // The digits of a number as scanf would take them. The magnitude stops growing once it is
@@ -29,7 +27,7 @@ constexpr std::uint64_t kBeyond32Bits = std::uint64_t{1} << 32;
 
 ScannedNumber Scan(const char* text) {
     ScannedNumber number;
-    while (IsScanfSpace(*text)) {
+    while (IsCSpace(*text)) {
         ++text;
     }
     if (*text == '+' || *text == '-') {

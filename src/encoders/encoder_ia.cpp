@@ -192,39 +192,34 @@ ZuLong CZuEncoderIA::Decode(ZuULong* size, const char* text, CZuAttachmentInfoLi
     if (*size == 0) {
         return S_OK;
     }
-    zuattach::detail::LengthPrefixedReader reader(text);
-    ZuLong result = reader.ReadBlockStart(*list);
-    if (ZU_FAILED(result)) {
-        return result;
-    }
-    std::size_t recordCount = 0;
-    result = reader.ReadCount(recordCount);
-    if (ZU_FAILED(result)) {
-        return result;
-    }
-
     // The text's length, taken once: each record Decode is told the length of the text that
     // remains, and a scan per record would make decoding quadratic.
-    const std::size_t textLength = reader.Position() + std::strlen(text + reader.Position());
-    for (std::size_t i = 0; i < recordCount; ++i) {
-        const std::size_t remaining = textLength - reader.Position();
-        // Called with 0, the record Decode would read nothing and succeed: the count promised
-        // more records than the text holds.
-        if (remaining == 0) {
-            return TYPE_E_UNSUPFORMAT;
-        }
-        ZuULong recordSize = ClampToULong(remaining);
-        CZuAttachmentInfo record;
-        result = Decode(&recordSize, text + reader.Position(), &record);
-        if (ZU_FAILED(result)) {
-            return result;
-        }
-        // A derived record Decode may claim more than there is; never step past the NUL.
-        if (recordSize > remaining) {
-            return TYPE_E_UNSUPFORMAT;
-        }
-        list->AddAttachment(record, nullptr);
-        reader.Skip(recordSize);
+    const std::size_t textLength = std::strlen(text);
+    zuattach::detail::LengthPrefixedReader reader(text);
+    const ZuLong result =
+        reader.ReadListBlock(*list, [&](zuattach::detail::LengthPrefixedReader& at) -> ZuLong {
+            const std::size_t remaining = textLength - at.Position();
+            // Called with 0, the record Decode would read nothing and succeed: the count
+            // promised more records than the text holds.
+            if (remaining == 0) {
+                return TYPE_E_UNSUPFORMAT;
+            }
+            ZuULong recordSize = ClampToULong(remaining);
+            CZuAttachmentInfo record;
+            const ZuLong decoded = Decode(&recordSize, text + at.Position(), &record);
+            if (ZU_FAILED(decoded)) {
+                return decoded;
+            }
+            // A derived record Decode may claim more than there is; never step past the NUL.
+            if (recordSize > remaining) {
+                return TYPE_E_UNSUPFORMAT;
+            }
+            list->AddAttachment(record, nullptr);
+            at.Skip(recordSize);
+            return S_OK;
+        });
+    if (ZU_FAILED(result)) {
+        return result;
     }
     *size = ClampToULong(reader.Position());
     return S_OK;

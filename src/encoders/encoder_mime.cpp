@@ -1,6 +1,5 @@
 #include <zuattach/encoder_mime.h>
 
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -11,7 +10,7 @@
 #include "encoders/record_validation.h"
 #include "mime/dw_entity.h"
 #include "mime/dw_part_reader.h"
-#include "mime/mime_text.h"
+#include "mime/field_rules.h"
 
 using zuattach::mime::DwBodyPart;
 using zuattach::mime::DwField;
@@ -20,90 +19,12 @@ using zuattach::mime::DwMediaType;
 using zuattach::mime::DwMessage;
 using zuattach::mime::DwPartReader;
 using zuattach::mime::DwString;
+using zuattach::mime::FieldBodyLength;
+using zuattach::mime::FieldNameLength;
 using zuattach::mime::kSubtypeMixed;
 using zuattach::mime::kTypeMultipart;
 
 namespace {
-
-// A tag can become a header field only if its text cannot change the message's structure:
-// a name of field-name bytes, and a value whose only line breaks are CR LF folds that go on
-// with white space and more text. 0x1F is a control byte, so a value cannot carry the line
-// breaks that the list Decode makes of it either.
-enum ByteClass : unsigned char { kText, kSpace, kCarriageReturn, kRefused };
-
-struct ByteClasses {
-    unsigned char value[256];
-    bool nameByte[256];
-};
-
-constexpr ByteClasses MakeByteClasses() {
-    ByteClasses classes{};
-    for (int c = 0; c < 256; ++c) {
-        classes.value[c] = (c < 32 || c == 127) ? kRefused : kText;
-        classes.nameByte[c] = c >= 33 && c <= 126 && c != ':';
-    }
-    classes.value[static_cast<unsigned char>(' ')] = kSpace;
-    classes.value[static_cast<unsigned char>('\t')] = kSpace;
-    classes.value[static_cast<unsigned char>('\r')] = kCarriageReturn;
-    return classes;
-}
-
-constexpr ByteClasses kByteClasses = MakeByteClasses();
-
-// The length of `name` when it is a valid field name, else -1.
-std::ptrdiff_t FieldNameLength(const char* name) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
-    while (kByteClasses.nameByte[*p]) {
-        ++p;
-    }
-    const std::ptrdiff_t length = reinterpret_cast<const char*>(p) - name;
-    return *p == '\0' && length > 0 ? length : -1;
-}
-
-// Whether one of the eight bytes at `p` is a control byte (below 32, or 127).
-bool HasControlByte(const unsigned char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    const std::uint64_t ones = 0x0101010101010101ULL;
-    const std::uint64_t highBits = 0x8080808080808080ULL;
-    const std::uint64_t delete7F = word ^ (0x7F * ones);
-    return (((word - 0x20 * ones) & ~word) | ((delete7F - ones) & ~delete7F)) & highBits;
-}
-
-// The length of `value` when it is a valid field body, else -1.
-std::ptrdiff_t FieldBodyLength(const char* value) {
-    const size_t length = std::strlen(value);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(value);
-    const unsigned char* end = p + length;
-    bool foldNeedsText = false;
-    while (p < end) {
-        // Runs of text without control bytes, eight bytes at a time.
-        if (!foldNeedsText && end - p >= 8 && !HasControlByte(p)) {
-            p += 8;
-            continue;
-        }
-        switch (kByteClasses.value[*p]) {
-            case kText:
-                foldNeedsText = false;
-                ++p;
-                break;
-            case kSpace:
-                ++p;
-                break;
-            case kCarriageReturn:
-                if (foldNeedsText || end - p < 3 || p[1] != '\n' ||
-                    !zuattach::mime::IsWhiteSpace(static_cast<char>(p[2]))) {
-                    return -1;
-                }
-                foldNeedsText = true;
-                p += 3;
-                break;
-            default:
-                return -1;
-        }
-    }
-    return foldNeedsText ? -1 : static_cast<std::ptrdiff_t>(length);
-}
 
 // Appends the tag as a field; false when it cannot be one.
 bool AddTagField(DwHeaders& headers, const char* name, const char* value) {

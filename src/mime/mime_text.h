@@ -7,31 +7,9 @@
 #include <string_view>
 
 #include "mime/dw_message_component.h"
+#include "mime/field_rules.h"
 
 namespace zuattach::mime {
-
-inline bool IsWhiteSpace(char c) {
-    return c == ' ' || c == '\t';
-}
-
-struct FieldNameBytes {
-    bool value[256];
-};
-
-constexpr FieldNameBytes MakeFieldNameBytes() {
-    FieldNameBytes bytes{};
-    for (int c = 33; c <= 126; ++c) {
-        bytes.value[c] = c != ':';
-    }
-    return bytes;
-}
-
-constexpr FieldNameBytes kFieldNameBytes = MakeFieldNameBytes();
-
-// RFC 5322 ftext: printable US-ASCII except ':'.
-inline bool IsFieldNameByte(char c) {
-    return kFieldNameBytes.value[static_cast<unsigned char>(c)];
-}
 
 // The value of a hex digit of either case, or -1 ("=3D", "%3d").
 constexpr int HexValue(char c) {

@@ -132,6 +132,24 @@ class LayerCheck(unittest.TestCase):
                     self.faults({"tools/zuattach/list_faults.cpp": text}, tool_may_include=named),
                     expected)
 
+    def test_a_header_the_tool_may_include_brings_in_nothing_more(self):
+        named = ("src/mime/field_rules.h", "src/platform/platform.h")
+        cases = {
+            "a public header": ("#include <zuattach/tag_list.h>\n", []),
+            "another named header": ('#include "platform/platform.h"\n', []),
+            "a standard header": ("#include <cstring>\n", []),
+            "a header not named": ('#include "mime/mime_text.h"\n',
+                                   ["src/mime/field_rules.h:1: src/mime/field_rules.h, which "
+                                    "the tool may include, includes src/mime/mime_text.h: a "
+                                    "header the tool shares includes only public headers and "
+                                    "the others named in TOOL_MAY_INCLUDE"]),
+        }
+        for label, (text, expected) in cases.items():
+            with self.subTest(label):
+                self.assertEqual(
+                    self.faults({"src/mime/field_rules.h": text}, tool_may_include=named),
+                    expected)
+
     def test_os_headers_only_in_the_platform_seams(self):
         cases = {
             "windows.h in a layer": ("src/encoders/e.cpp", "#include <Windows.h>\n",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "byte_escape.h"
+#include "encoders/encoder_ia_without_lookup.h"
 #include "list_codec.h"
 #include "list_faults.h"
 #include "list_model.h"
@@ -52,7 +53,8 @@ Status LoadList(const Source& source, CZuAttachmentInfoList& list) {
 }
 
 // The encoder of an encoded form.
-CZuAttachmentEncoder& EncoderFor(Form form, ToolEncoderIA& ia, CZuEncoderMIME& mime) {
+CZuAttachmentEncoder& EncoderFor(Form form, detail::EncoderIAWithoutLookup& ia,
+                                 CZuEncoderMIME& mime) {
     return form == Form::Ia ? static_cast<CZuAttachmentEncoder&>(ia) : mime;
 }
 
@@ -264,7 +266,7 @@ Status RunFormat(FormatKind kind, const Source& input, const std::string& output
     if (Status failure = LoadText(input, kEncodedForms, text, form, list)) {
         return failure;
     }
-    ToolEncoderIA ia;
+    detail::EncoderIAWithoutLookup ia;
     CZuEncoderMIME mime;
     CZuAttachmentEncoder& encoder = EncoderFor(form, ia, mime);
     TextResult formatted;
@@ -307,7 +309,7 @@ Status RunTruncate(ZuULong limit, const Source& input, const std::string& output
     if (Status failure = LoadText(input, kEncodedForms, text, form, list)) {
         return failure;
     }
-    ToolEncoderIA ia;
+    detail::EncoderIAWithoutLookup ia;
     CZuEncoderMIME mime;
     CZuAttachmentEncoder& encoder = EncoderFor(form, ia, mime);
     const TextResult truncated = TruncateAttachmentListText(encoder, limit, text);

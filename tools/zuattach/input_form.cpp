@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "attach/c_space.h"
+#include "encoders/length_prefixed.h"
+#include "mime/field_rules.h"
+
 namespace zuattach::cli {
 namespace {
-
-constexpr std::size_t kFieldWidth = 3;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -15,130 +17,67 @@ bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-// A header field name is made of printable US-ASCII characters other than the colon.
-bool IsFieldNameChar(char c) {
-    return c > ' ' && c < 0x7F && c != ':';
-}
-
-bool OnlyBlanks(std::string_view text) {
-    for (char c : text) {
-        if (!IsBlank(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Reads the block field by field; each step knows what it reads, for the message.
-class IaWalker {
-  public:
-    explicit IaWalker(std::string_view text) : m_text(text) {}
-
-    bool List() {
-        std::size_t tags = 0;
-        std::size_t records = 0;
-        if (!Version("the list") || !Number("the number of list tags", tags)) {
-            return false;
-        }
-        for (std::size_t i = 0; i < tags; ++i) {
-            if (!Entry("list tag " + std::to_string(i))) {
-                return false;
-            }
-        }
-        if (!Number("the number of records", records)) {
-            return false;
-        }
-        for (std::size_t r = 0; r < records; ++r) {
-            if (!Record(r)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    std::size_t position() const { return m_pos; }
-    const std::string& problem() const { return m_problem; }
-
-  private:
-    bool Record(std::size_t index) {
-        const std::string what = "record " + std::to_string(index);
-        std::size_t tags = 0;
-        if (!Version(what) || !Number("the number of tags of " + what, tags)) {
-            return false;
-        }
-        for (std::size_t i = 0; i < tags; ++i) {
-            if (!Entry("tag " + std::to_string(i) + " of " + what)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool Entry(const std::string& what) {
-        return Bytes("the name of " + what) && Bytes("the value of " + what);
-    }
-
-    bool Bytes(const std::string& what) {
-        std::size_t length = 0;
-        if (!Number("the length of " + what, length)) {
-            return false;
-        }
-        if (m_text.size() - m_pos < length) {
-            return Fail("the length of " + what + " is " + std::to_string(length) + ", but only " +
-                        std::to_string(m_text.size() - m_pos) + " bytes follow");
-        }
-        m_pos += length;
-        return true;
-    }
-
-    bool Version(const std::string& what) {
-        std::size_t version = 0;
-        if (!Number("the version of " + what, version)) {
-            return false;
-        }
-        if (version != 1) {
-            m_pos -= kFieldWidth;
-            return Fail("the version of " + what + " is " + std::to_string(version) + ", not 1");
-        }
-        return true;
-    }
-
-    bool Number(const std::string& what, std::size_t& value) {
-        if (m_text.size() - m_pos < kFieldWidth) {
-            return Fail("the text ends where " + what + " should stand");
-        }
-        value = 0;
-        for (std::size_t i = 0; i < kFieldWidth; ++i) {
-            const char c = m_text[m_pos + i];
-            if (!IsDigit(c)) {
-                return Fail(what + " is not three digits");
-            }
-            value = value * 10 + static_cast<std::size_t>(c - '0');
-        }
-        m_pos += kFieldWidth;
-        return true;
-    }
-
-    bool Fail(std::string problem) {
-        m_problem = "at byte " + std::to_string(m_pos) + ", " + problem;
-        return false;
-    }
-
-    std::string_view m_text;
-    std::size_t m_pos = 0;
-    std::string m_problem;
+// Tags read only to walk past them.
+struct SkippedTags {
+    ZuLong AddTag(const char*, const char*) { return S_OK; }
 };
+
+// "list tag 3", "tag 3 of record 1": the tag a fault of the walk is in.
+std::string TagName(const detail::LengthPrefixedFault& fault) {
+    const std::string tag = std::to_string(fault.tag);
+    return fault.record == detail::LengthPrefixedFault::kInList
+               ? "list tag " + tag
+               : "tag " + tag + " of record " + std::to_string(fault.record);
+}
+
+// The field a fault of the walk is in, e.g. "the length of the name of list tag 0".
+std::string FieldName(const detail::LengthPrefixedFault& fault) {
+    const bool inList = fault.record == detail::LengthPrefixedFault::kInList;
+    const std::string record = "record " + std::to_string(fault.record);
+    switch (fault.field) {
+        case detail::LengthPrefixedFault::kVersion:
+            return inList ? "the version of the list" : "the version of " + record;
+        case detail::LengthPrefixedFault::kTagCount:
+            return inList ? "the number of list tags" : "the number of tags of " + record;
+        case detail::LengthPrefixedFault::kRecordCount:
+            return "the number of records";
+        case detail::LengthPrefixedFault::kNameLength:
+            return "the length of the name of " + TagName(fault);
+        case detail::LengthPrefixedFault::kValueLength:
+            return "the length of the value of " + TagName(fault);
+    }
+    return "?";
+}
+
+std::string Describe(const detail::LengthPrefixedFault& fault) {
+    const std::string field = FieldName(fault);
+    std::string problem;
+    switch (fault.problem) {
+        case detail::LengthPrefixedFault::kTextEnds:
+            problem = "the text ends where " + field + " should stand";
+            break;
+        case detail::LengthPrefixedFault::kNotDigits:
+            problem = field + " is not three digits";
+            break;
+        case detail::LengthPrefixedFault::kNotVersion1:
+        case detail::LengthPrefixedFault::kNegative:
+            problem = field + " is " + std::to_string(fault.number) + ", not " +
+                      (fault.problem == detail::LengthPrefixedFault::kNegative ? "a count" : "1");
+            break;
+        case detail::LengthPrefixedFault::kPastTheText:
+            problem = field + " is " + std::to_string(fault.number) + ", but only " +
+                      std::to_string(fault.available) + " bytes follow";
+            break;
+    }
+    return "at byte " + std::to_string(fault.position) + ", " + problem;
+}
 
 bool StartsWithHeaderField(std::string_view text) {
     if (text.empty() || !IsLetter(text[0])) {
         return false;
     }
     std::size_t i = 1;
-    while (i < text.size() && IsFieldNameChar(text[i])) {
+    while (i < text.size() && mime::IsFieldNameByte(text[i])) {
         ++i;
     }
     return i < text.size() && text[i] == ':';
@@ -149,7 +88,7 @@ bool StartsWithJsonObject(std::string_view text) {
         text.remove_prefix(3);
     }
     for (char c : text) {
-        if (!IsBlank(c)) {
+        if (!detail::IsCSpace(c)) {
             return c == '{';
         }
     }
@@ -195,12 +134,19 @@ const char* FormDescription(Form form) {
     return "?";
 }
 
+bool OnlyBlanks(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), detail::IsCSpace);
+}
+
 bool CheckIaListBlock(std::string_view text, std::size_t& end, std::string& problem) {
-    IaWalker walker(text);
-    const bool ok = walker.List();
-    end = walker.position();
-    problem = walker.problem();
-    return ok;
+    detail::LengthPrefixedReader reader(text.data(), text.size(),
+                                        detail::LengthPrefixedReader::Numbers::kThreeDigits);
+    SkippedTags skipped;
+    const ZuLong result = reader.ReadListBlock(
+        skipped, [&](detail::LengthPrefixedReader& at) { return at.ReadBlockStart(skipped); });
+    end = reader.Position();
+    problem = ZU_SUCCEEDED(result) ? std::string() : Describe(reader.Fault());
+    return ZU_SUCCEEDED(result);
 }
 
 std::vector<Form> DetectForms(std::string_view text) {
@@ -227,7 +173,8 @@ namespace {
 
 // Why a text that starts like a length-prefixed block is none.
 std::string IaHint(std::string_view text) {
-    if (text.size() < kFieldWidth || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2])) {
+    if (text.size() < detail::kNumberFieldWidth || !IsDigit(text[0]) || !IsDigit(text[1]) ||
+        !IsDigit(text[2])) {
         return std::string();
     }
     std::size_t end = 0;

@@ -24,8 +24,12 @@ std::optional<Form> ParseFormName(std::string_view name);
 // What a user reads in messages, e.g. "a length-prefixed block".
 const char* FormDescription(Form form);
 
-// Walks a length-prefixed list block as the library writes it: three-digit fields, every
-// length within the text. `end` receives where the block ends, `problem` what is wrong.
+// Whether `text` holds nothing but white space (as isspace takes it in the "C" locale).
+bool OnlyBlanks(std::string_view text);
+
+// Walks a length-prefixed list block as the library's decoders do, but with its fields only as
+// Encode writes them, three digits each: every length within the text, which a NUL ends.
+// `end` receives where the block ends, `problem` what is wrong.
 bool CheckIaListBlock(std::string_view text, std::size_t& end, std::string& problem);
 
 // Every form that `text` may be, in the order of the enumeration:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "byte_escape.h"
+#include "encoders/encoder_ia_without_lookup.h"
 #include "json_form.h"
 #include "list_faults.h"
 
@@ -19,10 +20,6 @@ std::vector<char> WritableCopy(const std::string& text) {
     std::vector<char> copy(text.begin(), text.end());
     copy.push_back('\0');
     return copy;
-}
-
-bool OnlyBlanks(const std::string& text, std::size_t from) {
-    return text.find_first_not_of(" \t\r\n\f\v", from) == std::string::npos;
 }
 
 // Fails unless the library can take `text` as a NUL-terminated text with a 32-bit size.
@@ -67,7 +64,7 @@ Status ReadTags(const std::string& text, CZuAttachmentInfoList& list, std::strin
 }
 
 Status ReadIa(const std::string& text, CZuAttachmentInfoList& list) {
-    ToolEncoderIA encoder;
+    detail::EncoderIAWithoutLookup encoder;
     auto size = static_cast<ZuULong>(text.size());
     const ZuLong result = encoder.Decode(&size, text.c_str(), &list);
     if (result != S_OK) {
@@ -80,7 +77,7 @@ Status ReadIa(const std::string& text, CZuAttachmentInfoList& list) {
         }
         return LibraryFail(ExitStatus::BadInput, result, problem);
     }
-    if (!OnlyBlanks(text, size)) {
+    if (!OnlyBlanks(std::string_view(text).substr(size))) {
         return Fail(ExitStatus::BadInput, "the length-prefixed block ends at byte " +
                                               std::to_string(size) + ", but more text follows");
     }
@@ -135,7 +132,7 @@ Status WriteTags(CZuAttachmentInfoList& list, std::string& text) {
 }
 
 Status WriteIa(CZuAttachmentInfoList& list, std::string& text) {
-    ToolEncoderIA encoder;
+    detail::EncoderIAWithoutLookup encoder;
     TextResult block = Encode(encoder, list);
     const ZuLong result = block.result;
     if (result != S_OK) {
@@ -175,11 +172,6 @@ std::string TagOr(const char* value, ZuLong result) {
 }
 
 }  // namespace
-
-ZuLong ToolEncoderIA::QueryMIMEInfo(ZuULong, const unsigned char*, unsigned char*, ZuULong,
-                                    ZuULong*) {
-    return E_NOTIMPL;
-}
 
 Status ReadList(Form form, const std::string& text, CZuAttachmentInfoList& list,
                 std::string* rest) {

@@ -13,13 +13,6 @@
 
 namespace zuattach::cli {
 
-// CZuEncoderIA leaves QueryMIMEInfo pure; the tool's length-prefixed work looks up nothing.
-class ToolEncoderIA final : public CZuEncoderIA {
-  public:
-    ZuLong QueryMIMEInfo(ZuULong kind, const unsigned char* key, unsigned char* buffer,
-                         ZuULong capacity, ZuULong* needed) override;
-};
-
 // Reads `text` in `form` into `list`. For the tag form, `rest` (when given) receives the text
 // with the tag block cut out.
 Status ReadList(Form form, const std::string& text, CZuAttachmentInfoList& list,

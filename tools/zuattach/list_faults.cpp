@@ -3,11 +3,11 @@
 #include <unordered_map>
 
 #include "byte_escape.h"
+#include "encoders/length_prefixed.h"
+#include "mime/field_rules.h"
 
 namespace zuattach::cli {
 namespace {
-
-constexpr unsigned long kIaLargest = 999;
 
 std::string Quoted(const char* value) {
     return "'" + Printable(value) + "'";
@@ -37,44 +37,6 @@ void ForEachTag(CZuAttachmentInfoList& list, Visit visit) {
             visit(Attachment(i), name, value);
         }
     }
-}
-
-bool IsWhiteSpace(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// What a header field body may hold: no control bytes but tab, and line breaks only as CR LF
-// folds that go on with white space and more text.
-bool IsFieldBody(const char* value) {
-    bool foldNeedsText = false;
-    for (const char* p = value; *p != '\0'; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '\r') {
-            if (foldNeedsText || p[1] != '\n' || !IsWhiteSpace(p[2])) {
-                return false;
-            }
-            foldNeedsText = true;
-            p += 2;
-        } else if ((c < 32 && c != '\t') || c == 127) {
-            return false;
-        } else if (!IsWhiteSpace(*p)) {
-            foldNeedsText = false;
-        }
-    }
-    return !foldNeedsText;
-}
-
-bool IsFieldName(const char* name) {
-    if (*name == '\0') {
-        return false;
-    }
-    for (; *name != '\0'; ++name) {
-        const auto c = static_cast<unsigned char>(*name);
-        if (c <= ' ' || c >= 0x7F || c == ':') {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -128,13 +90,13 @@ std::vector<ListFault> FindValidationFaults(CZuAttachmentInfoList& list) {
 std::string FindIaLimitFault(CZuAttachmentInfoList& list) {
     ZuULong count = 0;
     list.GetNumAttachmentItems(&count);
-    if (count > kIaLargest) {
+    if (count > detail::kNumberFieldMax) {
         return "the list has " + std::to_string(count) +
                " attachments; the length-prefixed form holds at most 999";
     }
     ZuULong tags = 0;
     list.GetNumTags(&tags);
-    if (tags > kIaLargest) {
+    if (tags > detail::kNumberFieldMax) {
         return "the list has " + std::to_string(tags) +
                " list tags; the length-prefixed form holds at most 999";
     }
@@ -142,7 +104,7 @@ std::string FindIaLimitFault(CZuAttachmentInfoList& list) {
         CZuAttachmentInfo* record = nullptr;
         list.GetAttachment(i, &record);
         record->GetNumTags(&tags);
-        if (tags > kIaLargest) {
+        if (tags > detail::kNumberFieldMax) {
             return Attachment(i) + " has " + std::to_string(tags) +
                    " tags; the length-prefixed form holds at most 999";
         }
@@ -154,9 +116,9 @@ std::string FindIaLimitFault(CZuAttachmentInfoList& list) {
         if (!fault.empty()) {
             return;
         }
-        if (n.size() > kIaLargest) {
+        if (n.size() > detail::kNumberFieldMax) {
             fault = owner + " has a tag name of " + std::to_string(n.size()) + " bytes";
-        } else if (v.size() > kIaLargest) {
+        } else if (v.size() > detail::kNumberFieldMax) {
             fault =
                 owner + " has a value of " + std::to_string(v.size()) + " bytes in " + Printable(n);
         }
@@ -173,10 +135,10 @@ std::string FindMimeHeaderFault(CZuAttachmentInfoList& list) {
         if (!fault.empty()) {
             return;
         }
-        if (!IsFieldName(name)) {
+        if (mime::FieldNameLength(name) < 0) {
             fault = owner + " has the tag name " + Quoted(name) +
                     ", which is no MIME header field name";
-        } else if (!IsFieldBody(value)) {
+        } else if (mime::FieldBodyLength(value) < 0) {
             fault = "the value of " + Printable(name) + " in " + owner + " (" + Quoted(value) +
                     ") holds a line break or control byte, which a MIME header field cannot "
                     "carry";
