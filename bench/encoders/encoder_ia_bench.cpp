@@ -11,23 +11,16 @@
 
 namespace {
 
-class Encoder : public CZuEncoderIA {
-  public:
-    ZuLong QueryMIMEInfo(ZuULong, const unsigned char*, unsigned char*, ZuULong,
-                         ZuULong*) override {
-        return E_NOTIMPL;
-    }
-};
-
-using zuattach::test::BuildList;
+using zuattach::test::EncoderIAWithoutLookup;
+using zuattach::test::Fill;
 using zuattach::test::ListContent;
 using zuattach::test::MakeContent;
 using zuattach::test::Report;
 
 std::string EncodeContent(const ListContent& content) {
     CZuAttachmentInfoList list;
-    BuildList(content, list);
-    Encoder encoder;
+    Fill(list, content);
+    EncoderIAWithoutLookup encoder;
     ZuULong size = 0;
     char probe[1];
     encoder.Encode(&list, &size, probe);
@@ -39,10 +32,10 @@ std::string EncodeContent(const ListContent& content) {
 void BM_IAListEncode(benchmark::State& state) {
     const ListContent content = MakeContent(static_cast<int>(state.range(0)));
     CZuAttachmentInfoList list;
-    BuildList(content, list);
+    Fill(list, content);
     const std::string encoded = EncodeContent(content);
     std::vector<char> buffer(encoded.size() + 16 + 2 * content.records.size());
-    Encoder encoder;
+    EncoderIAWithoutLookup encoder;
     for (auto _ : state) {
         ZuULong size = static_cast<ZuULong>(buffer.size());
         benchmark::DoNotOptimize(encoder.Encode(&list, &size, buffer.data()));
@@ -53,7 +46,7 @@ void BM_IAListEncode(benchmark::State& state) {
 void BM_IAListDecode(benchmark::State& state) {
     const ListContent content = MakeContent(static_cast<int>(state.range(0)));
     const std::string encoded = EncodeContent(content);
-    Encoder encoder;
+    EncoderIAWithoutLookup encoder;
     for (auto _ : state) {
         CZuAttachmentInfoList list;
         ZuULong size = 1;
@@ -68,7 +61,7 @@ void BM_IAListDecodeFloor(benchmark::State& state) {
     const std::string encoded = EncodeContent(content);
     for (auto _ : state) {
         CZuAttachmentInfoList list;
-        BuildList(content, list);
+        Fill(list, content);
         benchmark::DoNotOptimize(list);
     }
     Report(state, encoded.size(), content.records.size());

@@ -13,13 +13,13 @@
 
 namespace {
 
-using zuattach::test::BuildList;
+using zuattach::test::Fill;
 using zuattach::test::ListContent;
 using zuattach::test::MakeContent;
 
 std::string EncodeContent(const ListContent& content) {
     CZuAttachmentInfoList list;
-    BuildList(content, list);
+    Fill(list, content);
     CZuEncoderMIME encoder;
     std::vector<char> buffer(content.records.size() * 512 + 4096);
     ZuULong size = static_cast<ZuULong>(buffer.size());
@@ -34,7 +34,7 @@ void BM_DataModelFloor(benchmark::State& state) {
     const size_t length = EncodeContent(content).size();
     for (auto _ : state) {
         CZuAttachmentInfoList list;
-        BuildList(content, list);
+        Fill(list, content);
         benchmark::DoNotOptimize(list);
     }
     zuattach::test::Report(state, length, static_cast<std::size_t>(state.range(0)));
@@ -43,7 +43,7 @@ void BM_DataModelFloor(benchmark::State& state) {
 void BM_MimeListEncode(benchmark::State& state) {
     const ListContent content = MakeContent(static_cast<int>(state.range(0)));
     CZuAttachmentInfoList list;
-    BuildList(content, list);
+    Fill(list, content);
     CZuEncoderMIME encoder;
     const size_t length = EncodeContent(content).size();
     std::vector<char> buffer(length + 1);
@@ -76,7 +76,7 @@ void BM_MimeListDecode(benchmark::State& state) {
 void BM_ValidateAttachmentList(benchmark::State& state) {
     const ListContent content = MakeContent(static_cast<int>(state.range(0)));
     CZuAttachmentInfoList list;
-    BuildList(content, list);
+    Fill(list, content);
     CZuEncoderMIME encoder;
     for (auto _ : state) {
         if (encoder.ValidateAttachmentList(&list) != S_OK) {

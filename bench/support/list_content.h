@@ -1,5 +1,5 @@
-// The list the encoder benchmarks measure, and the floor they are measured against: the same
-// list built through the data model's public calls alone.
+// The list the encoder benchmarks measure. The floor they are measured against is the same
+// list built through the data model's public calls alone (Fill).
 #ifndef ZU_BENCH_SUPPORT_LIST_CONTENT_H
 #define ZU_BENCH_SUPPORT_LIST_CONTENT_H
 
@@ -9,17 +9,10 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "support/list_support.h"
 
 namespace zuattach::test {
-
-using Tags = std::vector<std::pair<std::string, std::string>>;
-
-struct ListContent {
-    Tags listTags;
-    std::vector<Tags> records;
-};
 
 // The tags of a list of `count` six-tag records, as a mail client would fill them.
 inline ListContent MakeContent(int count) {
@@ -38,20 +31,6 @@ inline ListContent MakeContent(int count) {
              {"X-ZU-Local-Name", "C:\\Mail\\Attachments\\report" + n + ".pdf"}});
     }
     return content;
-}
-
-// A record per entry, AddTag per tag, AddAttachment: the floor of every decoder.
-inline void BuildList(const ListContent& content, CZuAttachmentInfoList& list) {
-    for (const auto& [name, value] : content.listTags) {
-        list.AddTag(name.c_str(), value.c_str());
-    }
-    for (const Tags& tags : content.records) {
-        CZuAttachmentInfo record;
-        for (const auto& [name, value] : tags) {
-            record.AddTag(name.c_str(), value.c_str());
-        }
-        list.AddAttachment(record, nullptr);
-    }
 }
 
 // Bytes per second of the encoded text and records per second.

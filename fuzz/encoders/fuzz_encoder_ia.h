@@ -8,19 +8,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
-namespace zuattach::test {
+#include "support/list_support.h"
 
-// CZuEncoderIA leaves QueryMIMEInfo pure.
-class Encoder : public CZuEncoderIA {
-  public:
-    ZuLong QueryMIMEInfo(ZuULong, const unsigned char*, unsigned char*, ZuULong,
-                         ZuULong*) override {
-        return E_NOTIMPL;
-    }
-};
+namespace zuattach::test {
 
 // The input up to its first NUL, as an exact heap copy, so that AddressSanitizer sees a read
 // past the NUL.
@@ -44,23 +36,9 @@ class ExactText {
     char* m_text;
 };
 
-using Tags = std::vector<std::pair<std::string, std::string>>;
-
-template <typename Object>
-Tags TagsOf(Object& object) {
-    Tags tags;
-    object.ResetTagIterator();
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (object.GetNextTag(&name, &value) == S_OK) {
-        tags.emplace_back(name, value);
-    }
-    return tags;
-}
-
 // Encodes `object`; false when the encoder refuses it.
 template <typename Object>
-bool Encode(Encoder& encoder, Object& object, std::string& text) {
+bool Encode(EncoderIAWithoutLookup& encoder, Object& object, std::string& text) {
     ZuULong size = 0;
     char probe[1];
     if (encoder.Encode(&object, &size, probe) != TYPE_E_BUFFERTOOSMALL) {

@@ -8,7 +8,7 @@ namespace {
 using Operation = ZuLong (CZuEncoderIA::*)(ZuULong, const char*, ZuULong*, char*);
 
 void Check(Operation operation, const zuattach::test::ExactText& text, ZuULong capacity) {
-    zuattach::test::Encoder encoder;
+    zuattach::test::EncoderIAWithoutLookup encoder;
     // Exactly the capacity, so that AddressSanitizer sees a write beyond it.
     std::vector<char> buffer(capacity, 'x');
     ZuULong size = capacity;

@@ -2,23 +2,9 @@
 // NUL, reports no more than the text holds, and what it read encodes and decodes back alike.
 #include "fuzz_encoder_ia.h"
 
-namespace {
-
-std::vector<zuattach::test::Tags> RecordsOf(CZuAttachmentInfoList& list) {
-    std::vector<zuattach::test::Tags> records;
-    list.ResetAttachmentIterator();
-    CZuAttachmentInfo* record = nullptr;
-    while (list.GetNextAttachment(&record) == S_OK) {
-        records.push_back(zuattach::test::TagsOf(*record));
-    }
-    return records;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const zuattach::test::ExactText text(data, size);
-    zuattach::test::Encoder encoder;
+    zuattach::test::EncoderIAWithoutLookup encoder;
     CZuAttachmentInfoList list;
     ZuULong read = 1;
     if (encoder.Decode(&read, text.get(), &list) != S_OK) {
@@ -37,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (encoder.Decode(&readAgain, encoded.c_str(), &again) != S_OK ||
         readAgain != encoded.size() ||
         zuattach::test::TagsOf(again) != zuattach::test::TagsOf(list) ||
-        RecordsOf(again) != RecordsOf(list)) {
+        zuattach::test::RecordsOf(again) != zuattach::test::RecordsOf(list)) {
         __builtin_trap();
     }
     return 0;

@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const zuattach::test::ExactText text(data, size);
-    zuattach::test::Encoder encoder;
+    zuattach::test::EncoderIAWithoutLookup encoder;
     CZuAttachmentInfo record;
     ZuULong read = 1;
     if (encoder.Decode(&read, text.get(), &record) != S_OK) {

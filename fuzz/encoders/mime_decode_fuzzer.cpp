@@ -11,34 +11,31 @@
 #include <vector>
 
 #include "mime/dw_entity.h"
+#include "support/list_support.h"
 
 namespace {
 
-using Tags = std::vector<std::pair<std::string, std::string>>;
+using zuattach::test::RecordsOf;
+using zuattach::test::Tags;
+using zuattach::test::TagsOf;
 
 std::string WithoutLeadingWhiteSpace(const std::string& value) {
     size_t start = value.find_first_not_of(" \t");
     return start == std::string::npos ? std::string() : value.substr(start);
 }
 
-template <typename Tagged>
-Tags TagsOf(Tagged& tagged, bool trimmed = true) {
-    Tags tags;
-    tagged.ResetTagIterator();
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (tagged.GetNextTag(&name, &value) == S_OK) {
-        tags.emplace_back(name, trimmed ? WithoutLeadingWhiteSpace(value) : value);
+// The tags, each value without the white space at its start.
+Tags Trimmed(Tags tags) {
+    for (auto& tag : tags) {
+        tag.second = WithoutLeadingWhiteSpace(tag.second);
     }
     return tags;
 }
 
-std::vector<Tags> RecordsOf(CZuAttachmentInfoList& list, bool trimmed = true) {
-    std::vector<Tags> records;
-    list.ResetAttachmentIterator();
-    CZuAttachmentInfo* record = nullptr;
-    while (list.GetNextAttachment(&record) == S_OK) {
-        records.push_back(TagsOf(*record, trimmed));
+std::vector<Tags> TrimmedRecordsOf(CZuAttachmentInfoList& list) {
+    std::vector<Tags> records = RecordsOf(list);
+    for (Tags& record : records) {
+        record = Trimmed(record);
     }
     return records;
 }
@@ -74,8 +71,8 @@ void CheckAgainstWholeParse(const std::string& text, CZuAttachmentInfoList& list
         StoreFields(message.Body().BodyPartAt(i).Headers(), record);
         expected.AddAttachment(record, nullptr);
     }
-    Check(TagsOf(list, false) == TagsOf(expected, false));
-    Check(RecordsOf(list, false) == RecordsOf(expected, false));
+    Check(TagsOf(list) == TagsOf(expected));
+    Check(RecordsOf(list) == RecordsOf(expected));
 }
 
 void CheckReencoding(CZuEncoderMIME& encoder, CZuAttachmentInfoList& list) {
@@ -89,9 +86,9 @@ void CheckReencoding(CZuEncoderMIME& encoder, CZuAttachmentInfoList& list) {
     CZuAttachmentInfoList again;
     ZuULong one = 1;
     Check(encoder.Decode(&one, buffer.data(), &again) == S_OK);
-    Check(RecordsOf(again) == RecordsOf(list));
-    Tags before = TagsOf(list);
-    Tags after = TagsOf(again);
+    Check(TrimmedRecordsOf(again) == TrimmedRecordsOf(list));
+    Tags before = Trimmed(TagsOf(list));
+    Tags after = Trimmed(TagsOf(again));
     for (const auto& tag : before) {
         bool found = false;
         for (const auto& other : after) {

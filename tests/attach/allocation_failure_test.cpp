@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/failing_allocator.h"
+#include "support/list_support.h"
 #include "zuattach/attachment_info_list.h"
 
 namespace {
@@ -17,30 +18,8 @@ namespace {
 // How many allocations the operation under test may make before one fails.
 long g_budget = -1;
 
-using Tags = std::vector<std::pair<std::string, std::string>>;
-
-template <typename Walkable>
-Tags Walk(Walkable& object) {
-    Tags walked;
-    object.ResetTagIterator();
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (object.GetNextTag(&name, &value) == S_OK) {
-        walked.emplace_back(name, value);
-    }
-    return walked;
-}
-
-Tags Walk(CZuTagList& tags) {
-    Tags walked;
-    tags.ResetIterator();
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (tags.GetNextTag(&name, &value) == S_OK) {
-        walked.emplace_back(name, value);
-    }
-    return walked;
-}
+using zuattach::test::Tags;
+using zuattach::test::TagsOf;
 
 // Runs `operation` with the n-th allocation inside its Attempt failing, for n = 0, 1, ...
 // until it gets through without a failure. Returns how many runs ended in bad_alloc.
@@ -99,7 +78,7 @@ TEST_F(AllocationFailure, ReplacingAddTagKeepsTheOldValue) {
             for (int i = 0; i < extraTags; ++i) {
                 ASSERT_EQ(S_OK, tags.AddTag(("X" + std::to_string(i)).c_str(), "x"));
             }
-            const Tags before = Walk(tags);
+            const Tags before = TagsOf(tags);
             ASSERT_EQ(S_OK, tags.ResetIterator());
             const char* name = nullptr;
             const char* value = nullptr;
@@ -114,7 +93,7 @@ TEST_F(AllocationFailure, ReplacingAddTagKeepsTheOldValue) {
                     ASSERT_EQ(S_OK, next);
                     EXPECT_STREQ("X0", name);
                 }
-                EXPECT_EQ(before, Walk(tags));
+                EXPECT_EQ(before, TagsOf(tags));
             } else {
                 const char* stored = nullptr;
                 ASSERT_EQ(S_OK, tags.GetTag("A", &stored));
@@ -131,12 +110,12 @@ TEST_F(AllocationFailure, GrowingPastTheInlineTagsKeepsEveryTag) {
         for (int i = 0; i < 10; ++i) {
             ASSERT_EQ(S_OK, tags.AddTag(("T" + std::to_string(i)).c_str(), "t"));
         }
-        const Tags before = Walk(tags);
+        const Tags before = TagsOf(tags);
         Attempt(threw, [&] { tags.AddTag("T99", "the eleventh tag"); });
         if (threw) {
-            EXPECT_EQ(before, Walk(tags));
+            EXPECT_EQ(before, TagsOf(tags));
         } else {
-            EXPECT_EQ(11u, Walk(tags).size());
+            EXPECT_EQ(11u, TagsOf(tags).size());
         }
     });
     EXPECT_GT(failures, 0);
@@ -159,13 +138,13 @@ TEST_F(AllocationFailure, TagListAssignmentAndRebindingChangeNothing) {
         });
         const char* value = nullptr;
         if (threw) {
-            const Tags walked = Walk(target);
+            const Tags walked = TagsOf(target);
             // Either nothing happened yet, or the assignment went through whole.
             if (walked.size() == 1) {
                 EXPECT_EQ(S_OK, target.GetTag(ZuLong{0}, &value));
                 EXPECT_EQ(E_UNEXPECTED, target.GetTag(ZuLong{1}, &value));
             } else {
-                EXPECT_EQ(Walk(source), walked);
+                EXPECT_EQ(TagsOf(source), walked);
                 EXPECT_EQ(E_UNEXPECTED, target.GetTag(ZuLong{2}, &value));
             }
         }
@@ -215,14 +194,14 @@ TEST_F(AllocationFailure, ListAssignmentChangesNothing) {
         ASSERT_EQ(S_OK, list.SetReferenceID_POP3("pop"));
         CZuAttachmentInfo* held = nullptr;
         ASSERT_EQ(S_OK, list.GetAttachment(0, &held));
-        const Tags heldTags = Walk(*held);
+        const Tags heldTags = TagsOf(*held);
         Attempt(threw, [&] { list = source; });
         ZuULong count = 0;
         ASSERT_EQ(S_OK, list.GetNumAttachmentItems(&count));
         const char* value = nullptr;
         if (threw) {
             EXPECT_EQ(1u, count);
-            EXPECT_EQ(heldTags, Walk(*held));  // still the list's record, still valid
+            EXPECT_EQ(heldTags, TagsOf(*held));  // still the list's record, still valid
             EXPECT_EQ(S_OK, list.GetReferenceID_POP3(&value));
             EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, list.GetReferenceID_Native(&value));
         } else {

@@ -4,34 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/list_support.h"
 #include "zuattach/attachment_info_list.h"
 
 namespace {
 
 using ListIds = CZuAttachmentInfoList::ZUAIL_TAG_IDS;
-using Tags = std::vector<std::pair<std::string, std::string>>;
-
-Tags WalkRecord(CZuAttachmentInfo& record) {
-    Tags walked;
-    EXPECT_EQ(S_OK, record.ResetTagIterator());
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (record.GetNextTag(&name, &value) == S_OK) {
-        walked.emplace_back(name, value);
-    }
-    return walked;
-}
-
-Tags WalkListTags(CZuAttachmentInfoList& list) {
-    Tags walked;
-    EXPECT_EQ(S_OK, list.ResetTagIterator());
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (list.GetNextTag(&name, &value) == S_OK) {
-        walked.emplace_back(name, value);
-    }
-    return walked;
-}
+using zuattach::test::Tags;
+using zuattach::test::TagsOf;
 
 ZuULong Count(CZuAttachmentInfoList& list) {
     ZuULong count = 12345;
@@ -337,7 +317,8 @@ TEST(AttachmentInfoList, ListTagsWalkInByteOrderAndHoldNumbers) {
                            {"X-ZU-ReferenceID_IMAP4", "4294967295"},
                            {"X-ZU-ReferenceID_Internet", "net"},
                            {"X-ZU-ReferenceID_POP3", "pop"}};
-    EXPECT_EQ(expected, WalkListTags(list));
+    ASSERT_EQ(S_OK, list.ResetTagIterator());
+    EXPECT_EQ(expected, TagsOf(list));
     const char* value = nullptr;
     ASSERT_EQ(S_OK, list.GetReferenceID_IMAP4(&value));
     EXPECT_STREQ("4294967295", value);
@@ -385,9 +366,9 @@ void ExpectSameContent(CZuAttachmentInfoList& a, CZuAttachmentInfoList& b) {
         ASSERT_EQ(S_OK, a.GetAttachment(i, &ra));
         ASSERT_EQ(S_OK, b.GetAttachment(i, &rb));
         EXPECT_NE(ra, rb);
-        EXPECT_EQ(WalkRecord(*ra), WalkRecord(*rb));
+        EXPECT_EQ(TagsOf(*ra), TagsOf(*rb));
     }
-    EXPECT_EQ(WalkListTags(a), WalkListTags(b));
+    EXPECT_EQ(TagsOf(a), TagsOf(b));
 }
 
 void ExpectIndependent(CZuAttachmentInfoList& source, CZuAttachmentInfoList& copy) {
@@ -397,7 +378,7 @@ void ExpectIndependent(CZuAttachmentInfoList& source, CZuAttachmentInfoList& cop
         ASSERT_EQ(S_OK, source.GetAttachment(i, &record));
         ASSERT_EQ(S_OK, snapshot.AddAttachment(*record, nullptr));
     }
-    const Tags sourceTags = WalkListTags(source);
+    const Tags sourceTags = TagsOf(source);
 
     CZuAttachmentInfo* record = nullptr;
     ASSERT_EQ(S_OK, copy.GetAttachment(1, &record));
@@ -413,9 +394,9 @@ void ExpectIndependent(CZuAttachmentInfoList& source, CZuAttachmentInfoList& cop
         CZuAttachmentInfo* kept = nullptr;
         ASSERT_EQ(S_OK, source.GetAttachment(i, &original));
         ASSERT_EQ(S_OK, snapshot.GetAttachment(i, &kept));
-        EXPECT_EQ(WalkRecord(*kept), WalkRecord(*original));
+        EXPECT_EQ(TagsOf(*kept), TagsOf(*original));
     }
-    EXPECT_EQ(sourceTags, WalkListTags(source));
+    EXPECT_EQ(sourceTags, TagsOf(source));
 }
 
 TEST(AttachmentInfoList, CopyConstructionIsDeepAndRewound) {

@@ -4,22 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/list_support.h"
 #include "zuattach/attachment_info.h"
 
 namespace {
 
 using Ids = CZuAttachmentInfo::ZUAI_TAG_IDS;
-
-std::vector<std::pair<std::string, std::string>> Walk(CZuAttachmentInfo& record) {
-    std::vector<std::pair<std::string, std::string>> walked;
-    EXPECT_EQ(S_OK, record.ResetTagIterator());
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (record.GetNextTag(&name, &value) == S_OK) {
-        walked.emplace_back(name, value);
-    }
-    return walked;
-}
+using zuattach::test::Tags;
+using zuattach::test::TagsOf;
 
 ZuULong Count(CZuAttachmentInfo& record) {
     ZuULong count = 12345;
@@ -169,16 +161,16 @@ TEST(AttachmentInfo, WalksPredefinedAndFreeTagsInByteOrder) {
     ASSERT_EQ(S_OK, record.AddTag("X-Free", "f"));
     ASSERT_EQ(S_OK, record.SetAttachmentID("<id>"));
     ASSERT_EQ(S_OK, record.SetDisplayName("a.txt"));
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Content-Description", "a.txt"},
-        {"Content-ID", "<id>"},
-        {"Content-Type", "text/plain"},
-        {"X-Free", "f"},
-        {"X-ZU-Content-Date", "4"},
-        {"X-ZU-Content-Size", "3"},
-        {"X-ZU-Local-Name", "C:\\tmp\\a.txt"},
-        {"x-lower", "l"}};
-    EXPECT_EQ(expected, Walk(record));
+    const Tags expected = {{"Content-Description", "a.txt"},
+                           {"Content-ID", "<id>"},
+                           {"Content-Type", "text/plain"},
+                           {"X-Free", "f"},
+                           {"X-ZU-Content-Date", "4"},
+                           {"X-ZU-Content-Size", "3"},
+                           {"X-ZU-Local-Name", "C:\\tmp\\a.txt"},
+                           {"x-lower", "l"}};
+    ASSERT_EQ(S_OK, record.ResetTagIterator());
+    EXPECT_EQ(expected, TagsOf(record));
 }
 
 TEST(AttachmentInfo, RemoveAllTagsKeepsTheBindings) {
@@ -203,7 +195,7 @@ CZuAttachmentInfo MakeSample() {
 }
 
 void ExpectIndependentCopy(CZuAttachmentInfo& source, CZuAttachmentInfo& copy) {
-    EXPECT_EQ(Walk(source), Walk(copy));
+    EXPECT_EQ(TagsOf(source), TagsOf(copy));
     const char* value = nullptr;
     ASSERT_EQ(S_OK, copy.GetAttachmentID(&value));
     EXPECT_STREQ("<part1@example.org>", value);

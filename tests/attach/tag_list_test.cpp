@@ -8,21 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/list_support.h"
 #include "zuattach/tag_list.h"
 
 namespace {
 
-// Every tag of a list, walked with its cursor from the start.
-std::vector<std::pair<std::string, std::string>> Walk(CZuTagList& tags) {
-    std::vector<std::pair<std::string, std::string>> walked;
-    EXPECT_EQ(S_OK, tags.ResetIterator());
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (tags.GetNextTag(&name, &value) == S_OK) {
-        walked.emplace_back(name, value);
-    }
-    return walked;
-}
+using zuattach::test::TagsOf;
 
 std::string Value(CZuTagList& tags, const char* name) {
     const char* value = nullptr;
@@ -177,9 +168,8 @@ TEST(TagList, ArgumentChecksInOrderAndFailuresChangeNothing) {
         // The cursor did not move and the tags are intact.
         ASSERT_EQ(S_OK, tags.GetNextTag(&name, &value));
         EXPECT_STREQ("B", name);
-        const std::vector<std::pair<std::string, std::string>> expected = {
-            {"A", "a"}, {"B", "b"}, {"C", "c"}};
-        EXPECT_EQ(expected, Walk(tags));
+        const zuattach::test::Tags expected = {{"A", "a"}, {"B", "b"}, {"C", "c"}};
+        EXPECT_EQ(expected, TagsOf(tags));
         EXPECT_EQ("b", Value(tags, "B"));
         const char* bound = nullptr;
         EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, tags.GetTag(ZuLong{2}, &bound));
@@ -193,7 +183,7 @@ TEST(TagList, WalksInByteOrder) {
         ASSERT_EQ(S_OK, tags.AddTag(name, name));
     }
     std::vector<std::string> names;
-    for (const auto& tag : Walk(tags)) {
+    for (const auto& tag : TagsOf(tags)) {
         names.push_back(tag.first);
     }
     EXPECT_EQ((std::vector<std::string>{"A", "B", "a", "ab", "b"}), names);
@@ -216,14 +206,14 @@ TEST(TagList, WalkOfRandomNamesYieldsEveryTagOnceInUnsignedByteOrder) {
             ASSERT_EQ(S_OK, tags.AddTag(name.c_str(), value.c_str()));
             model[name] = value;
         }
-        std::vector<std::pair<std::string, std::string>> expected(model.begin(), model.end());
+        zuattach::test::Tags expected(model.begin(), model.end());
         std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
             return std::lexicographical_compare(
                 a.first.begin(), a.first.end(), b.first.begin(), b.first.end(), [](char x, char y) {
                     return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
                 });
         });
-        EXPECT_EQ(expected, Walk(tags));
+        EXPECT_EQ(expected, TagsOf(tags));
         EXPECT_EQ(model.size(), Count(tags));
     }
 }
@@ -233,7 +223,7 @@ TEST(TagList, HighBytesSortAfterAscii) {
     ASSERT_EQ(S_OK, tags.AddTag("\xC3\xA9", "e-acute"));
     ASSERT_EQ(S_OK, tags.AddTag("z", "z"));
     ASSERT_EQ(S_OK, tags.AddTag("\x7F", "del"));
-    const auto walked = Walk(tags);
+    const auto walked = TagsOf(tags);
     ASSERT_EQ(3u, walked.size());
     EXPECT_EQ("z", walked[0].first);
     EXPECT_EQ("\x7F", walked[1].first);
@@ -530,7 +520,7 @@ CZuTagList MakeSample() {
 }
 
 void ExpectCopyOfSample(CZuTagList& source, CZuTagList& copy) {
-    EXPECT_EQ(Walk(source), Walk(copy));
+    EXPECT_EQ(TagsOf(source), TagsOf(copy));
     // The bindings came along.
     const char* value = nullptr;
     ASSERT_EQ(S_OK, copy.GetTag(ZuLong{-4}, &value));
@@ -657,7 +647,7 @@ TEST(TagList, RandomChangesMatchAnOrderedMapAndCopiesKeepTheirState) {
         }
         ASSERT_EQ(model.size(), Count(tags));
         if (step % 97 == 0) {
-            auto walked = Walk(tags);
+            auto walked = TagsOf(tags);
             std::map<std::string, std::string> asMap(walked.begin(), walked.end());
             ASSERT_EQ(model, asMap);
             ASSERT_EQ(model.size(), walked.size());
@@ -671,7 +661,7 @@ TEST(TagList, RandomChangesMatchAnOrderedMapAndCopiesKeepTheirState) {
         }
     }
     for (auto& [copy, snapshot] : copies) {
-        auto walked = Walk(copy);
+        auto walked = TagsOf(copy);
         EXPECT_EQ(snapshot, (std::map<std::string, std::string>(walked.begin(), walked.end())));
     }
 }
@@ -711,7 +701,7 @@ TEST(TagList, ReplacingInTheTreeFormKeepsOtherPointersAndOrder) {
     ASSERT_EQ(S_OK, tags.AddTag("K101", "new"));
     ASSERT_EQ(S_OK, tags.RemoveTag("K139"));
     EXPECT_STREQ("K120", kept);
-    const auto walked = Walk(tags);
+    const auto walked = TagsOf(tags);
     ASSERT_EQ(39u, walked.size());
     EXPECT_EQ((std::pair<std::string, std::string>("K100", "K100")), walked[0]);
     EXPECT_EQ((std::pair<std::string, std::string>("K101", "new")), walked[1]);
@@ -719,7 +709,7 @@ TEST(TagList, ReplacingInTheTreeFormKeepsOtherPointersAndOrder) {
     ASSERT_EQ(S_OK, tags.RemoveAllTags());
     EXPECT_EQ(0u, Count(tags));
     ASSERT_EQ(S_OK, tags.AddTag("again", "1"));
-    EXPECT_EQ(1u, Walk(tags).size());
+    EXPECT_EQ(1u, TagsOf(tags).size());
 }
 
 }  // namespace

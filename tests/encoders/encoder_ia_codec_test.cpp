@@ -9,13 +9,12 @@
 namespace {
 
 using zuattach::test::AddRecord;
+using zuattach::test::EncoderIAWithoutLookup;
 using zuattach::test::ExactCopy;
-using zuattach::test::ListTagsOf;
 using zuattach::test::MakeRecord;
 using zuattach::test::RecordsOf;
 using zuattach::test::Tags;
 using zuattach::test::TagsOf;
-using zuattach::test::TestEncoderIA;
 
 const std::string kRecordBlock = "001002019Content-Description005a.txt010Content-ID002c1";
 const std::string kListBlock =
@@ -39,7 +38,7 @@ constexpr char kUntouched[] = "untouched";
 
 template <typename Object>
 EncodeResult EncodeWithCapacity(Object& object, ZuULong capacity) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     std::vector<char> buffer(capacity + 16, '\0');
     std::memcpy(buffer.data(), kUntouched, sizeof kUntouched);
     ZuULong size = capacity;
@@ -93,7 +92,7 @@ TEST(EncoderIARecordEncode, RefusesRecordsWithoutIdOrDisplayNameAndWritesNothing
 }
 
 TEST(EncoderIAValidateAttachment, NeedsIdAndDisplayNameAndRefusesNull) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     CZuAttachmentInfo valid = MakeRecord("c1", "a.txt");
     CZuAttachmentInfo invalid = MakeRecord(Tags{{"Content-ID", "c1"}});
     EXPECT_EQ(encoder.ValidateAttachment(&valid), S_OK);
@@ -236,7 +235,7 @@ TEST(EncoderIAListEncode, ARecordAbove999TagsFailsTheListWithoutRetrying) {
 }
 
 TEST(EncoderIAEncode, NullArgumentsAreRefused) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     CZuAttachmentInfo record = MakeRecord("c1", "a.txt");
     CZuAttachmentInfoList list;
     char buffer[100] = "x";
@@ -254,7 +253,7 @@ TEST(EncoderIAEncode, NullArgumentsAreRefused) {
 }
 
 TEST(EncoderIAValidateList, AcceptsEveryList) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     CZuAttachmentInfoList list;
     AddRecord(list, MakeRecord(Tags{}));
     EXPECT_EQ(encoder.ValidateAttachmentList(&list), S_OK);
@@ -262,7 +261,7 @@ TEST(EncoderIAValidateList, AcceptsEveryList) {
 }
 
 TEST(EncoderIARecordDecode, ReadsTheExampleBlockAndStopsAtItsEnd) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     for (const std::string& trailing : {std::string(), std::string("001002 and more")}) {
         CZuAttachmentInfo record;
         const auto text = ExactCopy(kRecordBlock + trailing);
@@ -277,7 +276,7 @@ TEST(EncoderIARecordDecode, ReadsTheExampleBlockAndStopsAtItsEnd) {
 }
 
 TEST(EncoderIARecordDecode, AddsToTheRecordReplacingTagsOfTheSameName) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     CZuAttachmentInfo record = MakeRecord("c1", "a.txt");
     ZuULong size = 5;
     EXPECT_EQ(encoder.Decode(&size, "001001010Content-ID002c9", &record), S_OK);
@@ -286,7 +285,7 @@ TEST(EncoderIARecordDecode, AddsToTheRecordReplacingTagsOfTheSameName) {
 }
 
 TEST(EncoderIARecordDecode, EmptyValuesAndDigitsInNamesAndValues) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     CZuAttachmentInfo record;
     ZuULong size = 1;
     EXPECT_EQ(encoder.Decode(&size, "001002003123003456004name000", &record), S_OK);
@@ -313,7 +312,7 @@ TEST(EncoderIARecordDecode, NumberFieldsReadAsAtolReadsThem) {
         {"-01001001a001b", NTE_BAD_VER, {}},
         {"+1 001001a001b", S_OK, {{"a", "b"}}},
     };
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     for (const Case& c : cases) {
         CZuAttachmentInfo record;
         ZuULong size = 1;
@@ -351,7 +350,7 @@ TEST(EncoderIARecordDecode, MalformedBlocksFail) {
         {"001002001a001b001c0", {{"a", "b"}}},
         {"001999001a001b", {{"a", "b"}}},
     };
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     for (const Case& c : cases) {
         CZuAttachmentInfo record;
         ZuULong size = 7;
@@ -363,14 +362,14 @@ TEST(EncoderIARecordDecode, MalformedBlocksFail) {
 }
 
 TEST(EncoderIAListDecode, ReadsTheExampleBlockAndStopsAtItsEnd) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     for (const std::string& trailing : {std::string(), std::string("001 more text")}) {
         CZuAttachmentInfoList list;
         const auto text = ExactCopy(kListBlock + trailing);
         ZuULong size = 3;
         EXPECT_EQ(encoder.Decode(&size, text.get(), &list), S_OK);
         EXPECT_EQ(size, 81u);
-        EXPECT_EQ(ListTagsOf(list), (Tags{{"Message-ID", "m1"}}));
+        EXPECT_EQ(TagsOf(list), (Tags{{"Message-ID", "m1"}}));
         const char* messageId = nullptr;
         EXPECT_EQ(list.GetReferenceID_Native(&messageId), S_OK);
         EXPECT_STREQ(messageId, "m1");
@@ -380,7 +379,7 @@ TEST(EncoderIAListDecode, ReadsTheExampleBlockAndStopsAtItsEnd) {
 }
 
 TEST(EncoderIAListDecode, AppendsRecordsAndKeepsEachRecordsOwnTags) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     CZuAttachmentInfoList list;
     AddRecord(list, MakeRecord("c0", "old"));
     list.AddTag("Keep", "k");
@@ -391,7 +390,7 @@ TEST(EncoderIAListDecode, AppendsRecordsAndKeepsEachRecordsOwnTags) {
     ZuULong size = 1;
     EXPECT_EQ(encoder.Decode(&size, ExactCopy(text).get(), &list), S_OK);
     EXPECT_EQ(size, text.size());
-    EXPECT_EQ(ListTagsOf(list), (Tags{{"Keep", "new"}}));
+    EXPECT_EQ(TagsOf(list), (Tags{{"Keep", "new"}}));
     EXPECT_EQ(RecordsOf(list),
               (std::vector<Tags>{
                   {{"Content-Description", "old"}, {"Content-ID", "c0"}},
@@ -401,13 +400,13 @@ TEST(EncoderIAListDecode, AppendsRecordsAndKeepsEachRecordsOwnTags) {
 }
 
 TEST(EncoderIAListDecode, EmptyListAndZeroSize) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     CZuAttachmentInfoList list;
     ZuULong size = 9;
     EXPECT_EQ(encoder.Decode(&size, "001000000", &list), S_OK);
     EXPECT_EQ(size, 9u);
     EXPECT_TRUE(RecordsOf(list).empty());
-    EXPECT_TRUE(ListTagsOf(list).empty());
+    EXPECT_TRUE(TagsOf(list).empty());
 
     size = 0;
     EXPECT_EQ(encoder.Decode(&size, kListBlock.c_str(), &list), S_OK);
@@ -420,7 +419,7 @@ TEST(EncoderIAListDecode, EmptyListAndZeroSize) {
 }
 
 TEST(EncoderIAListDecode, VersionOfTheListAndOfEachRecordIsChecked) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     CZuAttachmentInfoList list;
     ZuULong size = 1;
     EXPECT_EQ(encoder.Decode(&size, "002000000", &list), NTE_BAD_VER);
@@ -445,7 +444,7 @@ TEST(EncoderIAListDecode, MalformedBlocksFail) {
         "001000001001001001a005b",
         "001000001001-01",
     };
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     for (const char* c : cases) {
         CZuAttachmentInfoList list;
         ZuULong size = 7;
@@ -455,7 +454,7 @@ TEST(EncoderIAListDecode, MalformedBlocksFail) {
 }
 
 TEST(EncoderIADecode, NullArgumentsAreRefused) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     CZuAttachmentInfo record;
     CZuAttachmentInfoList list;
     ZuULong size = 9;
@@ -482,7 +481,7 @@ TEST(EncoderIARoundTrip, ListsComeBackWithEveryTag) {
     AddRecord(list, first);
     AddRecord(list, MakeRecord("c2", std::string(999, '\xff').c_str()));
 
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     std::vector<char> buffer(5000);
     ZuULong size = static_cast<ZuULong>(buffer.size());
     ASSERT_EQ(encoder.Encode(&list, &size, buffer.data()), S_OK);
@@ -492,7 +491,7 @@ TEST(EncoderIARoundTrip, ListsComeBackWithEveryTag) {
     ASSERT_EQ(encoder.Decode(&read, buffer.data(), &decoded), S_OK);
     EXPECT_EQ(read, std::strlen(buffer.data()));
     EXPECT_EQ(read + 2 + 2 * 2, size);
-    EXPECT_EQ(ListTagsOf(decoded), ListTagsOf(list));
+    EXPECT_EQ(TagsOf(decoded), TagsOf(list));
     EXPECT_EQ(RecordsOf(decoded), RecordsOf(list));
 }
 

@@ -26,13 +26,13 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
 
 namespace {
 
-using zuattach::test::TestEncoderIA;
+using zuattach::test::EncoderIAWithoutLookup;
 
 TEST(EncoderIAFormatForTIF, AFailedWorkingArrayIsOutOfMemory) {
     const std::string encoded =
         "001000002001002019Content-Description001b010Content-ID002c1"
         "001002019Content-Description001a010Content-ID002c2";
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     char buffer[32] = "untouched";
     ZuULong size = sizeof buffer;
     g_failArrayNew = true;

@@ -11,12 +11,12 @@
 namespace {
 
 using zuattach::test::AddRecord;
+using zuattach::test::EncoderIAWithoutLookup;
 using zuattach::test::MakeRecord;
 using zuattach::test::Tags;
-using zuattach::test::TestEncoderIA;
 
 std::string EncodeList(CZuAttachmentInfoList& list) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     std::vector<char> buffer(100000);
     ZuULong size = static_cast<ZuULong>(buffer.size());
     EXPECT_EQ(encoder.Encode(&list, &size, buffer.data()), S_OK);
@@ -47,7 +47,7 @@ struct FormatResult {
 constexpr char kUntouched[] = "untouched";
 
 FormatResult Format(FormatOperation operation, const std::string& encoded, ZuULong capacity) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     std::vector<char> buffer(capacity + 16, '\0');
     std::memcpy(buffer.data(), kUntouched, sizeof kUntouched);
     ZuULong size = capacity;
@@ -149,7 +149,7 @@ TEST(EncoderIAFormat, LengthZeroIsAnEmptyList) {
                           {&CZuEncoderIA::FormatFormattedText, TYPE_E_UNSUPFORMAT},
                           {&CZuEncoderIA::FormatForDisplay, S_OK}};
     for (const Case& c : cases) {
-        TestEncoderIA encoder;
+        EncoderIAWithoutLookup encoder;
         char buffer[20] = "untouched";
         ZuULong size = sizeof buffer;
         EXPECT_EQ((encoder.*c.operation)(0, encoded.c_str(), &size, buffer), c.result);
@@ -172,7 +172,7 @@ TEST(EncoderIAFormat, EmptyListWritesTheEmptyText) {
 
 TEST(EncoderIAFormat, ArgumentsAreCheckedFirst) {
     const std::string encoded = EncodeDescriptions({"a"});
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     for (const FormatOperation operation : kFormatOperations) {
         char buffer[20] = "untouched";
         ZuULong size = 0;
@@ -215,7 +215,7 @@ TEST(EncoderIAFormat, DecodeFailuresAndMissingDescriptionsLeaveTheBuffer) {
 }
 
 TEST(EncoderIATruncate, LeavesTheTextAlone) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     char buffer[] = "001000000";
     ZuULong size = 9;
     EXPECT_EQ(encoder.TruncateAttachmentListText(3, &size, buffer), S_OK);

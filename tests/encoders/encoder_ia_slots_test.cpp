@@ -12,10 +12,10 @@
 namespace {
 
 using zuattach::test::AddRecord;
+using zuattach::test::EncoderIAWithoutLookup;
 using zuattach::test::MakeRecord;
 using zuattach::test::RecordsOf;
 using zuattach::test::Tags;
-using zuattach::test::TestEncoderIA;
 
 static_assert(std::is_abstract_v<CZuAttachmentEncoder>);
 static_assert(std::is_abstract_v<CZuEncoderIA>, "QueryMIMEInfo stays pure");
@@ -23,8 +23,8 @@ static_assert(!std::has_virtual_destructor_v<CZuAttachmentEncoder>,
               "a virtual destructor would take a slot");
 static_assert(!std::has_virtual_destructor_v<CZuEncoderIA>);
 static_assert(sizeof(CZuEncoderIA) == sizeof(void*), "an encoder holds no data");
-static_assert(std::is_copy_constructible_v<TestEncoderIA> &&
-              std::is_copy_assignable_v<TestEncoderIA>);
+static_assert(std::is_copy_constructible_v<EncoderIAWithoutLookup> &&
+              std::is_copy_assignable_v<EncoderIAWithoutLookup>);
 
 const std::string kTwoRecords =
     "001000002"
@@ -32,7 +32,7 @@ const std::string kTwoRecords =
     "001002019Content-Description005a.doc010Content-ID002c2";
 
 // Marks every record it reads and replaces its description.
-class MarkingRecordDecoder : public TestEncoderIA {
+class MarkingRecordDecoder : public EncoderIAWithoutLookup {
   public:
     using CZuEncoderIA::Decode;
     ZuLong Decode(ZuULong* size, const char* text, CZuAttachmentInfo* record) override {
@@ -75,7 +75,7 @@ TEST(EncoderIASlots, FormatOperationsReadThroughTheRecordDecode) {
 }
 
 // Ignores the text and hands back a list of its own.
-class FixedListDecoder : public TestEncoderIA {
+class FixedListDecoder : public EncoderIAWithoutLookup {
   public:
     using CZuEncoderIA::Decode;
     ZuLong Decode(ZuULong* size, const char*, CZuAttachmentInfoList* list) override {
@@ -103,7 +103,7 @@ TEST(EncoderIASlots, FormatOperationsDecodeThroughTheListDecode) {
     EXPECT_EQ(encoder.m_lengthsSeen, (std::vector<ZuULong>{0, 5, 7}));
 }
 
-class CustomValidation : public TestEncoderIA {
+class CustomValidation : public EncoderIAWithoutLookup {
   public:
     ZuLong ValidateAttachment(CZuAttachmentInfo*) override { return recordResult; }
     ZuLong ValidateAttachmentList(CZuAttachmentInfoList*) override { return listResult; }
@@ -136,7 +136,7 @@ TEST(EncoderIASlots, EncodeValidatesThroughTheValidationSlots) {
 }
 
 // Records the capacity and the state of the working buffer at each record Encode.
-class WatchingRecordEncoder : public TestEncoderIA {
+class WatchingRecordEncoder : public EncoderIAWithoutLookup {
   public:
     using CZuEncoderIA::Encode;
     ZuLong Encode(CZuAttachmentInfo* record, ZuULong* size, char* buffer) override {
@@ -169,7 +169,7 @@ TEST(EncoderIASlots, ListEncodeUsesAGrowingZeroFilledWorkingBuffer) {
 }
 
 // Writes a block of its own for every record.
-class CustomRecordEncoder : public TestEncoderIA {
+class CustomRecordEncoder : public EncoderIAWithoutLookup {
   public:
     using CZuEncoderIA::Encode;
     ZuLong Encode(CZuAttachmentInfo*, ZuULong* size, char* buffer) override {
@@ -197,8 +197,8 @@ TEST(EncoderIASpecialMembers, CopiesBehaveAsTheOriginal) {
     MarkingRecordDecoder copy(original);
     MarkingRecordDecoder assigned;
     assigned = copy;
-    TestEncoderIA plain;
-    TestEncoderIA plainCopy(plain);
+    EncoderIAWithoutLookup plain;
+    EncoderIAWithoutLookup plainCopy(plain);
     plainCopy = plain;
 
     CZuAttachmentEncoder* encoders[] = {&copy, &assigned};

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "encoders/mime_test_support.h"
+#include "support/list_support.h"
 
 namespace {
 

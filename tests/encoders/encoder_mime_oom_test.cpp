@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "encoders/mime_test_support.h"
 #include "support/failing_allocator.h"
+#include "support/list_support.h"
 
 namespace {
 

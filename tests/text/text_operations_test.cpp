@@ -17,7 +17,7 @@
 namespace {
 
 using zuattach::TextResult;
-using zuattach::test::TestEncoderIA;
+using zuattach::test::EncoderIAWithoutLookup;
 
 // Records `count` attachments "c<i>" / "attachment <i>.pdf" under the Message-ID m1.
 CZuAttachmentInfoList NumberedList(int count) {
@@ -74,7 +74,7 @@ TEST(TextEncode, ListsLargerThanTheFirstBufferTakeOneRetryAtTheReportedSize) {
     CZuAttachmentInfoList list = NumberedList(100);
     {
         SCOPED_TRACE("length-prefixed");
-        RecordingEncoder<TestEncoderIA> encoder;
+        RecordingEncoder<EncoderIAWithoutLookup> encoder;
         const TextResult got = zuattach::Encode(encoder, list);
         EXPECT_EQ(got.result, S_OK);
         EXPECT_EQ(got.text, EncodedInOneCall(encoder, list));
@@ -93,7 +93,7 @@ TEST(TextEncode, ListsLargerThanTheFirstBufferTakeOneRetryAtTheReportedSize) {
 }
 
 TEST(TextEncode, ARecordInTheLengthPrefixedFormat) {
-    TestEncoderIA encoder;
+    EncoderIAWithoutLookup encoder;
     CZuAttachmentInfo record;
     record.SetAttachmentID("c1");
     record.SetDisplayName("a.txt");
@@ -119,7 +119,7 @@ TEST(TextEncode, FailuresComeWithWhatTheEncoderWrote) {
     EXPECT_EQ(mimeText.text, buffer.data());
 
     // The length-prefixed encoder validates records first and writes nothing.
-    TestEncoderIA ia;
+    EncoderIAWithoutLookup ia;
     CZuAttachmentInfo nameless;
     nameless.SetAttachmentID("c9");
     list.AddAttachment(nameless, nullptr);
@@ -137,7 +137,7 @@ TEST(TextFormat, EachFormatOfBothEncoders) {
         record.SetDisplayName(name);
         list.AddAttachment(record, nullptr);
     }
-    TestEncoderIA ia;
+    EncoderIAWithoutLookup ia;
     CZuEncoderMIME mime;
     struct Case {
         const char* label;
@@ -159,7 +159,7 @@ TEST(TextFormat, EachFormatOfBothEncoders) {
 }
 
 TEST(TextFormat, FailuresArePassedOnWithNoText) {
-    TestEncoderIA ia;
+    EncoderIAWithoutLookup ia;
     CZuAttachmentInfoList list = NumberedList(1);
     const std::string encoded = zuattach::Encode(ia, list).text;
     const TextResult hash = zuattach::FormatFormattedText(ia, encoded);
@@ -171,7 +171,7 @@ TEST(TextFormat, FailuresArePassedOnWithNoText) {
 }
 
 TEST(TextFormat, AnEmptyInputIsAnEmptyList) {
-    TestEncoderIA ia;
+    EncoderIAWithoutLookup ia;
     EXPECT_EQ(zuattach::FormatForTIF(ia, "").result, S_OK);
     EXPECT_EQ(zuattach::FormatForTIF(ia, "").text, "");
     EXPECT_EQ(zuattach::FormatForDisplay(ia, "").result, S_OK);
@@ -180,7 +180,7 @@ TEST(TextFormat, AnEmptyInputIsAnEmptyList) {
 
 // Keeps what TruncateAttachmentListText was given, writes `m_shorter` and reports a size
 // larger than the buffer.
-class TruncatingEncoder : public TestEncoderIA {
+class TruncatingEncoder : public EncoderIAWithoutLookup {
   public:
     ZuLong TruncateAttachmentListText(ZuULong limit, ZuULong* size, char* buffer) override {
         m_limit = limit;
@@ -288,7 +288,7 @@ TEST(TextMimeToTags, AListWithoutMessageIdHasNoTagString) {
 
 // Keeps the lookup it was asked for and answers with a value of 300 bytes, longer than the
 // first buffer.
-class LongValueEncoder : public TestEncoderIA {
+class LongValueEncoder : public EncoderIAWithoutLookup {
   public:
     ZuLong QueryMIMEInfo(ZuULong kind, const unsigned char* key, unsigned char* buffer,
                          ZuULong capacity, ZuULong* needed) override {
