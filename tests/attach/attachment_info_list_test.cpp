@@ -293,7 +293,8 @@ TEST(AttachmentInfoList, InternetReferenceIdHasOnlyGenericAccess) {
     ASSERT_EQ(S_OK, list.GetTag("X-ZU-ReferenceID_Internet", &value));
     EXPECT_STREQ("<news>", value);
     for (const ReferenceAccessor& accessor : kReferenceAccessors) {
-        EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, (list.*accessor.get)(&value)) << accessor.tagName;
+        SCOPED_TRACE(accessor.tagName);
+        EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, (list.*accessor.get)(&value));
     }
     // Ids 0 to 3 are bound; 4 is not.
     const ListIds unbound = static_cast<ListIds>(4);

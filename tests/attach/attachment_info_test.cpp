@@ -43,10 +43,11 @@ TEST(AttachmentInfo, NewRecordHasNoTagsAndEveryGetFails) {
     CZuAttachmentInfo record;
     EXPECT_EQ(0u, Count(record));
     for (const TextAccessor& accessor : kTextAccessors) {
+        SCOPED_TRACE(accessor.tagName);
         const char* value = "untouched";
-        EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, (record.*accessor.get)(&value)) << accessor.tagName;
+        EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, (record.*accessor.get)(&value));
         EXPECT_STREQ("untouched", value);
-        EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, (record.*accessor.remove)()) << accessor.tagName;
+        EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, (record.*accessor.remove)());
     }
     ZuULong date = 5;
     ZuLong size = 6;

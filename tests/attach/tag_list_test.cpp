@@ -261,6 +261,7 @@ TEST(TagList, NegativeAndExtremeIdsAreAccepted) {
     CZuTagList tags;
     for (ZuLong id : {ZuLong{-1}, ZuLong{-2147483647 - 1}, ZuLong{2147483647}}) {
         const std::string name = "id" + std::to_string(id);
+        SCOPED_TRACE(name);
         ASSERT_EQ(S_OK, tags.SetTagName(id, name.c_str()));
         ASSERT_EQ(S_OK, tags.AddTag(id, name.c_str()));
         EXPECT_EQ(name, Value(tags, name.c_str()));
@@ -385,6 +386,7 @@ TEST(TagList, NumbersAreWrittenAsPrintfWritesThem) {
     CZuTagList tags;
     ASSERT_EQ(S_OK, tags.SetTagName(0, "N"));
     for (const Case& c : signedCases) {
+        SCOPED_TRACE(c.text);
         ASSERT_EQ(S_OK, tags.AddTag(ZuLong{0}, c.value));
         EXPECT_EQ(c.text, Value(tags, "N"));
         ZuLong back = 7;
@@ -397,6 +399,7 @@ TEST(TagList, NumbersAreWrittenAsPrintfWritesThem) {
     };
     const UnsignedCase unsignedCases[] = {{0u, "0"}, {7u, "7"}, {4294967295u, "4294967295"}};
     for (const UnsignedCase& c : unsignedCases) {
+        SCOPED_TRACE(c.text);
         ASSERT_EQ(S_OK, tags.AddTag(ZuLong{0}, c.value));
         EXPECT_EQ(c.text, Value(tags, "N"));
         ZuULong back = 7;
@@ -651,12 +654,9 @@ TEST(TagList, RandomChangesMatchAnOrderedMapAndCopiesKeepTheirState) {
             std::map<std::string, std::string> asMap(walked.begin(), walked.end());
             ASSERT_EQ(model, asMap);
             ASSERT_EQ(model.size(), walked.size());
+            // std::string compares through char_traits<char>, as unsigned bytes.
             for (std::size_t i = 1; i < walked.size(); ++i) {
-                ASSERT_TRUE(std::lexicographical_compare(
-                    walked[i - 1].first.begin(), walked[i - 1].first.end(), walked[i].first.begin(),
-                    walked[i].first.end(), [](char x, char y) {
-                        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                    }));
+                ASSERT_LT(walked[i - 1].first, walked[i].first);
             }
         }
     }

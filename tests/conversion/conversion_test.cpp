@@ -28,8 +28,8 @@ std::string MimeOf(const ListContent& content) {
     CZuEncoderMIME encoder;
     std::vector<char> buffer(4096);
     ZuULong size = static_cast<ZuULong>(buffer.size());
-    ZuLong result = encoder.Encode(&list, &size, buffer.data());
-    EXPECT_TRUE(ZU_SUCCEEDED(result) || result == TYPE_E_UNSUPFORMAT) << result;
+    encoder.Encode(&list, &size, buffer.data());
+    EXPECT_EQ(size, std::strlen(buffer.data()) + 1);
     return buffer.data();
 }
 
@@ -37,13 +37,15 @@ const ListContent kExample = {{{"Message-ID", "m1"}},
                               {{{"Content-ID", "c1"}, {"Content-Description", "a.txt"}},
                                {{"Content-ID", "c2"}, {"Content-Description", "b.doc"}}}};
 
+// What a buffer reads as when the call did not write its first byte.
+const char kUntouched[] = "(untouched)";
+
 // The result of MimeToTags into a heap buffer of exactly `capacity` bytes, so that a write
 // past it is caught by AddressSanitizer.
 struct Converted {
     ZuLong result;
     ZuULong size;
     std::string tags;
-    bool written;
 };
 
 Converted ToTags(const std::string& mime, ZuULong capacity) {
@@ -54,8 +56,7 @@ Converted ToTags(const std::string& mime, ZuULong capacity) {
     Converted converted;
     converted.size = capacity;
     converted.result = MimeToTags(text.data(), &converted.size, tags.get());
-    converted.written = tags[0] != '#';
-    converted.tags = converted.written ? std::string(tags.get()) : "";
+    converted.tags = tags[0] != '#' ? std::string(tags.get()) : kUntouched;
     return converted;
 }
 
@@ -75,10 +76,11 @@ TEST(MimeToTags, ExampleListGivesTheSixtyCharacterTagString) {
 TEST(MimeToTags, TooSmallReportsWhatSufficesAndWritesNothing) {
     const std::string mime = MimeOf(kExample);
     for (ZuULong capacity : {0u, 1u, 60u}) {
+        SCOPED_TRACE("capacity " + std::to_string(capacity));
         Converted converted = ToTags(mime, capacity);
-        EXPECT_EQ(TYPE_E_BUFFERTOOSMALL, converted.result) << capacity;
-        EXPECT_EQ(62u, converted.size) << capacity;
-        EXPECT_FALSE(converted.written) << capacity;
+        EXPECT_EQ(TYPE_E_BUFFERTOOSMALL, converted.result);
+        EXPECT_EQ(62u, converted.size);
+        EXPECT_EQ(kUntouched, converted.tags);
 
         Converted retried = ToTags(mime, converted.size);
         EXPECT_EQ(S_OK, retried.result);
@@ -101,16 +103,16 @@ TEST(MimeToTags, MissingIdsGiveTheEmptyTextAndKeepTheSize) {
         {"case matters", "message-id: m\r\n\r\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Converted converted = ToTags(c.mime, 100);
-        EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, converted.result) << c.what;
-        EXPECT_EQ(100u, converted.size) << c.what;
-        EXPECT_TRUE(converted.written) << c.what;
-        EXPECT_EQ("", converted.tags) << c.what;
+        EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, converted.result);
+        EXPECT_EQ(100u, converted.size);
+        EXPECT_EQ("", converted.tags);
 
         Converted noRoom = ToTags(c.mime, 0);
-        EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, noRoom.result) << c.what;
-        EXPECT_EQ(0u, noRoom.size) << c.what;
-        EXPECT_FALSE(noRoom.written) << c.what;
+        EXPECT_EQ(TYPE_E_ELEMENTNOTFOUND, noRoom.result);
+        EXPECT_EQ(0u, noRoom.size);
+        EXPECT_EQ(kUntouched, noRoom.tags);
     }
 }
 
@@ -143,7 +145,6 @@ TEST(MimeToTags, ReadsLineBreaksWrittenAsUnitSeparators) {
 struct ToMime {
     ZuLong result;
     std::string mime;
-    bool written;
     std::string tags;
 };
 
@@ -153,8 +154,7 @@ ToMime FromTags(const std::string& tagText, ZuULong capacity = 4096, bool nullMi
     tags.push_back('\0');
     ToMime converted;
     converted.result = TagsToMime(nullMime ? nullptr : mime.data(), capacity, tags.data());
-    converted.written = mime[0] != '#';
-    converted.mime = converted.written ? std::string(mime.data()) : "";
+    converted.mime = mime[0] != '#' ? std::string(mime.data()) : kUntouched;
     converted.tags = tags.data();
     return converted;
 }
@@ -194,13 +194,13 @@ TEST(TagsToMime, BlockWithoutAttachmentsHasNoContentType) {
 TEST(TagsToMime, FailuresOfTheTagString) {
     ToMime none = FromTags("no block here");
     EXPECT_EQ(TYPE_E_UNSUPFORMAT, none.result);
-    EXPECT_FALSE(none.written);
+    EXPECT_EQ(kUntouched, none.mime);
     EXPECT_EQ("no block here", none.tags);
 
     const std::string broken = " <<ZUBEGIN>> <<UID:m1>><<c1::a\r\n.txt>> <<ZUEND>> ";
     ToMime lineBreak = FromTags(broken);
     EXPECT_EQ(ZU_E_TAGBLOCKLINEBREAK, lineBreak.result);
-    EXPECT_FALSE(lineBreak.written);
+    EXPECT_EQ(kUntouched, lineBreak.mime);
     EXPECT_EQ(broken, lineBreak.tags);
 
     char mime[16] = "keep";
@@ -215,7 +215,7 @@ TEST(TagsToMime, FailuresOfTheEncodeStillCutTheBlock) {
 
     ToMime tooSmall = FromTags(text, static_cast<ZuULong>(length));
     EXPECT_EQ(TYPE_E_BUFFERTOOSMALL, tooSmall.result);
-    EXPECT_FALSE(tooSmall.written);
+    EXPECT_EQ(kUntouched, tooSmall.mime);
     EXPECT_EQ("x", tooSmall.tags);
     EXPECT_EQ(S_OK, FromTags(text, static_cast<ZuULong>(length + 1)).result);
 
@@ -225,7 +225,6 @@ TEST(TagsToMime, FailuresOfTheEncodeStillCutTheBlock) {
 
     ToMime duplicate = FromTags(" <<ZUBEGIN>> <<UID:m1>><<c1::a>><<c1::b>> <<ZUEND>> ");
     EXPECT_EQ(TYPE_E_DUPLICATEID, duplicate.result);
-    EXPECT_TRUE(duplicate.written);
     EXPECT_EQ(2u, Decode(duplicate.mime).records.size());
 
     ToMime sameName = FromTags(" <<ZUBEGIN>> <<UID:m1>><<c1::a>><<c2::a>> <<ZUEND>> ");
@@ -237,9 +236,10 @@ TEST(TagsToMime, ControlBytesInTheBlockAreRefused) {
     for (const char* block : {" <<ZUBEGIN>> <<UID:m\x1f"
                               "1>> <<ZUEND>> ",
                               " <<ZUBEGIN>> <<UID:m1>><<c1::a\x01.txt>> <<ZUEND>> "}) {
+        SCOPED_TRACE(block);
         ToMime converted = FromTags(block);
         EXPECT_EQ(ZU_E_INVALIDDATA, converted.result);
-        EXPECT_FALSE(converted.written);
+        EXPECT_EQ(kUntouched, converted.mime);
     }
 }
 
@@ -251,10 +251,11 @@ TEST(Conversion, TagStringRoundTrip) {
         "<<ZUEND>> ",
     };
     for (const std::string& block : blocks) {
+        SCOPED_TRACE(block);
         ToMime mime = FromTags(block);
-        ASSERT_EQ(S_OK, mime.result) << block;
+        ASSERT_EQ(S_OK, mime.result);
         Converted back = ToTags(mime.mime, 1000);
-        EXPECT_EQ(S_OK, back.result) << block;
+        EXPECT_EQ(S_OK, back.result);
         EXPECT_EQ(block, back.tags);
         EXPECT_EQ(block.size() + 2, back.size);
     }

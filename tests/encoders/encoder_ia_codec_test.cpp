@@ -83,6 +83,7 @@ TEST(EncoderIARecordEncode, RefusesRecordsWithoutIdOrDisplayNameAndWritesNothing
         {{"content-id", "c1"}, {"Content-Description", "a.txt"}},
     };
     for (const Tags& tags : invalid) {
+        SCOPED_TRACE(zuattach::test::Describe({{}, {tags}}));
         CZuAttachmentInfo record = MakeRecord(tags);
         const EncodeResult encoded = EncodeWithCapacity(record, 500);
         EXPECT_EQ(encoded.result, TYPE_E_UNSUPFORMAT);
@@ -123,8 +124,10 @@ TEST(EncoderIARecordEncode, CountsAndLengthsAbove999AreRefusedWithNothingWritten
         ZuULong count = 0;
         record.GetNumTags(&count);
         for (const ZuULong capacity : {1u, 5000u, 100000u}) {
+            SCOPED_TRACE("tags " + std::to_string(count) + ", capacity " +
+                         std::to_string(capacity));
             const EncodeResult encoded = EncodeWithCapacity(record, capacity);
-            EXPECT_EQ(encoded.result, TYPE_E_UNSUPFORMAT) << "tags " << count;
+            EXPECT_EQ(encoded.result, TYPE_E_UNSUPFORMAT);
             EXPECT_EQ(encoded.size, capacity);
             EXPECT_EQ(encoded.text, kUntouched);
         }
@@ -214,6 +217,8 @@ TEST(EncoderIAListEncode, CountsAndLengthsAbove999AreRefusedWithNothingWritten) 
     lists[3].AddTag("Message-ID", std::string(1000, 'm').c_str());
     for (CZuAttachmentInfoList& list : lists) {
         for (const ZuULong capacity : {1u, 200000u}) {
+            SCOPED_TRACE("list " + std::to_string(&list - lists.data()) + ", capacity " +
+                         std::to_string(capacity));
             const EncodeResult encoded = EncodeWithCapacity(list, capacity);
             EXPECT_EQ(encoded.result, TYPE_E_UNSUPFORMAT);
             EXPECT_EQ(encoded.size, capacity);
@@ -263,6 +268,7 @@ TEST(EncoderIAValidateList, AcceptsEveryList) {
 TEST(EncoderIARecordDecode, ReadsTheExampleBlockAndStopsAtItsEnd) {
     EncoderIAWithoutLookup encoder;
     for (const std::string& trailing : {std::string(), std::string("001002 and more")}) {
+        SCOPED_TRACE("trailing: " + trailing);
         CZuAttachmentInfo record;
         const auto text = ExactCopy(kRecordBlock + trailing);
         ZuULong size = 1;
@@ -314,16 +320,17 @@ TEST(EncoderIARecordDecode, NumberFieldsReadAsAtolReadsThem) {
     };
     EncoderIAWithoutLookup encoder;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         CZuAttachmentInfo record;
         ZuULong size = 1;
         const auto text = ExactCopy(c.text);
-        EXPECT_EQ(encoder.Decode(&size, text.get(), &record), c.result) << c.text;
+        EXPECT_EQ(encoder.Decode(&size, text.get(), &record), c.result);
         if (c.result == S_OK) {
-            EXPECT_EQ(size, std::strlen(c.text)) << c.text;
+            EXPECT_EQ(size, std::strlen(c.text));
         } else {
             EXPECT_EQ(size, 1u);
         }
-        EXPECT_EQ(TagsOf(record), c.tags) << c.text;
+        EXPECT_EQ(TagsOf(record), c.tags);
     }
 }
 
@@ -352,18 +359,20 @@ TEST(EncoderIARecordDecode, MalformedBlocksFail) {
     };
     EncoderIAWithoutLookup encoder;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         CZuAttachmentInfo record;
         ZuULong size = 7;
         const auto text = ExactCopy(c.text);
-        EXPECT_EQ(encoder.Decode(&size, text.get(), &record), TYPE_E_UNSUPFORMAT) << c.text;
-        EXPECT_EQ(size, 7u) << c.text;
-        EXPECT_EQ(TagsOf(record), c.stored) << c.text;
+        EXPECT_EQ(encoder.Decode(&size, text.get(), &record), TYPE_E_UNSUPFORMAT);
+        EXPECT_EQ(size, 7u);
+        EXPECT_EQ(TagsOf(record), c.stored);
     }
 }
 
 TEST(EncoderIAListDecode, ReadsTheExampleBlockAndStopsAtItsEnd) {
     EncoderIAWithoutLookup encoder;
     for (const std::string& trailing : {std::string(), std::string("001 more text")}) {
+        SCOPED_TRACE("trailing: " + trailing);
         CZuAttachmentInfoList list;
         const auto text = ExactCopy(kListBlock + trailing);
         ZuULong size = 3;
@@ -405,17 +414,17 @@ TEST(EncoderIAListDecode, EmptyListAndZeroSize) {
     ZuULong size = 9;
     EXPECT_EQ(encoder.Decode(&size, "001000000", &list), S_OK);
     EXPECT_EQ(size, 9u);
-    EXPECT_TRUE(RecordsOf(list).empty());
-    EXPECT_TRUE(TagsOf(list).empty());
+    EXPECT_EQ(RecordsOf(list), std::vector<Tags>{});
+    EXPECT_EQ(TagsOf(list), Tags{});
 
     size = 0;
     EXPECT_EQ(encoder.Decode(&size, kListBlock.c_str(), &list), S_OK);
     EXPECT_EQ(size, 0u);
-    EXPECT_TRUE(RecordsOf(list).empty());
+    EXPECT_EQ(RecordsOf(list), std::vector<Tags>{});
 
     CZuAttachmentInfo record;
     EXPECT_EQ(encoder.Decode(&size, kRecordBlock.c_str(), &record), S_OK);
-    EXPECT_TRUE(TagsOf(record).empty());
+    EXPECT_EQ(TagsOf(record), Tags{});
 }
 
 TEST(EncoderIAListDecode, VersionOfTheListAndOfEachRecordIsChecked) {
@@ -446,10 +455,11 @@ TEST(EncoderIAListDecode, MalformedBlocksFail) {
     };
     EncoderIAWithoutLookup encoder;
     for (const char* c : cases) {
+        SCOPED_TRACE(c);
         CZuAttachmentInfoList list;
         ZuULong size = 7;
-        EXPECT_EQ(encoder.Decode(&size, ExactCopy(c).get(), &list), TYPE_E_UNSUPFORMAT) << c;
-        EXPECT_EQ(size, 7u) << c;
+        EXPECT_EQ(encoder.Decode(&size, ExactCopy(c).get(), &list), TYPE_E_UNSUPFORMAT);
+        EXPECT_EQ(size, 7u);
     }
 }
 

@@ -82,6 +82,7 @@ TEST(EncoderIAFormatForTIF, OrderCases) {
         {{"", ""}, ","},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         const FormatResult formatted =
             Format(&CZuEncoderIA::FormatForTIF, EncodeDescriptions(c.descriptions), 100);
         EXPECT_EQ(formatted.result, S_OK);
@@ -106,10 +107,11 @@ TEST(EncoderIAFormatForDisplay, JoinsInListOrderAndCutsToTheBuffer) {
         {1, INPLACE_S_TRUNCATED, "", 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE("capacity " + std::to_string(c.capacity));
         const FormatResult formatted = Format(&CZuEncoderIA::FormatForDisplay, encoded, c.capacity);
-        EXPECT_EQ(formatted.result, c.result) << c.capacity;
-        EXPECT_EQ(formatted.text, c.text) << c.capacity;
-        EXPECT_EQ(formatted.size, c.size) << c.capacity;
+        EXPECT_EQ(formatted.result, c.result);
+        EXPECT_EQ(formatted.text, c.text);
+        EXPECT_EQ(formatted.size, c.size);
     }
 }
 
@@ -139,6 +141,17 @@ const FormatOperation kFormatOperations[] = {&CZuEncoderIA::FormatForTIF,
                                              &CZuEncoderIA::FormatFormattedText,
                                              &CZuEncoderIA::FormatForDisplay};
 
+// The operation's name, for the trace of a case.
+std::string NameOf(FormatOperation operation) {
+    const char* const names[] = {"FormatForTIF", "FormatFormattedText", "FormatForDisplay"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (kFormatOperations[i] == operation) {
+            return names[i];
+        }
+    }
+    return "another operation";
+}
+
 TEST(EncoderIAFormat, LengthZeroIsAnEmptyList) {
     const std::string encoded = EncodeDescriptions({"a"});
     struct Case {
@@ -149,6 +162,7 @@ TEST(EncoderIAFormat, LengthZeroIsAnEmptyList) {
                           {&CZuEncoderIA::FormatFormattedText, TYPE_E_UNSUPFORMAT},
                           {&CZuEncoderIA::FormatForDisplay, S_OK}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(NameOf(c.operation));
         EncoderIAWithoutLookup encoder;
         char buffer[20] = "untouched";
         ZuULong size = sizeof buffer;
@@ -163,6 +177,7 @@ TEST(EncoderIAFormat, LengthZeroIsAnEmptyList) {
 TEST(EncoderIAFormat, EmptyListWritesTheEmptyText) {
     for (const FormatOperation operation :
          {&CZuEncoderIA::FormatForTIF, &CZuEncoderIA::FormatForDisplay}) {
+        SCOPED_TRACE(NameOf(operation));
         const FormatResult formatted = Format(operation, "001000000", 1);
         EXPECT_EQ(formatted.result, S_OK);
         EXPECT_EQ(formatted.text, "");
@@ -174,6 +189,7 @@ TEST(EncoderIAFormat, ArgumentsAreCheckedFirst) {
     const std::string encoded = EncodeDescriptions({"a"});
     EncoderIAWithoutLookup encoder;
     for (const FormatOperation operation : kFormatOperations) {
+        SCOPED_TRACE(NameOf(operation));
         char buffer[20] = "untouched";
         ZuULong size = 0;
         EXPECT_EQ((encoder.*operation)(1, encoded.c_str(), &size, buffer), E_INVALIDARG);
@@ -206,8 +222,9 @@ TEST(EncoderIAFormat, DecodeFailuresAndMissingDescriptionsLeaveTheBuffer) {
     for (const Case& c : cases) {
         const ZuLong expected[] = {c.tif, c.formatted, c.display};
         for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(NameOf(kFormatOperations[i]) + " of " + c.text);
             const FormatResult formatted = Format(kFormatOperations[i], c.text, 100);
-            EXPECT_EQ(formatted.result, expected[i]) << c.text << " " << i;
+            EXPECT_EQ(formatted.result, expected[i]);
             EXPECT_EQ(formatted.size, 100u);
             EXPECT_EQ(formatted.text, kUntouched);
         }

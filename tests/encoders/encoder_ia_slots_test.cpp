@@ -203,6 +203,7 @@ TEST(EncoderIASpecialMembers, CopiesBehaveAsTheOriginal) {
 
     CZuAttachmentEncoder* encoders[] = {&copy, &assigned};
     for (CZuAttachmentEncoder* encoder : encoders) {
+        SCOPED_TRACE(encoder == &copy ? "the copy" : "the assigned one");
         CZuAttachmentInfoList list;
         ZuULong size = 1;
         ASSERT_EQ(encoder->Decode(&size, kTwoRecords.c_str(), &list), S_OK);

@@ -41,7 +41,7 @@ TEST(MimeConcurrency, SharedEncoderGivesEveryThreadItsOwnResults) {
     for (int t = 0; t < threads; ++t) {
         CZuEncoderMIME alone;
         expected.push_back(Encode(alone, ContentFor(t)));
-        ASSERT_FALSE(expected.back().empty());
+        ASSERT_NE(expected.back(), "");
     }
     std::vector<int> mismatches(threads, 0);
     std::vector<std::thread> workers;

@@ -119,16 +119,17 @@ TEST(MimeFormatForTIF, SizesAreTheTextLengthPlusThree) {
         {{{"ab"}, {"a"}, {"abc"}}, "a,ab,abc"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
         const std::string mime = EncodeAttachments(c.attachments);
         const ZuULong reported = static_cast<ZuULong>(c.expected.size() + 3);
         Formatted fits = FormatForTIF(mime, static_cast<ZuULong>(c.expected.size() + 2));
-        EXPECT_EQ(fits.result, S_OK) << c.expected;
+        EXPECT_EQ(fits.result, S_OK);
         EXPECT_EQ(fits.text, c.expected);
-        EXPECT_EQ(fits.size, reported) << c.expected;
+        EXPECT_EQ(fits.size, reported);
 
         Formatted tooSmall = FormatForTIF(mime, static_cast<ZuULong>(c.expected.size() + 1));
-        EXPECT_EQ(tooSmall.result, TYPE_E_BUFFERTOOSMALL) << c.expected;
-        EXPECT_EQ(tooSmall.size, reported) << c.expected;
+        EXPECT_EQ(tooSmall.result, TYPE_E_BUFFERTOOSMALL);
+        EXPECT_EQ(tooSmall.size, reported);
         EXPECT_EQ(tooSmall.text, "<untouched>");
     }
 }
@@ -376,6 +377,7 @@ TEST(MimeTruncate, ShortTextsAndLimitZero) {
     const ZuULong length = static_cast<ZuULong>(mime.size());
 
     for (ZuULong limit : std::initializer_list<ZuULong>{length, length + 1, 100000u}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
         Truncated t = Truncate(mime, limit);
         EXPECT_EQ(t.result, S_OK);
         EXPECT_EQ(t.size, length);
@@ -446,7 +448,7 @@ TEST(MimeTruncate, WithoutPartsOnlyTheHeaderStaysWithoutContentType) {
     EXPECT_EQ(t.text, header);
     EXPECT_EQ(t.size, header.size());
     CZuAttachmentInfoList list = Decode(t.text);
-    EXPECT_TRUE(Descriptions(list).empty());
+    EXPECT_EQ(Descriptions(list), std::vector<std::string>{});
     EXPECT_EQ(ListTag(list, "Message-ID"), "<m1@example.org>");
     EXPECT_EQ(ListTag(list, "Content-Type"), "<absent>");
 

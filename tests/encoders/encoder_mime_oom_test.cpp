@@ -134,8 +134,8 @@ TEST(MimeOutOfMemory, RecordEncodeAndDecode) {
         },
         [&](long n, bool, bool threw, ZuLong result) {
             EXPECT_FALSE(threw) << n;
-            EXPECT_TRUE(result == S_OK || result == E_FAIL) << n;
-            if (result == E_FAIL) {
+            if (result != S_OK) {
+                EXPECT_EQ(E_FAIL, result) << n;
                 EXPECT_EQ('#', buffer[0]) << n;
                 EXPECT_EQ(buffer.size(), size) << n;
             }
@@ -149,7 +149,10 @@ TEST(MimeOutOfMemory, RecordEncodeAndDecode) {
         },
         [&](long n, bool failed, bool threw, ZuLong result) {
             EXPECT_FALSE(threw) << n;
-            EXPECT_TRUE(result == S_OK || (failed && result == E_FAIL)) << n;
+            if (result != S_OK) {
+                EXPECT_EQ(E_FAIL, result) << n;
+                EXPECT_TRUE(failed) << n;
+            }
         });
 }
 

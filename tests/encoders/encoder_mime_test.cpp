@@ -56,6 +56,13 @@ Encoded EncodeRecord(const Tags& tags, ZuULong capacity = kBig) {
     return encoded;
 }
 
+// A refused text: ZU_E_INVALIDDATA, with the buffer and the capacity of 4096 left as they were.
+void ExpectRefused(const Encoded& encoded) {
+    EXPECT_EQ(encoded.result, ZU_E_INVALIDDATA);
+    EXPECT_EQ(encoded.size, 4096u);
+    EXPECT_EQ(encoded.text, "");
+}
+
 ListContent DecodeList(const std::string& text) {
     CZuEncoderMIME encoder;
     CZuAttachmentInfoList list;
@@ -138,9 +145,10 @@ TEST(MimeRecordEncode, CapacityMustExceedTheLength) {
 TEST(MimeRecordEncode, ValidationComesAfterTheText) {
     for (const Tags& tags : {Tags{{"Content-ID", "a1"}}, Tags{{"Content-Description", "x"}},
                              Tags{{"Content-ID", "a1"}, {"Content-Description", ""}}}) {
+        SCOPED_TRACE(Describe({{}, {tags}}));
         Encoded encoded = EncodeRecord(tags);
         EXPECT_EQ(TYPE_E_UNSUPFORMAT, encoded.result);
-        EXPECT_FALSE(encoded.text.empty());
+        EXPECT_NE(encoded.text, "");
         EXPECT_EQ(encoded.text.size() + 1, encoded.size);
     }
 }
@@ -194,7 +202,7 @@ TEST(MimeListEncode, FieldsInOrderAndOnePartPerRecord) {
     Encoded encoded = EncodeList(content);
     ASSERT_EQ(S_OK, encoded.result);
     const std::string boundary = BoundaryOf(encoded.text);
-    ASSERT_FALSE(boundary.empty());
+    ASSERT_NE(boundary, "");
     EXPECT_EQ("MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=" + boundary +
                   "\r\nA-Free: first\r\nMessage-ID: <m1@x>\r\nX-ZU-ReferenceID_IMAP4: 17\r\n\r\n"
                   "--" +
@@ -225,7 +233,7 @@ TEST(MimeListEncode, CapacityAndValidationAfterTheText) {
 
     Encoded duplicate = EncodeList({{}, {kRecordA, kRecordA}});
     EXPECT_EQ(TYPE_E_DUPLICATEID, duplicate.result);
-    EXPECT_FALSE(duplicate.text.empty());
+    EXPECT_NE(duplicate.text, "");
     EXPECT_EQ(duplicate.text.size() + 1, duplicate.size);
     EXPECT_EQ(2u, DecodeList(duplicate.text).records.size());
 }
@@ -387,9 +395,10 @@ TEST(MimeValidateList, FirstFaultInIndexOrder) {
     };
     CZuEncoderMIME encoder;
     for (const Case& c : cases) {
+        SCOPED_TRACE(zuattach::test::Describe({{}, c.records}));
         CZuAttachmentInfoList list;
         Fill(list, {{}, c.records});
-        EXPECT_EQ(c.expected, encoder.ValidateAttachmentList(&list)) << c.records.size();
+        EXPECT_EQ(c.expected, encoder.ValidateAttachmentList(&list));
     }
     EXPECT_EQ(E_INVALIDARG, encoder.ValidateAttachmentList(nullptr));
 }
@@ -410,18 +419,11 @@ TEST(MimeInjection, RefusedNamesAndValues) {
         "bell\x07",
         "del\x7f",
     };
-    auto refused = [](const ListContent& content) {
-        Encoded encoded = EncodeList(content, 4096);
-        return encoded.result == ZU_E_INVALIDDATA && encoded.size == 4096 && encoded.text.empty();
-    };
-    auto refusedRecord = [](const Tags& tags) {
-        Encoded encoded = EncodeRecord(tags, 4096);
-        return encoded.result == ZU_E_INVALIDDATA && encoded.size == 4096 && encoded.text.empty();
-    };
     for (const std::string& name : badNames) {
-        EXPECT_TRUE(refused({{{name, "v"}}, {}})) << name;
-        EXPECT_TRUE(refused({{}, {{{name, "v"}, {"Content-ID", "a"}}}})) << name;
-        EXPECT_TRUE(refusedRecord({{name, "v"}})) << name;
+        SCOPED_TRACE("name " + name);
+        ExpectRefused(EncodeList({{{name, "v"}}, {}}, 4096));
+        ExpectRefused(EncodeList({{}, {{{name, "v"}, {"Content-ID", "a"}}}}, 4096));
+        ExpectRefused(EncodeRecord({{name, "v"}}, 4096));
     }
     // A refused byte anywhere in a long value, which is read several bytes at a time.
     std::vector<std::string> values = badValues;
@@ -433,11 +435,13 @@ TEST(MimeInjection, RefusedNamesAndValues) {
         }
     }
     for (const std::string& value : values) {
-        EXPECT_TRUE(refused({{{"Message-ID", value}}, {}})) << value;
-        EXPECT_TRUE(refused({{{"Content-Type", value}}, {}})) << value;
-        EXPECT_TRUE(refused({{{"MIME-Version", value}}, {}})) << value;
-        EXPECT_TRUE(refused({{}, {kRecordA, {{"Content-ID", "b"}, {"X", value}}}})) << value;
-        EXPECT_TRUE(refusedRecord({{"Content-ID", value}})) << value;
+        SCOPED_TRACE("value " + value);
+        for (const char* name : {"Message-ID", "Content-Type", "MIME-Version"}) {
+            SCOPED_TRACE(name);
+            ExpectRefused(EncodeList({{{name, value}}, {}}, 4096));
+        }
+        ExpectRefused(EncodeList({{}, {kRecordA, {{"Content-ID", "b"}, {"X", value}}}}, 4096));
+        ExpectRefused(EncodeRecord({{"Content-ID", value}}, 4096));
     }
 }
 
@@ -459,10 +463,11 @@ TEST(MimeInjection, FoldsAndOtherTextAreAccepted) {
         {"", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
         Encoded encoded = EncodeList(
             {{{"Message-ID", c.value}}, {{{"Content-ID", "a"}, {"Content-Description", c.value}}}});
-        ASSERT_TRUE(ZU_SUCCEEDED(encoded.result) || encoded.result == TYPE_E_UNSUPFORMAT)
-            << c.value;
+        // An empty display name fails the validation after the text is written.
+        ASSERT_EQ(encoded.result, *c.value == '\0' ? TYPE_E_UNSUPFORMAT : S_OK);
         ListContent decoded = DecodeList(encoded.text);
         const char* messageId = nullptr;
         CZuAttachmentInfoList list;

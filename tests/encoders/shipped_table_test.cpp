@@ -66,7 +66,8 @@ TEST(ShippedMimesIni, AnswersCommonLookups) {
         {kExtensionOfType, "text/html", ".html"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Query(c.kind, c.key), std::make_pair(S_OK, std::string(c.expected))) << c.key;
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Query(c.kind, c.key), std::make_pair(S_OK, std::string(c.expected)));
     }
     EXPECT_EQ(Query(kTypeOfExtension, "no-such-extension").first, E_FAIL);
     EXPECT_EQ(Query(kExtensionOfType, "application/x-no-such-type").first, E_FAIL);
@@ -80,14 +81,16 @@ TEST(ShippedMimesIni, EveryEntryAnswersWithAndWithoutTheDotAndRoundTrips) {
     ASSERT_GT(types.size(), 500u);
 
     for (const auto& [extension, type] : extensions) {
+        SCOPED_TRACE(extension);
         const std::string bare = extension.front() == '.' ? extension.substr(1) : extension;
-        EXPECT_EQ(Query(kTypeOfExtension, bare), std::make_pair(S_OK, type)) << extension;
-        EXPECT_EQ(Query(kTypeOfExtension, "." + bare), std::make_pair(S_OK, type)) << extension;
+        EXPECT_EQ(Query(kTypeOfExtension, bare), std::make_pair(S_OK, type));
+        EXPECT_EQ(Query(kTypeOfExtension, "." + bare), std::make_pair(S_OK, type));
     }
     for (const auto& [type, extension] : types) {
-        ASSERT_EQ(extension.front(), '.') << type;
-        EXPECT_EQ(Query(kExtensionOfType, type), std::make_pair(S_OK, extension)) << type;
-        EXPECT_EQ(Query(kTypeOfExtension, extension), std::make_pair(S_OK, type)) << type;
+        SCOPED_TRACE(type);
+        ASSERT_EQ(extension.front(), '.');
+        EXPECT_EQ(Query(kExtensionOfType, type), std::make_pair(S_OK, extension));
+        EXPECT_EQ(Query(kTypeOfExtension, extension), std::make_pair(S_OK, type));
     }
 }
 

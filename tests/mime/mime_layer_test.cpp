@@ -91,7 +91,8 @@ TEST(MimeHeaders, ParseTable) {
         {"empty text", "", {}},
     };
     for (const HeaderCase& c : cases) {
-        EXPECT_EQ(c.fields, ParsePartFields(c.text)) << c.what;
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.fields, ParsePartFields(c.text));
     }
 }
 
@@ -163,10 +164,11 @@ TEST(MimeMediaType, ParseTable) {
         {"", false, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         DwMediaType type(c.text);
         type.Parse();
-        EXPECT_EQ(c.multipart, type.IsMultipart()) << c.text;
-        EXPECT_EQ(c.boundary, type.Boundary()) << c.text;
+        EXPECT_EQ(c.multipart, type.IsMultipart());
+        EXPECT_EQ(c.boundary, type.Boundary());
         EXPECT_EQ(c.text, type.AsString()) << "a parsed type is written as it came";
     }
 }
@@ -309,7 +311,7 @@ TEST(MimeAssemble, RoundTripKeepsFieldsAndPartsExactly) {
     parsed.Parse();
     EXPECT_EQ(FieldsOf(message), FieldsOf(parsed));
     EXPECT_EQ(parts, PartFields(parsed));
-    EXPECT_FALSE(message.Headers().ContentType().Boundary().empty());
+    EXPECT_NE(message.Headers().ContentType().Boundary(), "");
 }
 
 TEST(MimeAssemble, GeneratedBoundaryIsDerivedFromTheContent) {

@@ -125,9 +125,10 @@ TEST(ProfileCopy, CutsToTheBufferLikeTheReader) {
         {"", 1, ""},
     };
     for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.value + std::string(" into ") + std::to_string(cut.capacity));
         std::string buffer(cut.capacity + 4, '#');
         const std::size_t length = CopyProfileValue(cut.value, &buffer[0], cut.capacity);
-        EXPECT_EQ(buffer.substr(0, length), cut.expected) << cut.value << " into " << cut.capacity;
+        EXPECT_EQ(buffer.substr(0, length), cut.expected);
         EXPECT_EQ(buffer[length], '\0');
         EXPECT_EQ(buffer.find_first_not_of('#', cut.capacity), std::string::npos)
             << "written past the buffer";

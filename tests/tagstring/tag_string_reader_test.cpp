@@ -203,9 +203,10 @@ TEST(CreateListFromTagString, FailuresChangeNeitherTextNorList) {
         {"", TYPE_E_UNSUPFORMAT},
     };
     for (const Failure& f : failures) {
+        SCOPED_TRACE(f.input);
         CZuAttachmentInfoList list = MakeList("m0", {{"c0", "d0"}});
         const ReadResult read = Read(f.input, list);
-        EXPECT_EQ(read.result, f.result) << f.input;
+        EXPECT_EQ(read.result, f.result);
         EXPECT_EQ(read.text, f.input);
         EXPECT_EQ(read.messageId, "m0");
         EXPECT_EQ(read.entries, (std::vector<Entry>{{"c0", "d0"}}));
@@ -218,7 +219,7 @@ TEST(CreateListFromTagString, NullArguments) {
     EXPECT_EQ(CreateListFromTagString(nullptr, &list), E_INVALIDARG);
     EXPECT_EQ(CreateListFromTagString(text, nullptr), E_INVALIDARG);
     EXPECT_STREQ(text, " <<ZUBEGIN>> <<c::d>> <<ZUEND>> ");
-    EXPECT_TRUE(EntriesOf(list).empty());
+    EXPECT_EQ(EntriesOf(list), std::vector<Entry>{});
 }
 
 // What the writer appends, the reader takes out again, leaving the text as it was; bracketed

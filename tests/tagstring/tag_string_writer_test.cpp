@@ -66,9 +66,10 @@ TEST(CreateTagStringFromList, CapacityBoundaries) {
         {"0123456789", 71, S_OK, 72},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE("capacity " + std::to_string(c.capacity));
         const WriteResult written = Write(list, c.existing, c.capacity);
-        EXPECT_EQ(written.result, c.result) << c.capacity;
-        EXPECT_EQ(written.size, c.size) << c.capacity;
+        EXPECT_EQ(written.result, c.result);
+        EXPECT_EQ(written.size, c.size);
         EXPECT_EQ(written.text, c.result == S_OK ? c.existing + kExample : c.existing);
     }
 }
@@ -103,6 +104,9 @@ TEST(CreateTagStringFromList, MissingTagsFailWithNothingWritten) {
     noDescription.AddAttachment(withoutDescription, nullptr);
 
     for (CZuAttachmentInfoList* list : {&noMessageId, &noId, &noDescription}) {
+        SCOPED_TRACE(list == &noMessageId ? "no Message-ID"
+                     : list == &noId      ? "no Content-ID"
+                                          : "no Content-Description");
         const WriteResult written = Write(*list, "text", 500);
         EXPECT_EQ(written.result, TYPE_E_ELEMENTNOTFOUND);
         EXPECT_EQ(written.size, 500u);
@@ -125,6 +129,7 @@ TEST(CreateTagStringFromList, TheCursorStaysBehindTheFailingRecordOrPastTheEnd) 
 
     CZuAttachmentInfoList complete = MakeList("m1", {{"c1", "a"}});
     for (const ZuULong capacity : {5u, 500u}) {
+        SCOPED_TRACE("capacity " + std::to_string(capacity));
         complete.ResetAttachmentIterator();
         Write(complete, "", capacity);
         EXPECT_EQ(complete.GetNextAttachment(&next), E_FAIL);

@@ -176,6 +176,7 @@ TEST(JsonForm, ReadsBackWhatItWrites) {
     for (JsonLayout layout : {JsonLayout::Indented, JsonLayout::OneLine}) {
         SCOPED_TRACE(layout == JsonLayout::OneLine ? "one line" : "indented");
         for (const JsonOrigin& from : {JsonOrigin{}, origin}) {
+            SCOPED_TRACE(from.message ? "with its origin" : "no origin");
             ListModel back;
             std::string problem;
             ASSERT_TRUE(ReadJson(WriteJson(list, layout, from), back, problem)) << problem;
@@ -357,7 +358,8 @@ TEST(InputForm, DetectsEachFormAndEveryFormThatFits) {
         {"1-Field: starts with a digit\n", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DetectForms(c.text), c.forms) << c.text;
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DetectForms(c.text), c.forms);
     }
 }
 
@@ -383,7 +385,7 @@ TEST(InputForm, ChoosesTheOneFormOrSaysWhyNot) {
     EXPECT_FALSE(ChooseForm(" \n", AllForms(), form, problem));
     EXPECT_EQ(problem, "the input is empty");
     EXPECT_FALSE(ChooseForm("hello", AllForms(), form, problem));
-    EXPECT_NE(problem.find("none of the forms"), std::string::npos);
+    EXPECT_THAT(problem, HasSubstr("none of the forms"));
 }
 
 TEST(InputForm, NamesWhereALengthPrefixedBlockGoesWrong) {
@@ -401,10 +403,11 @@ TEST(InputForm, NamesWhereALengthPrefixedBlockGoesWrong) {
         {"001000001002000", "at byte 9, the version of record 0 is 2, not 1"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         std::size_t end = 0;
         std::string problem;
-        EXPECT_FALSE(CheckIaListBlock(c.text, end, problem)) << c.text;
-        EXPECT_EQ(problem, c.problem) << c.text;
+        EXPECT_FALSE(CheckIaListBlock(c.text, end, problem));
+        EXPECT_EQ(problem, c.problem);
     }
     std::size_t end = 0;
     std::string problem;
@@ -414,6 +417,7 @@ TEST(InputForm, NamesWhereALengthPrefixedBlockGoesWrong) {
 
 TEST(InputForm, FormNamesReadBack) {
     for (Form form : AllForms()) {
+        SCOPED_TRACE(FormName(form));
         EXPECT_EQ(ParseFormName(FormName(form)), form);
     }
     EXPECT_FALSE(ParseFormName("MIME").has_value());

@@ -22,9 +22,10 @@ TEST(MimesIniPathOnWindows, TakesTheDriveAndDirectoryOfTheModule) {
         {"zuattach.dll", "Mimes.ini"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
         std::string ini;
-        EXPECT_TRUE(zuattach::platform::MimesIniPathBeside(c.module, ini)) << c.module;
-        EXPECT_EQ(ini, c.ini) << c.module;
+        EXPECT_TRUE(zuattach::platform::MimesIniPathBeside(c.module, ini));
+        EXPECT_EQ(ini, c.ini);
     }
 }
 
