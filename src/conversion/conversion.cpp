@@ -24,10 +24,12 @@ ZuLong MimeToTags(char* mime, ZuULong* size, char* tags) {
 
     // The tag string is written alone into a working buffer of the caller's capacity, so
     // nothing reaches `tags` unless it fits there.
+    // A capacity of 0 still holds the working buffer's NUL, which the tag string is appended
+    // to; the text never fits either way.
     const ZuULong capacity = *size;
     std::unique_ptr<char[]> work(new char[capacity > 0 ? capacity : 1]);
     work[0] = '\0';
-    ZuULong written = capacity;
+    ZuULong written = capacity > 0 ? capacity : 1;
     result = CreateTagStringFromList(&list, &written, work.get());
     if (result == TYPE_E_BUFFERTOOSMALL) {
         *size = written;

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "attach/checked_size.h"
 #include "encoders/length_prefixed.h"
 #include "encoders/record_validation.h"
 
+using zuattach::detail::AddToSize;
 using zuattach::detail::FitsNumberField;
 using zuattach::detail::kNumberFieldWidth;
 using zuattach::detail::kTagEntryOverhead;
@@ -115,7 +117,8 @@ ZuLong CZuEncoderIA::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* bu
         return result;
     }
 
-    // Each record adds the size its Encode reports, its block's length + 2.
+    // Each record adds the size its Encode reports, its block's length + 2. A sum that *size
+    // cannot report fails as running out of memory does.
     std::size_t count = text.size();
     std::vector<char> working(kFirstWorkingBufferSize, '\0');
     list->ResetAttachmentIterator();
@@ -135,11 +138,17 @@ ZuLong CZuEncoderIA::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* bu
             return result;
         }
         text.append(working.data(), strnlen(working.data(), working.size()));
-        count += recordSize;
+        if (!AddToSize(count, recordSize)) {
+            return E_OUTOFMEMORY;
+        }
     }
 
+    std::size_t reported = count;
+    if (!AddToSize(reported, 2)) {
+        return E_OUTOFMEMORY;
+    }
     const ZuULong capacity = *size;
-    *size = ClampToULong(count + 2);
+    *size = static_cast<ZuULong>(reported);
     if (count >= capacity) {
         return TYPE_E_BUFFERTOOSMALL;
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "attach/checked_size.h"
 #include "encoders/first_repeat.h"
 #include "encoders/format_text.h"
 #include "encoders/record_validation.h"
@@ -12,6 +13,7 @@
 #include "mime/dw_part_reader.h"
 #include "mime/field_rules.h"
 
+using zuattach::detail::AddToSize;
 using zuattach::mime::DwBodyPart;
 using zuattach::mime::DwField;
 using zuattach::mime::DwHeaders;
@@ -52,13 +54,18 @@ ZuLong AddRecordFields(CZuAttachmentInfo& record, DwHeaders& headers) {
 }
 
 // Copies `text` with its NUL when it fits the capacity `*size`; `*size` becomes its length + 1
-// either way.
+// either way. A text whose size *size cannot report fails as running out of memory in the
+// MIME steps does, with E_FAIL and nothing written.
 ZuLong CopyText(const DwString& text, ZuULong* size, char* buffer) {
+    std::size_t reported = 0;
+    if (!AddToSize(reported, text.size()) || !AddToSize(reported, 1)) {
+        return E_FAIL;
+    }
     bool fits = text.size() < *size;
     if (fits) {
         std::memcpy(buffer, text.c_str(), text.size() + 1);
     }
-    *size = static_cast<ZuULong>(text.size() + 1);
+    *size = static_cast<ZuULong>(reported);
     return fits ? S_OK : TYPE_E_BUFFERTOOSMALL;
 }
 

@@ -192,6 +192,50 @@ TEST(EncoderIASlots, ListEncodeWritesWhatTheRecordEncodeWroteAndCountsWhatItRepo
     EXPECT_EQ(size, 27u + 7 + 7 + 2);
 }
 
+// Reports the size it is told to for every record, whatever it writes.
+class ClaimingRecordEncoder : public EncoderIAWithoutLookup {
+  public:
+    explicit ClaimingRecordEncoder(ZuULong claimed) : m_claimed(claimed) {}
+    using CZuEncoderIA::Encode;
+    ZuLong Encode(CZuAttachmentInfo*, ZuULong* size, char* buffer) override {
+        std::strcpy(buffer, "<rec>");
+        *size = m_claimed;
+        return S_OK;
+    }
+
+  private:
+    ZuULong m_claimed;
+};
+
+// The reported sizes are added up into the 32-bit *size; a sum past it fails as running out of
+// memory does, with nothing written, where it would otherwise wrap or be cut to 0xFFFFFFFF.
+TEST(EncoderIASlots, ListEncodeFailsWhenTheReportedSizesPass32Bits) {
+    CZuAttachmentInfoList list;
+    AddRecord(list, MakeRecord(Tags{}));
+    AddRecord(list, MakeRecord(Tags{}));
+    struct Case {
+        ZuULong claimed;
+        ZuLong result;
+        ZuULong size;
+    };
+    // 9 bytes of list block, then each record's claim; 2 more make the reported size.
+    const Case cases[] = {
+        {0x7FFFFFFAu, TYPE_E_BUFFERTOOSMALL, 0xFFFFFFFFu},
+        {0x7FFFFFFBu, E_OUTOFMEMORY, 100},
+        {0x80000000u, E_OUTOFMEMORY, 100},
+        {0xFFFFFFFFu, E_OUTOFMEMORY, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("claimed " + std::to_string(c.claimed));
+        ClaimingRecordEncoder encoder(c.claimed);
+        char buffer[100] = "untouched";
+        ZuULong size = sizeof buffer;
+        EXPECT_EQ(encoder.Encode(&list, &size, buffer), c.result);
+        EXPECT_EQ(size, c.size);
+        EXPECT_STREQ(buffer, "untouched");
+    }
+}
+
 TEST(EncoderIASpecialMembers, CopiesBehaveAsTheOriginal) {
     MarkingRecordDecoder original;
     MarkingRecordDecoder copy(original);

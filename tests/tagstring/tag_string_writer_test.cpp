@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,8 @@ TEST(CreateTagStringFromList, CapacityBoundaries) {
 
 TEST(CreateTagStringFromList, RetryingWithTheReportedSizeSucceeds) {
     CZuAttachmentInfoList list = MakeList("<m1@x>", {{"<c1@x>", "Report.pdf"}});
-    const WriteResult first = Write(list, "Body text\r\n", 5);
+    // 12 holds the text already there and its NUL, the least capacity the call accepts.
+    const WriteResult first = Write(list, "Body text\r\n", 12);
     ASSERT_EQ(first.result, TYPE_E_BUFFERTOOSMALL);
     const WriteResult second = Write(list, "Body text\r\n", first.size);
     EXPECT_EQ(second.result, S_OK);
@@ -134,6 +136,40 @@ TEST(CreateTagStringFromList, TheCursorStaysBehindTheFailingRecordOrPastTheEnd) 
         Write(complete, "", capacity);
         EXPECT_EQ(complete.GetNextAttachment(&next), E_FAIL);
     }
+}
+
+// The text already in the buffer must end within the capacity; beyond it the buffer is not
+// the caller's to read.
+TEST(CreateTagStringFromList, ABufferWithoutANulWithinItsCapacityIsRefused) {
+    CZuAttachmentInfoList list = MakeList("m1", {{"c1", "a.txt"}});
+    for (const ZuULong capacity : {0u, 1u, 8u, 200u}) {
+        SCOPED_TRACE("capacity " + std::to_string(capacity));
+        // Exactly the capacity, so that AddressSanitizer reports a read beyond it.
+        std::unique_ptr<char[]> buffer(new char[capacity > 0 ? capacity : 1]);
+        std::memset(buffer.get(), 'x', capacity);
+        ZuULong size = capacity;
+        EXPECT_EQ(CreateTagStringFromList(&list, &size, buffer.get()), E_INVALIDARG);
+        EXPECT_EQ(size, capacity);
+        EXPECT_EQ(std::string(buffer.get(), capacity), std::string(capacity, 'x'));
+    }
+}
+
+// A tag string whose size does not fit the 32-bit *size fails as running out of memory does,
+// before anything is built or written. Copies of a record share its texts, so the list
+// claims over 4 GiB while holding one description of 1 MiB.
+TEST(CreateTagStringFromList, ASizeBeyond32BitsIsOutOfMemory) {
+    CZuAttachmentInfoList list = MakeList("m1", {});
+    AddEntry(list, "c", std::string(std::size_t{1} << 20, 'd').c_str());
+    CZuAttachmentInfo* record = nullptr;
+    ASSERT_EQ(list.GetAttachment(0, &record), S_OK);
+    const CZuAttachmentInfo shared(*record);
+    for (int i = 0; i < 4096; ++i) {
+        ASSERT_EQ(list.AddAttachment(shared, nullptr), S_OK);
+    }
+    const WriteResult written = Write(list, "kept", 100);
+    EXPECT_EQ(written.result, E_OUTOFMEMORY);
+    EXPECT_EQ(written.size, 100u);
+    EXPECT_EQ(written.text, "kept");
 }
 
 TEST(CreateTagStringFromList, NullArguments) {

@@ -1,0 +1,44 @@
+// The checked addition of lengths into a 32-bit size, at its limits.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <limits>
+#include <string>
+
+#include "attach/checked_size.h"
+
+namespace zuattach::detail {
+namespace {
+
+TEST(CheckedSize, AddsUpToTheLargest32BitSizeAndNoFurther) {
+    // Where std::size_t is 64 bits wide, far beyond; where it is 32, the largest size itself.
+    constexpr std::size_t kHuge = std::numeric_limits<std::size_t>::max();
+    struct Case {
+        std::size_t total;
+        std::size_t length;
+        bool added;
+        std::size_t after;
+    };
+    const Case cases[] = {
+        {0, 0, true, 0},
+        {0, 5, true, 5},
+        {0, kLargestSize, true, kLargestSize},
+        {1, kLargestSize - 1, true, kLargestSize},
+        {kLargestSize - 1, 1, true, kLargestSize},
+        {kLargestSize, 0, true, kLargestSize},
+        {1, kLargestSize, false, 1},
+        {kLargestSize - 1, 2, false, kLargestSize - 1},
+        {kLargestSize, 1, false, kLargestSize},
+        {0x80000000u, 0x80000000u, false, 0x80000000u},
+        {7, kHuge, false, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.total) + " + " + std::to_string(c.length));
+        std::size_t total = c.total;
+        EXPECT_EQ(AddToSize(total, c.length), c.added);
+        EXPECT_EQ(total, c.after);
+    }
+}
+
+}  // namespace
+}  // namespace zuattach::detail
