@@ -1,8 +1,8 @@
 // The MIME record and list Decode on any text, and two properties of what they accept: the
 // list Decode, which reads one body part at a time, gives the fields that a parse of the whole
-// message gives; and a decoded list that Encode takes (its "Content-Type" dropped, so that the
-// boundary is ours) decodes to the same tags and records again, values compared without the
-// white space at their start.
+// message gives; and a decoded list that Encode takes (its content type dropped, so that the
+// boundary is ours) decodes to the same records and list tags again, but for the version and
+// content type, whose fields the encoder owns.
 #include <zuattach/encoder_mime.h>
 
 #include <cstddef>
@@ -19,25 +19,17 @@ using zuattach::test::RecordsOf;
 using zuattach::test::Tags;
 using zuattach::test::TagsOf;
 
-std::string WithoutLeadingWhiteSpace(const std::string& value) {
-    size_t start = value.find_first_not_of(" \t");
-    return start == std::string::npos ? std::string() : value.substr(start);
+std::string Lower(const std::string& text) {
+    std::string lower;
+    for (char c : text) {
+        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    }
+    return lower;
 }
 
-// The tags, each value without the white space at its start.
-Tags Trimmed(Tags tags) {
-    for (auto& tag : tags) {
-        tag.second = WithoutLeadingWhiteSpace(tag.second);
-    }
-    return tags;
-}
-
-std::vector<Tags> TrimmedRecordsOf(CZuAttachmentInfoList& list) {
-    std::vector<Tags> records = RecordsOf(list);
-    for (Tags& record : records) {
-        record = Trimmed(record);
-    }
-    return records;
+// Any spelling of the two names is the message's own field.
+bool OwnedByTheEncoder(const std::string& name) {
+    return Lower(name) == "content-type" || Lower(name) == "mime-version";
 }
 
 void Check(bool condition) {
@@ -76,7 +68,11 @@ void CheckAgainstWholeParse(const std::string& text, CZuAttachmentInfoList& list
 }
 
 void CheckReencoding(CZuEncoderMIME& encoder, CZuAttachmentInfoList& list) {
-    list.RemoveTag("Content-Type");
+    for (const auto& [name, value] : TagsOf(list)) {
+        if (Lower(name) == "content-type") {
+            list.RemoveTag(name.c_str());
+        }
+    }
     std::vector<char> buffer(1 << 16);
     ZuULong size = static_cast<ZuULong>(buffer.size());
     ZuLong result = encoder.Encode(&list, &size, buffer.data());
@@ -86,11 +82,10 @@ void CheckReencoding(CZuEncoderMIME& encoder, CZuAttachmentInfoList& list) {
     CZuAttachmentInfoList again;
     ZuULong one = 1;
     Check(encoder.Decode(&one, buffer.data(), &again) == S_OK);
-    Check(TrimmedRecordsOf(again) == TrimmedRecordsOf(list));
-    Tags before = Trimmed(TagsOf(list));
-    Tags after = Trimmed(TagsOf(again));
-    for (const auto& tag : before) {
-        bool found = false;
+    Check(RecordsOf(again) == RecordsOf(list));
+    const Tags after = TagsOf(again);
+    for (const auto& tag : TagsOf(list)) {
+        bool found = OwnedByTheEncoder(tag.first);
         for (const auto& other : after) {
             found = found || other == tag;
         }

@@ -12,6 +12,7 @@
 #include "mime/dw_entity.h"
 #include "mime/dw_part_reader.h"
 #include "mime/field_rules.h"
+#include "mime/mime_text.h"
 
 using zuattach::detail::AddToSize;
 using zuattach::mime::DwBodyPart;
@@ -21,6 +22,7 @@ using zuattach::mime::DwMediaType;
 using zuattach::mime::DwMessage;
 using zuattach::mime::DwPartReader;
 using zuattach::mime::DwString;
+using zuattach::mime::EqualsNoCase;
 using zuattach::mime::FieldBodyLength;
 using zuattach::mime::FieldNameLength;
 using zuattach::mime::kSubtypeMixed;
@@ -154,14 +156,15 @@ ZuLong CZuEncoderMIME::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* 
             if (FieldNameLength(name) < 0 || FieldBodyLength(value) < 0) {
                 return ZU_E_INVALIDDATA;
             }
-            if (std::strcmp(name, "Content-Type") == 0) {
+            // Any spelling of these names is that field, so the text never holds two.
+            if (EqualsNoCase(name, std::strlen(name), "content-type")) {
                 DwMediaType type(value);
                 type.Parse();
                 // The records need a multipart body; a single-part type cannot carry them.
                 if (!hasRecords || type.IsMultipart()) {
                     headers.ContentType() = type;
                 }
-            } else if (std::strcmp(name, "MIME-Version") == 0) {
+            } else if (EqualsNoCase(name, std::strlen(name), "mime-version")) {
                 headers.MimeVersion().FromString(value);
             } else {
                 AddTagField(headers, name, value);
@@ -176,6 +179,11 @@ ZuLong CZuEncoderMIME::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* 
                 if (ZU_FAILED(result)) {
                     return result;
                 }
+            }
+            // A boundary of the caller's is used as written; a generated one is made to fit.
+            const DwString boundary = headers.ContentType().Boundary();
+            if (!boundary.empty() && message.PartLineDelimits(boundary)) {
+                return ZU_E_INVALIDDATA;
             }
         }
 

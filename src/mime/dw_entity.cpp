@@ -140,8 +140,7 @@ std::vector<size_t> DwEntity::AssembledLengths() {
     return lengths;
 }
 
-DwString DwEntity::MakeBoundary() const {
-    BoundaryMaker maker;
+void DwEntity::AddPartLines(BoundaryMaker& maker) const {
     for (const DwBodyPart& part : m_body.m_parts) {
         for (size_t i = 0; i < part.m_headers.NumFields(); ++i) {
             const DwField& field = part.m_headers.FieldAt(i);
@@ -150,7 +149,18 @@ DwString DwEntity::MakeBoundary() const {
         maker.AddText(part.m_body.m_text);
         maker.EndPart();
     }
+}
+
+DwString DwEntity::MakeBoundary() const {
+    BoundaryMaker maker;
+    AddPartLines(maker);
     return maker.Make();
+}
+
+bool DwEntity::PartLineDelimits(const DwString& boundary) const {
+    BoundaryMaker maker;
+    AddPartLines(maker);
+    return maker.AnyLineDelimits(boundary);
 }
 
 }  // namespace zuattach::mime

@@ -11,6 +11,8 @@
 
 namespace zuattach::mime {
 
+class BoundaryMaker;
+
 // Parsing reads CRLF and bare LF line ends. The header ends at the first empty line, or at a
 // line that is neither a field nor the continuation of one; a first line beginning with
 // "From " (an mbox separator) is skipped. Folded fields are unfolded: the line break goes,
@@ -43,6 +45,10 @@ class DwEntity : public DwMessageComponent {
     // boundary gets the one that all the parts lead to, as Assemble gives it, so the shorter
     // lengths are exact when the type has its boundary already, as after Parse.
     std::vector<size_t> AssembledLengths();
+    // Whether a line of the body parts reads as a delimiter line of `boundary` ("--"
+    // boundary, "--" for the close delimiter, then only white space): assembled with it, the
+    // parts would not read back as they are.
+    bool PartLineDelimits(const DwString& boundary) const;
 
   protected:
     explicit DwEntity(bool splitsParts);
@@ -50,6 +56,7 @@ class DwEntity : public DwMessageComponent {
 
   private:
     void ParseText(const char* begin, const char* end, FieldStore& store);
+    void AddPartLines(BoundaryMaker& maker) const;
     DwString MakeBoundary() const;
     // The boundary Assemble writes, empty when the text has no parts to delimit. A multipart
     // type without one gets the one made from the parts.

@@ -40,11 +40,22 @@ inline bool HasControlByte(const unsigned char* p) {
     return (((word - 0x20 * ones) & ~word) | ((delete7F - ones) & ~delete7F)) & highBits;
 }
 
-// The length of the NUL-terminated `body` when it is a field body whose text cannot change a
-// message's structure, else -1: no control bytes but tab, and line breaks only as CR LF folds
-// that go on with white space and more text. 0x1F is a control byte, so a body cannot carry
-// the line breaks that a list Decode makes of it either.
+// A reader drops the white space between a field's colon and its body, so a body that begins
+// with white space would not read back as it is. (One that begins with a fold does: the fold's
+// white space stays.)
+constexpr bool BeginsWithWhiteSpace(const char* body) {
+    return IsWhiteSpace(*body);
+}
+
+// The length of the NUL-terminated `body` when it is a field body that reads back as it is
+// and cannot change a message's structure, else -1: no white space at its start, no control
+// bytes but tab, and line breaks only as CR LF folds that go on with white space and more
+// text. 0x1F is a control byte, so a body cannot carry the line breaks that a list Decode
+// makes of it either.
 inline std::ptrdiff_t FieldBodyLength(const char* body) {
+    if (BeginsWithWhiteSpace(body)) {
+        return -1;
+    }
     const size_t length = std::strlen(body);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(body);
     const unsigned char* end = p + length;

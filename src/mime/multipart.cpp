@@ -10,22 +10,29 @@ namespace zuattach::mime {
 
 namespace {
 
-// True when `line` is a delimiter line of `boundary`; `close` tells whether it closes.
-bool IsDelimiterLine(const Line& line, const DwString& boundary, bool& close) {
-    size_t length = static_cast<size_t>(line.end - line.begin);
-    if (length < boundary.size() + 2 || line.begin[0] != '-' || line.begin[1] != '-' ||
-        std::memcmp(line.begin + 2, boundary.data(), boundary.size()) != 0) {
+// True when the line [begin, end) after its leading "--" makes it a delimiter line of
+// `boundary`; `close` tells whether it closes.
+bool DelimitsAfterDashes(const char* begin, const char* end, const DwString& boundary,
+                         bool& close) {
+    if (static_cast<size_t>(end - begin) < boundary.size() ||
+        std::memcmp(begin, boundary.data(), boundary.size()) != 0) {
         return false;
     }
-    const char* p = line.begin + 2 + boundary.size();
-    close = line.end - p >= 2 && p[0] == '-' && p[1] == '-';
+    const char* p = begin + boundary.size();
+    close = end - p >= 2 && p[0] == '-' && p[1] == '-';
     if (close) {
         p += 2;
     }
-    while (p < line.end && IsWhiteSpace(*p)) {
+    while (p < end && IsWhiteSpace(*p)) {
         ++p;
     }
-    return p == line.end;
+    return p == end;
+}
+
+// True when `line` is a delimiter line of `boundary`; `close` tells whether it closes.
+bool IsDelimiterLine(const Line& line, const DwString& boundary, bool& close) {
+    return line.end - line.begin >= 2 && line.begin[0] == '-' && line.begin[1] == '-' &&
+           DelimitsAfterDashes(line.begin + 2, line.end, boundary, close);
 }
 
 // Where the text before the delimiter line at `lineBegin` ends: before its line end.
@@ -140,6 +147,16 @@ void BoundaryMaker::Hash(const char* begin, const char* end) {
 
 void BoundaryMaker::EndPart() {
     m_hash = Mix(m_hash + 1);
+}
+
+bool BoundaryMaker::AnyLineDelimits(const DwString& boundary) const {
+    bool close = false;
+    for (const TextRange& line : m_suspects) {
+        if (DelimitsAfterDashes(line.begin, line.end, boundary, close)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 DwString BoundaryMaker::Make() {

@@ -26,7 +26,8 @@ std::vector<TextRange> SplitMultipart(const char* begin, const char* end, const 
 // Chooses a boundary for parts from their lines alone: a hash of the lines, made longer until
 // no line begins with "--" and the boundary. The lines that begin with "--" are the only ones
 // a delimiter could match; they are left out of the hash, so the boundary that parts lead to
-// does not move when such lines are added. The texts handed in must live until Make.
+// does not move when such lines are added. It also tells whether a boundary given for the
+// parts would do. The texts handed in must live until Make or AnyLineDelimits.
 class BoundaryMaker {
   public:
     // A header field, whose first line is "name: " and the body's first line.
@@ -35,6 +36,9 @@ class BoundaryMaker {
     void AddText(std::string_view text);
     void EndPart();
     DwString Make();
+    // Whether a line reads as a delimiter line of `boundary`: parts written with it would not
+    // read back as they are.
+    bool AnyLineDelimits(const DwString& boundary) const;
 
   private:
     void AddLine(const char* begin, const char* end);

@@ -190,9 +190,93 @@ TEST(MimeListEncode, VersionAndContentTypeTagsReplaceTheMessagesOwn) {
     EXPECT_EQ("MIME-Version: 2.0\r\n\r\n", EncodeList({{{"MIME-Version", "2.0"}}, {}}).text);
     EXPECT_EQ("MIME-Version: 1.0\r\nContent-Type: text/plain\r\n\r\n",
               EncodeList({{{"Content-Type", "text/plain"}}, {}}).text);
-    // Exact names only: other spellings are fields of their own.
-    EXPECT_EQ("MIME-Version: 1.0\r\ncontent-type: text/plain\r\n\r\n",
+    // Any spelling of the names is that field, so the text never holds two of them.
+    EXPECT_EQ("MIME-Version: 1.0\r\nContent-Type: text/plain\r\n\r\n",
               EncodeList({{{"content-type", "text/plain"}}, {}}).text);
+    EXPECT_EQ("MIME-Version: 2.0\r\n\r\n", EncodeList({{{"Mime-Version", "2.0"}}, {}}).text);
+    EXPECT_EQ("MIME-Version: 3.0\r\nContent-Type: text/html\r\n\r\n",
+              EncodeList({{{"CONTENT-TYPE", "text/plain"},
+                           {"Content-Type", "text/x"},
+                           {"MIME-VERSION", "2.0"},
+                           {"mime-version", "3.0"},
+                           {"content-type", "text/html"}},
+                          {}})
+                  .text);
+}
+
+// Whatever Encode writes, Decode gives back: the records, in their order, and every list tag
+// but the version and the content type, whose spellings the encoder owns.
+TEST(MimeListEncode, WhatItWritesReadsBack) {
+    struct Case {
+        const char* label;
+        ListContent content;
+        // The list tags Decode gives back, the version and content type left out.
+        Tags listTags;
+    };
+    const Tags withDashes = {
+        {"--b", "--b--"}, {"--x", ""}, {"Content-Description", "d"}, {"Content-ID", "c"}};
+    const Case cases[] = {
+        {"a content type spelled otherwise, with its boundary",
+         {{{"Content-type", "multipart/mixed; boundary=b"}, {"Message-ID", "m"}},
+          {kRecordA, withDashes}},
+         {{"Message-ID", "m"}}},
+        {"a line that begins with the caller's boundary but is no delimiter",
+         {{{"Content-Type", "multipart/mixed; boundary=\"x:\""}},
+          {kRecordA, {{"--x", "y"}, {"Content-ID", "c"}, {"Content-Description", "d"}}}},
+         {}},
+        {"record names that begin with dashes and a boundary of ours",
+         {{{"X-Fold", "a\r\n b"}}, {withDashes, kRecordA}},
+         {{"X-Fold", "a b"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Encoded encoded = EncodeList(c.content);
+        ASSERT_EQ(encoded.result, S_OK);
+        ListContent decoded = DecodeList(encoded.text);
+        Tags listTags;
+        for (const auto& tag : decoded.listTags) {
+            if (tag.first != "Content-Type" && tag.first != "MIME-Version") {
+                listTags.push_back(tag);
+            }
+        }
+        EXPECT_EQ(listTags, c.listTags);
+        std::vector<Tags> records;
+        for (const Tags& record : c.content.records) {
+            CZuAttachmentInfo sorted = MakeRecord(record);
+            records.push_back(TagsOf(sorted));
+        }
+        EXPECT_EQ(decoded.records, records);
+        // Encoding what was read reads back the same again: no field is added on the way.
+        CZuAttachmentInfoList again;
+        Fill(again, decoded);
+        EXPECT_EQ(DecodeList(EncodeList(again).text), decoded);
+    }
+}
+
+// A list that would not read back as it is, is refused before anything is written.
+TEST(MimeListEncode, RefusesWhatWouldNotReadBack) {
+    struct Case {
+        const char* label;
+        ListContent content;
+    };
+    const Case cases[] = {
+        {"a record value that begins with a space",
+         {{}, {{{"Content-ID", "c"}, {"Content-Description", " a.txt"}}}}},
+        {"a list value that begins with a tab", {{{"Message-ID", "\tm"}}, {}}},
+        {"a value of white space alone", {{{"X", " "}}, {}}},
+        {"the caller's boundary as a record's line",
+         {{{"Content-Type", "multipart/mixed; boundary=\"x:\""}}, {{{"--x", ""}, {"Z", "z"}}}}},
+        {"the caller's close delimiter as a record's line",
+         {{{"Content-Type", "multipart/mixed; boundary=\"b: x\""}}, {kRecordA, {{"--b", "x--"}}}}},
+        {"the caller's boundary with white space after it",
+         {{{"Content-Type", "multipart/mixed; boundary=\"b: v\""}}, {{{"--b", "v \t"}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ExpectRefused(EncodeList(c.content, 4096));
+    }
+    // The record Encode refuses a value with white space at its start as well.
+    ExpectRefused(EncodeRecord({{"Content-ID", " c"}}, 4096));
 }
 
 TEST(MimeListEncode, FieldsInOrderAndOnePartPerRecord) {

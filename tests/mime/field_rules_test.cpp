@@ -62,6 +62,11 @@ TEST(FieldRules, BodyLength) {
         {"fold without text\r\n \t\r\n more", -1},
         {"unit\x1fseparator", -1},
         {"del\x7f", -1},
+        {" a.txt", -1},
+        {"\ta", -1},
+        {" ", -1},
+        {"\r\n a", 4},
+        {"a ", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

@@ -156,6 +156,22 @@ TEST(ListFaults, NamesWhatTheLibraryRefusesAndNothingElse) {
          "control byte, which a MIME header field cannot carry",
          ""},
         {"a folded value", {{{"Message-ID", "m"}, {"X-Long", "a\r\n b"}}, {}}, {}, "", "", ""},
+        {"a value that begins with white space",
+         {{{"Message-ID", "m"}}, {Record("a1", " a.txt")}},
+         {},
+         "",
+         "the value of Content-Description in attachment 0 (' a.txt') begins with white space, "
+         "which a MIME header field would lose",
+         ""},
+        {"a record line that the list's own boundary delimits",
+         {{{"Message-ID", "m"}, {"content-type", "multipart/mixed; boundary=\"x:\""}},
+          {Record("a1", "a.txt"),
+           {{"Content-ID", "a2"}, {"Content-Description", "b"}, {"--x", ""}}}},
+         {},
+         "",
+         "the line of --x in attachment 1 reads as a delimiter of the boundary that the list's "
+         "Content-Type gives, which would end the part there",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

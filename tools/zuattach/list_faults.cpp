@@ -39,6 +39,28 @@ void ForEachTag(CZuAttachmentInfoList& list, Visit visit) {
     }
 }
 
+// Whether the MIME Encode refuses the list (ZU_E_INVALIDDATA), which it does before it
+// writes or sizes anything: a buffer of one byte tells.
+bool MimeEncodeRefuses(CZuAttachmentInfoList& list) {
+    CZuEncoderMIME encoder;
+    char buffer[1] = {'\0'};
+    ZuULong size = sizeof buffer;
+    return encoder.Encode(&list, &size, buffer) == ZU_E_INVALIDDATA;
+}
+
+// Whether the MIME Encode refuses the list tags of `list` with `record` as the one record.
+bool MimeEncodeRefusesWith(CZuAttachmentInfoList& list, const CZuAttachmentInfo& record) {
+    CZuAttachmentInfoList trial;
+    const char* name = nullptr;
+    const char* value = nullptr;
+    list.ResetTagIterator();
+    while (list.GetNextTag(&name, &value) == S_OK) {
+        trial.AddTag(name, value);
+    }
+    trial.AddAttachment(record, nullptr);
+    return MimeEncodeRefuses(trial);
+}
+
 }  // namespace
 
 std::vector<ListFault> FindValidationFaults(CZuAttachmentInfoList& list) {
@@ -135,15 +157,55 @@ std::string FindMimeHeaderFault(CZuAttachmentInfoList& list) {
         if (!fault.empty()) {
             return;
         }
+        const std::string what =
+            "the value of " + Printable(name) + " in " + owner + " (" + Quoted(value) + ")";
         if (mime::FieldNameLength(name) < 0) {
             fault = owner + " has the tag name " + Quoted(name) +
                     ", which is no MIME header field name";
+        } else if (mime::BeginsWithWhiteSpace(value)) {
+            fault = what + " begins with white space, which a MIME header field would lose";
         } else if (mime::FieldBodyLength(value) < 0) {
-            fault = "the value of " + Printable(name) + " in " + owner + " (" + Quoted(value) +
-                    ") holds a line break or control byte, which a MIME header field cannot "
+            fault = what +
+                    " holds a line break or control byte, which a MIME header field cannot "
                     "carry";
         }
     });
+    if (!fault.empty() || !MimeEncodeRefuses(list)) {
+        return fault;
+    }
+    // Every tag can be a field, so the encoder refuses the list as a whole: a list tag that
+    // it cannot read on its own, or parts that its boundary cannot delimit.
+    const char* name = nullptr;
+    const char* value = nullptr;
+    list.ResetTagIterator();
+    while (list.GetNextTag(&name, &value) == S_OK) {
+        CZuAttachmentInfoList alone;
+        alone.AddTag(name, value);
+        if (MimeEncodeRefuses(alone)) {
+            return "the list's " + Printable(name) + " " + Quoted(value) +
+                   " cannot be read as a media type: it has an unclosed quote or comment, or "
+                   "an empty or repeated boundary";
+        }
+    }
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
+    for (ZuULong i = 0; i < count; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        list.GetAttachment(i, &record);
+        if (!MimeEncodeRefusesWith(list, *record)) {
+            continue;
+        }
+        record->ResetTagIterator();
+        while (record->GetNextTag(&name, &value) == S_OK) {
+            CZuAttachmentInfo tag;
+            tag.AddTag(name, value);
+            if (MimeEncodeRefusesWith(list, tag)) {
+                return "the line of " + Printable(name) + " in " + Attachment(i) +
+                       " reads as a delimiter of the boundary that the list's Content-Type "
+                       "gives, which would end the part there";
+            }
+        }
+    }
     return fault;
 }
 

@@ -116,9 +116,14 @@ def read_back(value):
 
 FREE_NAMES = [b"X-Free", b"x-lower", b"--dash", b"A!#$%&'*+.^_`|~", b"Z{}", b"Subject",
               b"X-ZU-ReferenceID_IMAP4", b"X-ZU-ReferenceID_POP3", b"X-ZU-Content-Hash",
-              b"content-type", b"Content-Transfer-Encoding"]
+              b"Content-Transfer-Encoding"]
+# In a record, a content type in any spelling is a field like any other.
 RECORD_NAMES = [b"Content-ID", b"Content-Description", b"X-ZU-Content-Date",
-                b"X-ZU-Local-Name", b"X-ZU-Content-Size", b"Content-Type"] + FREE_NAMES
+                b"X-ZU-Local-Name", b"X-ZU-Content-Size", b"Content-Type",
+                b"content-type"] + FREE_NAMES
+# A list tag of either name, in any spelling, is the message's own field.
+VERSION_NAMES = [b"MIME-Version", b"Mime-Version"]
+TYPE_NAMES = [b"Content-Type", b"content-type"]
 LIST_TYPES = [b"multipart/mixed; boundary=given-1", b"multipart/related",
               b'Multipart/Alternative; boundary="q b"', b"text/plain; charset=us-ascii"]
 
@@ -129,6 +134,8 @@ def random_word(rng):
 
 
 def random_value(rng):
+    """A value as Encode takes it: white space at its start would not read back, so it has
+    none there; a fold may stand there."""
     pieces = []
     for _ in range(rng.randint(0, 6)):
         kind = rng.random()
@@ -138,7 +145,7 @@ def random_value(rng):
             pieces.append(rng.choice([b" ", b"\t", b"  "]))
         else:
             pieces.append(b"\r\n" + rng.choice([b" ", b"\t"]) + random_word(rng))
-    return b"".join(pieces)
+    return b"".join(pieces).lstrip(b" \t")
 
 
 def random_record(rng):
@@ -150,9 +157,9 @@ def random_list(rng):
     names = rng.sample(FREE_NAMES + [b"Message-ID"], rng.randint(0, 6))
     list_tags = {name: random_value(rng) for name in names}
     if rng.random() < 0.3:
-        list_tags[b"MIME-Version"] = rng.choice([b"1.0", b"2.0 (new)"])
+        list_tags[rng.choice(VERSION_NAMES)] = rng.choice([b"1.0", b"2.0 (new)"])
     if rng.random() < 0.4:
-        list_tags[b"Content-Type"] = rng.choice(LIST_TYPES)
+        list_tags[rng.choice(TYPE_NAMES)] = rng.choice(LIST_TYPES)
     records = [random_record(rng) for _ in range(rng.choice([0, 1, 2, 5]))]
     return list_tags, records
 
@@ -168,8 +175,10 @@ def check_part(what, part, record):
 def check_list_text(what, text, list_tags, records):
     message = parse(text)
     fields = fields_of(message)
-    version = read_back(list_tags.get(b"MIME-Version", b"1.0"))
-    list_type = list_tags.get(b"Content-Type")
+    owned = {name.lower(): value for name, value in list_tags.items()
+             if name.lower() in (b"mime-version", b"content-type")}
+    version = read_back(owned.get(b"mime-version", b"1.0"))
+    list_type = owned.get(b"content-type")
     multipart_tag = list_type is not None and list_type.lower().startswith(b"multipart/")
     # The value of a Content-Type that we make or complete is checked on its own below.
     made_type = bool(records)
@@ -177,10 +186,11 @@ def check_list_text(what, text, list_tags, records):
     if records:
         expected.append((b"Content-Type", None))
     for name, value in sorted(list_tags.items()):
-        if name == b"MIME-Version" or (name == b"Content-Type" and records):
-            continue
-        expected.append((name, None if name == b"Content-Type" and made_type
-                         else read_back(value)))
+        # Without records, the type's field is made where its tag stands in the walk.
+        if name.lower() == b"content-type" and not records:
+            expected.append((b"Content-Type", read_back(value)))
+        elif name.lower() not in owned:
+            expected.append((name, read_back(value)))
     got = [(name, None if name == b"Content-Type" and made_type else value)
            for name, value in fields]
     if got != expected:
