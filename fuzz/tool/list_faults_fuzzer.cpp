@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "list_faults.h"
@@ -93,13 +94,19 @@ class Input {
     std::size_t m_at = 0;
 };
 
+// A name, then a value: in this order, which the arguments of one call would not fix.
+std::pair<std::string, std::string> Tag(Input& input) {
+    std::string name = input.Text(kNames);
+    return {std::move(name), input.Text(kValues)};
+}
+
 zuattach::test::ListContent Build(Input& input) {
     zuattach::test::ListContent content;
     while (!input.Done()) {
         const std::uint8_t operation = input.Byte();
         switch (operation % 5) {
             case 0:
-                content.listTags.emplace_back(input.Text(kNames), input.Text(kValues));
+                content.listTags.push_back(Tag(input));
                 break;
             case 1:
                 content.records.emplace_back();
@@ -109,7 +116,7 @@ zuattach::test::ListContent Build(Input& input) {
                 if (content.records.empty()) {
                     content.records.emplace_back();
                 }
-                content.records.back().emplace_back(input.Text(kNames), input.Text(kValues));
+                content.records.back().push_back(Tag(input));
                 break;
             default:
                 // Copies of the last record, up to past the length-prefixed form's 999.

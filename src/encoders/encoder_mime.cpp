@@ -160,6 +160,11 @@ ZuLong CZuEncoderMIME::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* 
             if (EqualsNoCase(name, std::strlen(name), "content-type")) {
                 DwMediaType type(value);
                 type.Parse();
+                // A type whose reading is in doubt, or that would take in a boundary added to
+                // it, is refused like a tag that cannot be a field.
+                if (!type.IsReadable()) {
+                    return ZU_E_INVALIDDATA;
+                }
                 // The records need a multipart body; a single-part type cannot carry them.
                 if (!hasRecords || type.IsMultipart()) {
                     headers.ContentType() = type;

@@ -2,9 +2,11 @@
 #ifndef ZUATTACH_MIME_DW_MEDIA_TYPE_H
 #define ZUATTACH_MIME_DW_MEDIA_TYPE_H
 
+#include <utility>
 #include <vector>
 
 #include "mime/dw_message_component.h"
+#include "mime/field_parameters.h"
 
 namespace zuattach::mime {
 
@@ -25,33 +27,41 @@ class DwMediaType : public DwMessageComponent {
     DwMediaType() = default;
     explicit DwMediaType(const DwString& text) : DwMessageComponent(text) {}
 
-    // Reads type, subtype and parameters from the text. Type, subtype and parameter names
-    // match without regard to case; a text without exactly one '/' before its parameters has
-    // no type.
+    // Reads type, subtype and parameters from the text as real mail needs it, with the
+    // parameter reader's lenient mode: folds unfolded, comments passed over, what cannot be
+    // read skipped. Type, subtype and parameter names match without regard to case; a text
+    // without exactly one '/' in the value before its parameters has no type.
     void Parse();
+    // Whether the text, read as Parse reads it, can stand for a caller's type that a boundary
+    // may be added to: false when a quoted string or comment is not closed (it would take in
+    // the added boundary), and when the boundary parameter is empty or given more than once
+    // (plainly twice, in two RFC 2231 sections of one number, or in both forms). Nothing else
+    // counts as broken. Call after Parse.
+    bool IsReadable() const;
 
     void SetType(DwMediaTypeCode code);
     void SetSubtype(DwMediaSubtypeCode code);
 
     bool IsMultipart() const;
-    // The first "boundary" parameter without white space at its end, or empty.
+    // The first "boundary" parameter, else the RFC 2231 one, without white space at its end;
+    // empty when there is none.
     DwString Boundary() const;
     // Replaces every boundary parameter by one with this value. When there was none, the
     // parameter is appended to the text as it stands.
     void SetBoundary(const DwString& boundary);
 
   private:
-    struct Parameter {
-        DwString name;
-        DwString value;
-    };
+    // Names and plain values.
+    using Parameters = std::vector<std::pair<DwString, DwString>>;
 
-    void Rebuild();
-    static void AppendParameter(DwString& out, const Parameter& parameter);
+    // The parameters read, but those named `lowerName` (when not null) without regard to case.
+    Parameters ParametersBut(const char* lowerName) const;
+    // Writes "type/subtype; name=value..." with these parameters, and reads it again.
+    void Rebuild(const Parameters& parameters);
 
     DwString m_type;
     DwString m_subtype;
-    std::vector<Parameter> m_parameters;
+    FieldParameters m_parameters;
 };
 
 }  // namespace zuattach::mime

@@ -18,12 +18,6 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// RFC 2045 token bytes.
-bool IsTokenByte(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u > 32 && u < 127 && std::strchr("()<>@,;:\\\"/[]?=", c) == nullptr;
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -156,6 +150,7 @@ class Reader {
 
     FieldFault Fault() const { return m_fault; }
     std::size_t FaultOffset() const { return m_faultOffset; }
+    bool Unclosed() const { return m_unclosed; }
 
     void ReadValue(std::string& value, std::size_t& begin, std::size_t& end) {
         begin = end = m_pos;
@@ -233,6 +228,7 @@ class Reader {
                 bool closed = false;
                 const std::size_t begin = m_pos;
                 m_pos = CommentEnd(m_text, m_pos, closed);
+                m_unclosed = m_unclosed || !closed;
                 if (!closed && Fail(FieldFault::kUnclosedComment, begin)) {
                     return false;
                 }
@@ -250,8 +246,10 @@ class Reader {
         while (m_pos < m_text.size() && m_text[m_pos] != ';') {
             if (m_text[m_pos] == '"') {
                 m_pos = QuotedEnd(m_text, m_pos, closed);
+                m_unclosed = m_unclosed || !closed;
             } else if (m_text[m_pos] == '(') {
                 m_pos = CommentEnd(m_text, m_pos, closed);
+                m_unclosed = m_unclosed || !closed;
             } else {
                 ++m_pos;
             }
@@ -294,6 +292,7 @@ class Reader {
         if (m_pos < m_text.size() && m_text[m_pos] == '"') {
             bool closed = false;
             m_pos = QuotedEnd(m_text, m_pos, closed);
+            m_unclosed = m_unclosed || !closed;
             if (!closed && Fail(FieldFault::kUnclosedQuote, span.valueBegin)) {
                 return false;
             }
@@ -349,6 +348,7 @@ class Reader {
     std::size_t m_pos = 0;
     FieldFault m_fault = FieldFault::kNone;
     std::size_t m_faultOffset = 0;
+    bool m_unclosed = false;
 };
 
 }  // namespace
@@ -364,7 +364,12 @@ FieldFault FieldParameters::Read(std::string_view body, ParameterMode mode) {
         reader.ReadParameters(m_spans);
     }
     m_faultOffset = reader.FaultOffset();
+    m_unclosed = reader.Unclosed();
     return reader.Fault();
+}
+
+std::string FieldParameters::ValueOf(const ParameterSpan& span) const {
+    return Unquote(std::string_view(m_text).substr(span.valueBegin, span.end - span.valueBegin));
 }
 
 ParameterValue FieldParameters::Find(std::string_view name) const {
@@ -383,8 +388,7 @@ ParameterValue FieldParameters::Find(std::string_view name) const {
         if (spanName.size() == name.size()) {
             if (found.valueCount++ == 0) {
                 found.hasValue = true;
-                found.value = Unquote(std::string_view(m_text).substr(
-                    m_spans[i].valueBegin, m_spans[i].end - m_spans[i].valueBegin));
+                found.value = ValueOf(m_spans[i]);
             }
             continue;
         }
@@ -406,9 +410,7 @@ ParameterValue FieldParameters::Find(std::string_view name) const {
             found.sectionRepeated = true;
             continue;
         }
-        const ParameterSpan& span = m_spans[section.span];
-        std::string value =
-            Unquote(std::string_view(m_text).substr(span.valueBegin, span.end - span.valueBegin));
+        std::string value = ValueOf(m_spans[section.span]);
         std::string_view rest = value;
         if (!section.encoded) {
             bytes += rest;

@@ -98,6 +98,12 @@ class FieldParameters {
     }
     // Where strict reading found its fault, in Text().
     std::size_t FaultOffset() const { return m_faultOffset; }
+    // Whether the reading met a quoted string or comment that is not closed and so runs to the
+    // end of the text, taking in whatever would follow it. A lenient reading meets every one
+    // it comes to; a strict one stops at its first fault, and may stop before one.
+    bool RunsUnclosed() const { return m_unclosed; }
+    // The plain value of a parameter: without its quotes and backslash escapes.
+    std::string ValueOf(const ParameterSpan& span) const;
 
     // The plain and RFC 2231 forms of the parameter `name`, compared without regard to ASCII
     // case; so a caller can let the RFC 2231 form win when both are given.
@@ -110,6 +116,7 @@ class FieldParameters {
     std::size_t m_valueEnd = 0;
     std::vector<ParameterSpan> m_spans;
     std::size_t m_faultOffset = 0;
+    bool m_unclosed = false;
 };
 
 }  // namespace zuattach::mime

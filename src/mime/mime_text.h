@@ -40,6 +40,12 @@ inline void AppendHexEscapesDecoded(std::string_view text, char escape, DwString
     }
 }
 
+// RFC 2045 token bytes: printable US-ASCII but the tspecials.
+inline bool IsTokenByte(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u > 32 && u < 127 && std::strchr("()<>@,;:\\\"/[]?=", c) == nullptr;
+}
+
 inline char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }

@@ -204,6 +204,15 @@ TEST(MimeListEncode, VersionAndContentTypeTagsReplaceTheMessagesOwn) {
                   .text);
 }
 
+std::string DecodedContentType(const ListContent& decoded) {
+    for (const auto& [name, value] : decoded.listTags) {
+        if (name == "Content-Type") {
+            return value;
+        }
+    }
+    return "<none>";
+}
+
 // Whatever Encode writes, Decode gives back: the records, in their order, and every list tag
 // but the version and the content type, whose spellings the encoder owns.
 TEST(MimeListEncode, WhatItWritesReadsBack) {
@@ -212,21 +221,56 @@ TEST(MimeListEncode, WhatItWritesReadsBack) {
         ListContent content;
         // The list tags Decode gives back, the version and content type left out.
         Tags listTags;
+        // How the content type that Decode gives back begins: a boundary of ours follows
+        // "ZuAttach_".
+        std::string type;
     };
     const Tags withDashes = {
         {"--b", "--b--"}, {"--x", ""}, {"Content-Description", "d"}, {"Content-ID", "c"}};
+    const std::string ours = "multipart/mixed; boundary=ZuAttach_";
     const Case cases[] = {
         {"a content type spelled otherwise, with its boundary",
          {{{"Content-type", "multipart/mixed; boundary=b"}, {"Message-ID", "m"}},
           {kRecordA, withDashes}},
-         {{"Message-ID", "m"}}},
+         {{"Message-ID", "m"}},
+         "multipart/mixed; boundary=b"},
         {"a line that begins with the caller's boundary but is no delimiter",
          {{{"Content-Type", "multipart/mixed; boundary=\"x:\""}},
           {kRecordA, {{"--x", "y"}, {"Content-ID", "c"}, {"Content-Description", "d"}}}},
-         {}},
+         {},
+         "multipart/mixed; boundary=\"x:\""},
         {"record names that begin with dashes and a boundary of ours",
          {{{"X-Fold", "a\r\n b"}}, {withDashes, kRecordA}},
-         {{"X-Fold", "a b"}}},
+         {{"X-Fold", "a b"}},
+         ours},
+        {"a fold before the boundary",
+         {{{"Content-Type", "multipart/mixed;\r\n boundary=x"}}, {kRecordA}},
+         {},
+         "multipart/mixed; boundary=x"},
+        {"a fold after the boundary's '='",
+         {{{"Content-Type", "multipart/mixed; boundary=\r\n x"}}, {kRecordA}},
+         {},
+         "multipart/mixed; boundary= x"},
+        {"a fold inside a quoted boundary",
+         {{{"Content-Type", "multipart/mixed; boundary=\"x\r\n y\""}}, {kRecordA, withDashes}},
+         {},
+         "multipart/mixed; boundary=\"x y\""},
+        {"a folded type",
+         {{{"Content-Type", "\r\n multipart/related; type=a"}}, {kRecordA}},
+         {},
+         " multipart/related; type=a; boundary=ZuAttach_"},
+        {"a fold at the end of the type",
+         {{{"Content-Type", "multipart/related\r\n\t;;"}}, {kRecordA}},
+         {},
+         "multipart/related; boundary=ZuAttach_"},
+        {"an RFC 2231 boundary",
+         {{{"Content-Type", "multipart/mixed; boundary*=''x%20y"}}, {kRecordA}},
+         {},
+         "multipart/mixed; boundary*=''x%20y"},
+        {"a type that another reader would not take, read as it stands",
+         {{{"Content-Type", "multipart/mixed; a b; boundary=x"}}, {kRecordA}},
+         {},
+         "multipart/mixed; a b; boundary=x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -240,17 +284,33 @@ TEST(MimeListEncode, WhatItWritesReadsBack) {
             }
         }
         EXPECT_EQ(listTags, c.listTags);
+        EXPECT_EQ(DecodedContentType(decoded).substr(0, c.type.size()), c.type);
         std::vector<Tags> records;
         for (const Tags& record : c.content.records) {
             CZuAttachmentInfo sorted = MakeRecord(record);
             records.push_back(TagsOf(sorted));
         }
         EXPECT_EQ(decoded.records, records);
-        // Encoding what was read reads back the same again: no field is added on the way.
-        CZuAttachmentInfoList again;
-        Fill(again, decoded);
-        EXPECT_EQ(DecodeList(EncodeList(again).text), decoded);
     }
+}
+
+// A decoded list holds the text's own Content-Type and MIME-Version, in whatever spelling the
+// text had; encoding it again takes them as those fields, so no field is added on the way.
+TEST(MimeListEncode, EncodingADecodedListAddsNoField) {
+    const std::string text =
+        "content-type: multipart/mixed; boundary=b\r\nMime-Version: 1.0\r\nX: 1\r\n\r\n--b\r\n"
+        "Content-ID: a1\r\nContent-Description: x.doc\r\n\r\n--b--\r\n";
+    const ListContent decoded = DecodeList(text);
+    ASSERT_EQ(decoded.records, (std::vector<Tags>{kRecordA}));
+    CZuAttachmentInfoList list;
+    Fill(list, decoded);
+    const Encoded again = EncodeList(list);
+    ASSERT_EQ(again.result, S_OK);
+    EXPECT_EQ(
+        again.text,
+        "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\nX: 1\r\n\r\n--b\r\n"
+        "Content-Description: x.doc\r\nContent-ID: a1\r\n\r\n\r\n--b--\r\n");
+    EXPECT_EQ(DecodeList(again.text).records, decoded.records);
 }
 
 // A list that would not read back as it is, is refused before anything is written.
@@ -270,6 +330,24 @@ TEST(MimeListEncode, RefusesWhatWouldNotReadBack) {
          {{{"Content-Type", "multipart/mixed; boundary=\"b: x\""}}, {kRecordA, {{"--b", "x--"}}}}},
         {"the caller's boundary with white space after it",
          {{{"Content-Type", "multipart/mixed; boundary=\"b: v\""}}, {{{"--b", "v \t"}}}}},
+        {"an unclosed quote", {{{"Content-Type", "multipart/mixed; x=\"open"}}, {kRecordA}}},
+        {"an unclosed quote without records",
+         {{{"Content-Type", "multipart/mixed; x=\"open"}}, {}}},
+        {"an unclosed quote behind another fault",
+         {{{"Content-Type", "multipart/mixed; a b; x=\"open"}}, {kRecordA}}},
+        {"an unclosed quote after the boundary",
+         {{{"Content-Type", "multipart/mixed; boundary=b; x=\"open"}}, {kRecordA}}},
+        {"an unclosed comment", {{{"content-type", "multipart/mixed; (note"}}, {kRecordA}}},
+        {"an empty quoted boundary",
+         {{{"Content-Type", "multipart/mixed; boundary=\"\""}}, {kRecordA}}},
+        {"an empty boundary", {{{"Content-Type", "multipart/mixed; boundary="}}, {kRecordA}}},
+        {"a boundary of white space", {{{"Content-Type", "multipart/mixed; boundary=\" \""}}, {}}},
+        {"a repeated boundary",
+         {{{"Content-Type", "multipart/mixed; boundary=a; BOUNDARY=a"}}, {kRecordA}}},
+        {"a boundary in both forms",
+         {{{"Content-Type", "multipart/mixed; boundary=a; boundary*=''b"}}, {kRecordA}}},
+        {"a repeated RFC 2231 section",
+         {{{"Content-Type", "multipart/mixed; boundary*0=a; boundary*0=b"}}, {kRecordA}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -191,6 +191,12 @@ TEST(MimeMediaType, SettingWritesTheTypeAnew) {
     odd.Parse();
     odd.SetBoundary("b");
     EXPECT_EQ("Multipart/Signed; protocol; boundary=b", odd.AsString());
+
+    // A fold at the end goes with the white space after it: its line break would end the field.
+    DwMediaType folded("multipart/related;\r\n\t;;");
+    folded.Parse();
+    folded.SetBoundary("b");
+    EXPECT_EQ("multipart/related; boundary=b", folded.AsString());
 }
 
 struct MultipartCase {

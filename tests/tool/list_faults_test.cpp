@@ -163,6 +163,21 @@ TEST(ListFaults, NamesWhatTheLibraryRefusesAndNothingElse) {
          "the value of Content-Description in attachment 0 (' a.txt') begins with white space, "
          "which a MIME header field would lose",
          ""},
+        {"an unclosed quote in the list's content type",
+         {{{"Message-ID", "m"}, {"Content-Type", "multipart/mixed; x=\"open"}},
+          {Record("a1", "a.txt")}},
+         {},
+         "",
+         "the list's Content-Type 'multipart/mixed; x=\"open' cannot be read as a media type: "
+         "it has an unclosed quote or comment, or an empty or repeated boundary",
+         ""},
+        {"a repeated boundary in a content type spelled otherwise",
+         {{{"Message-ID", "m"}, {"content-type", "multipart/mixed; boundary=a; boundary=b"}}, {}},
+         {},
+         "",
+         "the list's content-type 'multipart/mixed; boundary=a; boundary=b' cannot be read as a "
+         "media type: it has an unclosed quote or comment, or an empty or repeated boundary",
+         ""},
         {"a record line that the list's own boundary delimits",
          {{{"Message-ID", "m"}, {"content-type", "multipart/mixed; boundary=\"x:\""}},
           {Record("a1", "a.txt"),
