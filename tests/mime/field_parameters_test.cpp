@@ -158,6 +158,45 @@ TEST(FieldParameters, CountsRepeatsForTheCaller) {
     EXPECT_EQ(once.hasValue, false);
 }
 
+// A quoted string or comment left open runs to the end and takes in whatever would follow it.
+TEST(FieldParameters, TellsOfAQuoteOrCommentLeftOpen) {
+    struct Case {
+        const char* body;
+        ParameterMode mode;
+        bool unclosed;
+    };
+    const Case cases[] = {
+        {"multipart/mixed; boundary=\"b\"", ParameterMode::kLenient, false},
+        {"multipart/mixed; x=\"open", ParameterMode::kLenient, true},
+        {"multipart/mixed; x=\"esc\\\"", ParameterMode::kLenient, true},
+        {"multipart/mixed; (note", ParameterMode::kLenient, true},
+        {"multipart/mixed (note", ParameterMode::kLenient, true},
+        {"multipart/mixed; (a (b) c) x=1", ParameterMode::kLenient, false},
+        // Behind junk that lenient reading passes over up to the next ';'.
+        {"multipart/mixed; a b \"open", ParameterMode::kLenient, true},
+        {"multipart/mixed; a=b (c", ParameterMode::kLenient, true},
+        // A strict reading stops at its first fault, before the quote.
+        {"multipart/mixed; a b; x=\"open", ParameterMode::kStrict, false},
+        {"multipart/mixed; x=\"open", ParameterMode::kStrict, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        FieldParameters field;
+        field.Read(c.body, c.mode);
+        EXPECT_EQ(field.RunsUnclosed(), c.unclosed);
+    }
+}
+
+TEST(FieldParameters, ValueOfASpan) {
+    FieldParameters field;
+    field.Read("a/b; x=\"q\\\"uote\"; y=plain; z=", ParameterMode::kLenient);
+    std::vector<std::string> values;
+    for (const ParameterSpan& span : field.Spans()) {
+        values.push_back(field.ValueOf(span));
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"q\"uote", "plain", ""}));
+}
+
 TEST(FieldParameters, CharsetAndLanguage) {
     FieldParameters field;
     field.Read("attachment; filename*0*=ISO-8859-1'de-DE'%E4; filename*1*=%FC",
