@@ -36,7 +36,9 @@ class ZUATTACH_API CZuEncoderIA : public CZuAttachmentEncoder {
     ///
     /// The list Encode encodes each record through the record Encode into a working buffer of
     /// 2050 bytes; on TYPE_E_BUFFERTOOSMALL it retries with a buffer of the reported size (twice
-    /// the current one if the report is not larger).
+    /// the current one if the report is not larger). Should the sizes the record Encode reports
+    /// add up to more than a ZuULong holds, the list Encode returns E_OUTOFMEMORY and leaves
+    /// `*size` and `buffer` as they were.
     ZuLong Encode(CZuAttachmentInfoList* list, ZuULong* size, char* buffer) override;
     /// The record block, validated first (ValidateAttachment): TYPE_E_UNSUPFORMAT without a
     /// non-empty "Content-ID" and "Content-Description".

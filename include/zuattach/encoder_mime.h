@@ -17,11 +17,13 @@
 /// derived from the parts' text (the same list gives the same text), made longer until no line
 /// of the parts begins with its delimiter.
 ///
-/// Tags must be writable as header fields without changing the message's structure: names of
-/// bytes 33 to 126 except ':', values without control bytes other than tab, except CR LF
-/// followed by white space and more text (a fold, which the decoders unfold). Both Encode
-/// operations refuse any other tag with ZU_E_INVALIDDATA, after the null checks and before
-/// anything is written: `buffer` and `*size` stay as they are.
+/// Tags must be writable as header fields that read back as they are, without changing the
+/// message's structure: names of bytes 33 to 126 except ':', values without control bytes
+/// other than tab, except CR LF followed by white space and more text (a fold, which the
+/// decoders unfold), and without white space at their start (a reader drops the white space
+/// after a field's colon; a fold may stand there). Both Encode operations refuse any other tag
+/// with ZU_E_INVALIDDATA, after the null checks and before anything is written: `buffer` and
+/// `*size` stay as they are.
 class ZUATTACH_API CZuEncoderMIME : public CZuAttachmentEncoder {
   public:
     CZuEncoderMIME();
@@ -33,22 +35,38 @@ class ZUATTACH_API CZuEncoderMIME : public CZuAttachmentEncoder {
 
     /// The message of the list, validated after it is written.
     ///
-    /// A list tag named exactly "Content-Type" replaces the message's content type. A multipart
+    /// A list tag named "Content-Type", without regard to case, replaces the message's content
+    /// type, so the text never holds two; a later one in name order replaces an earlier one. It
+    /// is read as a media type after its folds are unfolded, comments passed over. A multipart
     /// type is used as it stands, its boundary kept as it is; when the list holds records and
     /// the type has no boundary, one made as above is added. A type that is not multipart is
     /// used only when the list holds no records: with records the message stays
     /// multipart/mixed, so that they are kept.
-    /// A list tag named exactly "MIME-Version" replaces the version text "1.0".
+    /// A list tag named "MIME-Version", without regard to case, replaces the version text
+    /// "1.0".
+    ///
+    /// Besides the tags that cannot be fields, ZU_E_INVALIDDATA refuses, before anything is
+    /// written, a list whose text would not read back as it is:
+    /// - a "Content-Type" tag whose parameters cannot be read: a quoted string or comment that
+    ///   is not closed (it would take in what follows, a boundary added to it too), or a
+    ///   "boundary" parameter that is empty or given more than once (twice plainly, in one
+    ///   RFC 2231 section number twice, or in both forms); nothing else counts as broken, and
+    ///   the type is then used as written;
+    /// - a boundary of the caller's, when a line of a record's part would read as its
+    ///   delimiter line: "--", the boundary, "--" or nothing, then only white space (the line
+    ///   "--x: " of a tag "--x" with an empty value, under the boundary "x:").
     ///
     /// The text is written when it fits with its NUL, and `*size` becomes its length + 1 after
     /// success, after TYPE_E_BUFFERTOOSMALL and after a failed validation alike: the text and
     /// `*size` are written before the list is validated; the result is then that of
-    /// ValidateAttachmentList. E_FAIL, with nothing written, when the MIME steps fail.
+    /// ValidateAttachmentList. E_FAIL, with nothing written, when the MIME steps fail, a text
+    /// whose size a ZuULong cannot hold included.
     ZuLong Encode(CZuAttachmentInfoList* list, ZuULong* size, char* buffer) override;
     /// The entity of the record: its tags as header fields in name order, an empty body.
     ///
     /// The text and `*size` are written before the record is validated, as in the list Encode;
-    /// the result is then that of ValidateAttachment.
+    /// the result is then that of ValidateAttachment. E_FAIL, with nothing written, when the
+    /// MIME steps fail, a text whose size a ZuULong cannot hold included.
     ZuLong Encode(CZuAttachmentInfo* record, ZuULong* size, char* buffer) override;
     ZuLong Decode(ZuULong* size, const char* text, CZuAttachmentInfo* record) override;
     /// The list of a message: its header fields become list tags, its body parts records. Its

@@ -19,8 +19,11 @@ extern "C" {
 /// `*size`. On success and on TYPE_E_BUFFERTOOSMALL, `*size` receives the combined length + 2.
 ///
 /// A buffer of that capacity holding the same text takes the tag string at the next call.
-/// E_INVALIDARG for a null pointer; TYPE_E_ELEMENTNOTFOUND, with nothing written, when the
-/// list has no "Message-ID" or a record no "Content-ID" or "Content-Description".
+/// E_INVALIDARG for a null pointer, and for a buffer that holds no NUL within its capacity
+/// (its text is read only that far), with nothing written; TYPE_E_ELEMENTNOTFOUND, with
+/// nothing written, when the list has no "Message-ID" or a record no "Content-ID" or
+/// "Content-Description"; E_OUTOFMEMORY, with nothing written, when the combined length + 2
+/// would not fit a ZuULong. The size is measured before the tag string is built.
 ZUATTACH_API ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList* list,
                                                           ZuULong* size, char* buffer);
 
