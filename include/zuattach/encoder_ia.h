@@ -68,7 +68,8 @@ class ZUATTACH_API CZuEncoderIA : public CZuAttachmentEncoder {
     ZuLong ValidateAttachmentList(CZuAttachmentInfoList* list) override;
     /// The descriptions in sorted order, joined by commas: bytes compared as unsigned values,
     /// a prefix first. An attachment without a description fails the call with the lookup's
-    /// code (TYPE_E_ELEMENTNOTFOUND), E_OUTOFMEMORY when the working array cannot be had.
+    /// code (TYPE_E_ELEMENTNOTFOUND), E_OUTOFMEMORY when the working array cannot be had or
+    /// the text's size would not fit a ZuULong; nothing is written then.
     ZuLong FormatForTIF(ZuULong length, const char* text, ZuULong* size, char* buffer) override;
     ZuLong FormatFormattedText(ZuULong length, const char* text, ZuULong* size,
                                char* buffer) override;

@@ -86,7 +86,9 @@ class ZUATTACH_API CZuEncoderMIME : public CZuAttachmentEncoder {
     /// when it has one, joined by commas; a change indicator (32 lowercase hexadecimal digits)
     /// directly after the last entry when any record has a "CONTENTCHANGED" tag. An attachment
     /// without a description fails the call with the lookup's code (TYPE_E_ELEMENTNOTFOUND), as
-    /// in the length-prefixed encoder: nothing is written and `*size` stays as it was.
+    /// in the length-prefixed encoder: nothing is written and `*size` stays as it was. So too
+    /// with E_OUTOFMEMORY, when a working array cannot be had or the text's size would not fit
+    /// a ZuULong.
     ZuLong FormatForTIF(ZuULong length, const char* text, ZuULong* size, char* buffer) override;
     ZuLong FormatFormattedText(ZuULong length, const char* text, ZuULong* size,
                                char* buffer) override;

@@ -8,6 +8,7 @@
 
 #include <zuattach/zu_result.h>
 
+#include "attach/checked_size.h"
 #include "encoders/exchange_order.h"
 
 namespace zuattach::detail {
@@ -68,7 +69,8 @@ ZuLong FormatForTIFFor(CZuAttachmentEncoder& encoder, ZuULong length, const char
     }
 
     // The text's length + 1: a comma or the final NUL after each description, ",hash=" and the
-    // hash, and the change indicator.
+    // hash, and the change indicator. A length that *size cannot report fails as a working
+    // array that cannot be had does.
     std::size_t count = 0;
     std::size_t stored = 0;
     std::string indicator;
@@ -82,24 +84,34 @@ ZuLong FormatForTIFFor(CZuAttachmentEncoder& encoder, ZuULong length, const char
             return found;  // no entry without its description, in either encoder
         }
         descriptions[stored] = description;
-        count += descriptions[stored].size() + 1;
+        if (!AddToSize(count, descriptions[stored].size()) || !AddToSize(count, 1)) {
+            return E_OUTOFMEMORY;
+        }
         if (additions != nullptr) {
             const char* hash = nullptr;
             if (record->GetTag(additions->hashTag, &hash) == S_OK) {
                 hashes[stored] = hash;
-                count += std::strlen(hash) + kHashEntryOverhead;
+                if (!AddToSize(count, std::strlen(hash)) || !AddToSize(count, kHashEntryOverhead)) {
+                    return E_OUTOFMEMORY;
+                }
             }
             const char* mark = nullptr;
             if (!changed && record->GetTag(additions->changedTag, &mark) == S_OK) {
                 additions->changeIndicator(indicator);
                 changed = true;
-                count += indicator.size();
+                if (!AddToSize(count, indicator.size())) {
+                    return E_OUTOFMEMORY;
+                }
             }
         }
         ++stored;
     }
+    std::size_t reported = count;
+    if (!AddToSize(reported, 2)) {
+        return E_OUTOFMEMORY;
+    }
     const ZuULong capacity = *size;
-    *size = static_cast<ZuULong>(count + 2);
+    *size = static_cast<ZuULong>(reported);
     if (count >= capacity) {
         return TYPE_E_BUFFERTOOSMALL;
     }
