@@ -5,6 +5,9 @@
 
 #include <cstddef>
 
+#include <zuattach/zu_result.h>
+#include <zuattach/zu_types.h>
+
 namespace zuattach::detail {
 
 // The largest size a ZuULong reports.
@@ -18,6 +21,20 @@ constexpr bool AddToSize(std::size_t& total, std::size_t length) {
     }
     total += length;
     return true;
+}
+
+// The size rule of the operations that report a text's length + 2 and write it when the
+// capacity, `*size` on entry, exceeds its length: sets `*size` and returns S_OK when the text
+// fits, TYPE_E_BUFFERTOOSMALL when it does not, and E_OUTOFMEMORY, `*size` as it was, when
+// the size would pass a ZuULong.
+inline ZuLong ReportLengthPlusTwo(std::size_t length, ZuULong* size) {
+    std::size_t reported = 0;
+    if (!AddToSize(reported, length) || !AddToSize(reported, 2)) {
+        return E_OUTOFMEMORY;
+    }
+    const ZuULong capacity = *size;
+    *size = static_cast<ZuULong>(reported);
+    return length < capacity ? S_OK : TYPE_E_BUFFERTOOSMALL;
 }
 
 }  // namespace zuattach::detail

@@ -13,6 +13,7 @@ using zuattach::detail::AddToSize;
 using zuattach::detail::FitsNumberField;
 using zuattach::detail::kNumberFieldWidth;
 using zuattach::detail::kTagEntryOverhead;
+using zuattach::detail::ReportLengthPlusTwo;
 
 namespace {
 
@@ -143,17 +144,11 @@ ZuLong CZuEncoderIA::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* bu
         }
     }
 
-    std::size_t reported = count;
-    if (!AddToSize(reported, 2)) {
-        return E_OUTOFMEMORY;
+    result = ReportLengthPlusTwo(count, size);
+    if (result == S_OK) {
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
     }
-    const ZuULong capacity = *size;
-    *size = static_cast<ZuULong>(reported);
-    if (count >= capacity) {
-        return TYPE_E_BUFFERTOOSMALL;
-    }
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return S_OK;
+    return result;
 }
 
 ZuLong CZuEncoderIA::Encode(CZuAttachmentInfo* record, ZuULong* size, char* buffer) {
@@ -169,13 +164,11 @@ ZuLong CZuEncoderIA::Encode(CZuAttachmentInfo* record, ZuULong* size, char* buff
     if (ZU_FAILED(result)) {
         return result;
     }
-    const ZuULong capacity = *size;
-    *size = ClampToULong(count + 2);
-    if (count >= capacity) {
-        return TYPE_E_BUFFERTOOSMALL;
+    result = ReportLengthPlusTwo(count, size);
+    if (result == S_OK) {
+        WriteRecordBlock(*record, buffer);
     }
-    WriteRecordBlock(*record, buffer);
-    return S_OK;
+    return result;
 }
 
 ZuLong CZuEncoderIA::Decode(ZuULong* size, const char* text, CZuAttachmentInfo* record) {

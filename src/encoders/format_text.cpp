@@ -106,14 +106,9 @@ ZuLong FormatForTIFFor(CZuAttachmentEncoder& encoder, ZuULong length, const char
         }
         ++stored;
     }
-    std::size_t reported = count;
-    if (!AddToSize(reported, 2)) {
-        return E_OUTOFMEMORY;
-    }
-    const ZuULong capacity = *size;
-    *size = static_cast<ZuULong>(reported);
-    if (count >= capacity) {
-        return TYPE_E_BUFFERTOOSMALL;
+    const ZuLong reported = ReportLengthPlusTwo(count, size);
+    if (reported != S_OK) {
+        return reported;
     }
 
     const std::size_t* sorted = order.Sort(descriptions.get(), stored);

@@ -83,17 +83,11 @@ ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList* list, ZuULon
         return AddToSize(combined, kEntryOverhead) && AddToSize(combined, std::strlen(entry.id)) &&
                AddToSize(combined, std::strlen(entry.description));
     });
-    // The reported size is the combined length + 2.
-    std::size_t reported = combined;
-    if (ZU_SUCCEEDED(result) && !AddToSize(reported, 2)) {
-        result = E_OUTOFMEMORY;
+    if (ZU_SUCCEEDED(result)) {
+        result = zuattach::detail::ReportLengthPlusTwo(combined, size);
     }
-    if (ZU_FAILED(result)) {
+    if (result != S_OK) {
         return result;
-    }
-    *size = static_cast<ZuULong>(reported);
-    if (combined >= capacity) {
-        return TYPE_E_BUFFERTOOSMALL;
     }
 
     std::string tagString = " ";

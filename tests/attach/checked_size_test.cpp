@@ -1,4 +1,5 @@
-// The checked addition of lengths into a 32-bit size, at its limits.
+// The checked addition of lengths into a 32-bit size and the size rule built on it, at their
+// limits.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -37,6 +38,32 @@ TEST(CheckedSize, AddsUpToTheLargest32BitSizeAndNoFurther) {
         std::size_t total = c.total;
         EXPECT_EQ(AddToSize(total, c.length), c.added);
         EXPECT_EQ(total, c.after);
+    }
+}
+
+TEST(CheckedSize, ReportsTheLengthPlusTwoAndWhetherTheTextFits) {
+    struct Case {
+        std::size_t length;
+        ZuULong capacity;
+        ZuLong result;
+        ZuULong size;
+    };
+    const Case cases[] = {
+        {0, 1, S_OK, 2},
+        {0, 0, TYPE_E_BUFFERTOOSMALL, 2},
+        {9, 10, S_OK, 11},
+        {10, 10, TYPE_E_BUFFERTOOSMALL, 12},
+        {kLargestSize - 2, 5, TYPE_E_BUFFERTOOSMALL, 0xFFFFFFFFu},
+        {kLargestSize - 2, 0xFFFFFFFFu, S_OK, 0xFFFFFFFFu},
+        {kLargestSize - 1, 5, E_OUTOFMEMORY, 5},
+        {kLargestSize, 0xFFFFFFFFu, E_OUTOFMEMORY, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("length " + std::to_string(c.length) + ", capacity " +
+                     std::to_string(c.capacity));
+        ZuULong size = c.capacity;
+        EXPECT_EQ(ReportLengthPlusTwo(c.length, &size), c.result);
+        EXPECT_EQ(size, c.size);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "list_faults.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include "byte_escape.h"
@@ -64,45 +65,53 @@ bool MimeEncodeRefusesWith(CZuAttachmentInfoList& list, const CZuAttachmentInfo&
 }  // namespace
 
 std::vector<ListFault> FindValidationFaults(CZuAttachmentInfoList& list) {
+    // The two tags every record needs, in the order the library checks them, and what a
+    // repeat of each is.
+    struct Needed {
+        ZuLong (CZuAttachmentInfo::*get)(const char**);
+        const char* tagName;
+        ZuLong repeated;
+        const char* sharedAs;
+        std::unordered_map<std::string, ZuULong> seen;
+    };
+    Needed needed[] = {
+        {&CZuAttachmentInfo::GetAttachmentID,
+         "Content-ID",
+         TYPE_E_DUPLICATEID,
+         "attachment id",
+         {}},
+        {&CZuAttachmentInfo::GetDisplayName,
+         "Content-Description",
+         TYPE_E_NAMECONFLICT,
+         "display name",
+         {}},
+    };
     std::vector<ListFault> faults;
-    std::unordered_map<std::string, ZuULong> ids;
-    std::unordered_map<std::string, ZuULong> names;
     ZuULong count = 0;
     list.GetNumAttachmentItems(&count);
     for (ZuULong i = 0; i < count; ++i) {
         CZuAttachmentInfo* record = nullptr;
         list.GetAttachment(i, &record);
-        const char* id = nullptr;
-        const char* name = nullptr;
-        const bool hasId = record->GetAttachmentID(&id) == S_OK && *id != '\0';
-        const bool hasName = record->GetDisplayName(&name) == S_OK && *name != '\0';
-        if (!hasId) {
-            faults.push_back(
-                {TYPE_E_UNSUPFORMAT, Attachment(i) + (id == nullptr ? " has no Content-ID"
-                                                                    : " has an empty Content-ID")});
-        }
-        if (!hasName) {
-            faults.push_back(
-                {TYPE_E_UNSUPFORMAT,
-                 Attachment(i) + (name == nullptr ? " has no Content-Description"
-                                                  : " has an empty Content-Description")});
-        }
-        if (hasId) {
-            const auto seen = ids.emplace(id, i);
-            if (!seen.second) {
-                faults.push_back(
-                    {TYPE_E_DUPLICATEID, "attachments " + std::to_string(seen.first->second) +
-                                             " and " + std::to_string(i) +
-                                             " share the attachment id " + Printable(id)});
+        const char* values[2] = {nullptr, nullptr};
+        for (std::size_t k = 0; k < 2; ++k) {
+            if ((record->*needed[k].get)(&values[k]) != S_OK || *values[k] == '\0') {
+                faults.push_back({TYPE_E_UNSUPFORMAT,
+                                  Attachment(i) +
+                                      (values[k] == nullptr ? " has no " : " has an empty ") +
+                                      needed[k].tagName});
+                values[k] = nullptr;
             }
         }
-        if (hasName) {
-            const auto seen = names.emplace(name, i);
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (values[k] == nullptr) {
+                continue;
+            }
+            const auto seen = needed[k].seen.emplace(values[k], i);
             if (!seen.second) {
                 faults.push_back(
-                    {TYPE_E_NAMECONFLICT, "attachments " + std::to_string(seen.first->second) +
-                                              " and " + std::to_string(i) +
-                                              " share the display name " + Printable(name)});
+                    {needed[k].repeated, "attachments " + std::to_string(seen.first->second) +
+                                             " and " + std::to_string(i) + " share the " +
+                                             needed[k].sharedAs + " " + Printable(values[k])});
             }
         }
     }
@@ -112,13 +121,13 @@ std::vector<ListFault> FindValidationFaults(CZuAttachmentInfoList& list) {
 std::string FindIaLimitFault(CZuAttachmentInfoList& list) {
     ZuULong count = 0;
     list.GetNumAttachmentItems(&count);
-    if (count > detail::kNumberFieldMax) {
+    if (!detail::FitsNumberField(count)) {
         return "the list has " + std::to_string(count) +
                " attachments; the length-prefixed form holds at most 999";
     }
     ZuULong tags = 0;
     list.GetNumTags(&tags);
-    if (tags > detail::kNumberFieldMax) {
+    if (!detail::FitsNumberField(tags)) {
         return "the list has " + std::to_string(tags) +
                " list tags; the length-prefixed form holds at most 999";
     }
@@ -126,23 +135,23 @@ std::string FindIaLimitFault(CZuAttachmentInfoList& list) {
         CZuAttachmentInfo* record = nullptr;
         list.GetAttachment(i, &record);
         record->GetNumTags(&tags);
-        if (tags > detail::kNumberFieldMax) {
+        if (!detail::FitsNumberField(tags)) {
             return Attachment(i) + " has " + std::to_string(tags) +
                    " tags; the length-prefixed form holds at most 999";
         }
     }
     std::string fault;
     ForEachTag(list, [&](const std::string& owner, const char* name, const char* value) {
-        const std::string n(name);
-        const std::string v(value);
         if (!fault.empty()) {
             return;
         }
-        if (n.size() > detail::kNumberFieldMax) {
-            fault = owner + " has a tag name of " + std::to_string(n.size()) + " bytes";
-        } else if (v.size() > detail::kNumberFieldMax) {
-            fault =
-                owner + " has a value of " + std::to_string(v.size()) + " bytes in " + Printable(n);
+        const std::size_t nameLength = std::strlen(name);
+        const std::size_t valueLength = std::strlen(value);
+        if (!detail::FitsNumberField(nameLength)) {
+            fault = owner + " has a tag name of " + std::to_string(nameLength) + " bytes";
+        } else if (!detail::FitsNumberField(valueLength)) {
+            fault = owner + " has a value of " + std::to_string(valueLength) + " bytes in " +
+                    Printable(name);
         }
         if (!fault.empty()) {
             fault += "; the length-prefixed form holds at most 999";
