@@ -144,6 +144,9 @@ ZuLong CZuEncoderIA::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* bu
         }
     }
 
+    // A derived record Encode may report less than it wrote; the text is never counted shorter
+    // than it is, so it is copied only where it fits.
+    count = std::max(count, text.size());
     result = ReportLengthPlusTwo(count, size);
     if (result == S_OK) {
         std::memcpy(buffer, text.c_str(), text.size() + 1);

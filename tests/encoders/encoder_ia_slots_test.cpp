@@ -236,6 +236,28 @@ TEST(EncoderIASlots, ListEncodeFailsWhenTheReportedSizesPass32Bits) {
     }
 }
 
+// A record Encode that reports less than it wrote must not make the list Encode copy past the
+// capacity: the text is never counted shorter than it is.
+TEST(EncoderIASlots, ListEncodeNeverCopiesMoreThanTheCapacityWhenARecordReportsLess) {
+    CZuAttachmentInfoList list;
+    for (int i = 0; i < 4; ++i) {
+        AddRecord(list, MakeRecord(Tags{}));
+    }
+    ClaimingRecordEncoder encoder(0);  // writes "<rec>" and reports nothing of it
+    // "001000004" and four "<rec>": 29 bytes, which a 20-byte buffer cannot take.
+    std::vector<char> buffer(20, 'u');
+    buffer.back() = '\0';
+    ZuULong size = static_cast<ZuULong>(buffer.size());
+    EXPECT_EQ(encoder.Encode(&list, &size, buffer.data()), TYPE_E_BUFFERTOOSMALL);
+    EXPECT_EQ(size, 29u + 2);
+    EXPECT_EQ(std::string(buffer.data()), std::string(19, 'u'));
+
+    std::vector<char> enough(size);
+    ZuULong capacity = size;
+    ASSERT_EQ(encoder.Encode(&list, &capacity, enough.data()), S_OK);
+    EXPECT_STREQ(enough.data(), "001000004<rec><rec><rec><rec>");
+}
+
 TEST(EncoderIASpecialMembers, CopiesBehaveAsTheOriginal) {
     MarkingRecordDecoder original;
     MarkingRecordDecoder copy(original);
