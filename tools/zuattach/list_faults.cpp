@@ -1,7 +1,7 @@
 #include "list_faults.h"
 
 #include <cstring>
-#include <unordered_map>
+#include <map>
 
 #include "byte_escape.h"
 #include "encoders/length_prefixed.h"
@@ -72,7 +72,7 @@ std::vector<ListFault> FindValidationFaults(CZuAttachmentInfoList& list) {
         const char* tagName;
         ZuLong repeated;
         const char* sharedAs;
-        std::unordered_map<std::string, ZuULong> seen;
+        std::map<std::string, ZuULong> seen;  // ordered: crafted names cannot flood it
     };
     Needed needed[] = {
         {&CZuAttachmentInfo::GetAttachmentID,
