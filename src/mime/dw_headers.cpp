@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "mime/header_fields.h"
 #include "mime/mime_text.h"
 
 namespace zuattach::mime {
@@ -93,52 +94,11 @@ DwField& DwHeaders::FindOrAddField(const char* name, const char* lowerName) {
 
 const char* DwHeaders::Parse(const char* begin, const char* end, FieldStore& store) {
     m_fields.clear();
-    const char* p = begin;
-    if (end - p >= 5 && std::memcmp(p, "From ", 5) == 0) {
-        p = LineAt(p, end).next;
-    }
-    while (p < end) {
-        // An empty line ends the header.
-        if (*p == '\n') {
-            return p + 1;
-        }
-        if (*p == '\r' && (end - p == 1 || p[1] == '\n')) {
-            return end - p == 1 ? end : p + 2;
-        }
-        if (IsWhiteSpace(*p)) {
-            // A continuation with no field before it belongs to nothing.
-            p = LineAt(p, end).next;
-            continue;
-        }
-        const char* colon = p;
-        while (colon < end && IsFieldNameByte(*colon)) {
-            ++colon;
-        }
-        if (colon == end || *colon != ':') {
-            return p;
-        }
-        Line line = LineAt(colon + 1, end);
-        line.begin = p;
-        const char* value = colon + 1;
-        while (value < line.end && IsWhiteSpace(*value)) {
-            ++value;
-        }
-
-        // The continuation lines, unfolded: their line breaks go, their white space stays.
-        size_t bodyLength = static_cast<size_t>(line.end - value);
-        const char* continuations = line.next;
-        p = line.next;
-        while (p < end && IsWhiteSpace(*p)) {
-            Line continuation = LineAt(p, end);
-            bodyLength += static_cast<size_t>(continuation.end - continuation.begin);
-            p = continuation.next;
-        }
-        // A field without a name is dropped with its continuation lines.
-        if (colon == line.begin) {
-            continue;
-        }
-
-        const size_t nameLength = static_cast<size_t>(colon - line.begin);
+    HeaderReader reader(begin, end);
+    RawField raw;
+    while (reader.Next(raw)) {
+        const size_t nameLength = raw.name.size();
+        const size_t bodyLength = UnfoldedLength(raw.body);
         m_fields.emplace_back();
         DwField& field = m_fields.back();
         const size_t length = nameLength + bodyLength + 2;
@@ -152,24 +112,16 @@ const char* DwHeaders::Parse(const char* begin, const char* end, FieldStore& sto
             out = ownText.get();
         }
         char* name = out;
-        std::memcpy(out, line.begin, nameLength);
+        std::memcpy(out, raw.name.data(), nameLength);
         out += nameLength;
         *out++ = '\0';
         char* body = out;
-        std::memcpy(out, value, static_cast<size_t>(line.end - value));
-        out += line.end - value;
-        for (const char* q = continuations; q < p;) {
-            Line continuation = LineAt(q, end);
-            std::memcpy(out, continuation.begin,
-                        static_cast<size_t>(continuation.end - continuation.begin));
-            out += continuation.end - continuation.begin;
-            q = continuation.next;
-        }
+        out = CopyUnfolded(raw.body, out);
         *out = '\0';
         field.Refer(name, nameLength, body, bodyLength);
         field.m_text = std::move(ownText);
     }
-    return end;
+    return reader.BodyStart();
 }
 
 std::vector<TextRange> DwHeaders::SplitBody(const char* begin, const char* end) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mime/header_fields.h"
 #include "mime/mime_text.h"
 #include "platform/charset.h"
 #include "platform/utf8_text.h"
@@ -20,27 +21,6 @@ bool IsSpace(char c) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string Unfold(std::string_view body) {
-    std::string text;
-    text.reserve(body.size());
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        std::size_t lineEnd = 0;  // the bytes of a line break that starts here
-        if (c == '\n') {
-            lineEnd = 1;
-        } else if (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n') {
-            lineEnd = 2;
-        }
-        if (lineEnd > 0 && i + lineEnd < body.size() &&
-            (body[i + lineEnd] == ' ' || body[i + lineEnd] == '\t')) {
-            i += lineEnd - 1;  // the white space after the break stays
-            continue;
-        }
-        text += c;
-    }
-    return text;
 }
 
 // Just after the quoted string that starts at `begin` (a '"'), or the end of the text when it

@@ -12,7 +12,7 @@ namespace {
 
 // True when the line [begin, end) after its leading "--" makes it a delimiter line of
 // `boundary`; `close` tells whether it closes.
-bool DelimitsAfterDashes(const char* begin, const char* end, const DwString& boundary,
+bool DelimitsAfterDashes(const char* begin, const char* end, std::string_view boundary,
                          bool& close) {
     if (static_cast<size_t>(end - begin) < boundary.size() ||
         std::memcmp(begin, boundary.data(), boundary.size()) != 0) {
@@ -27,24 +27,6 @@ bool DelimitsAfterDashes(const char* begin, const char* end, const DwString& bou
         ++p;
     }
     return p == end;
-}
-
-// True when `line` is a delimiter line of `boundary`; `close` tells whether it closes.
-bool IsDelimiterLine(const Line& line, const DwString& boundary, bool& close) {
-    return line.end - line.begin >= 2 && line.begin[0] == '-' && line.begin[1] == '-' &&
-           DelimitsAfterDashes(line.begin + 2, line.end, boundary, close);
-}
-
-// Where the text before the delimiter line at `lineBegin` ends: before its line end.
-const char* EndBefore(const char* lineBegin, const char* partBegin) {
-    const char* end = lineBegin;
-    if (end > partBegin && end[-1] == '\n') {
-        --end;
-        if (end > partBegin && end[-1] == '\r') {
-            --end;
-        }
-    }
-    return end;
 }
 
 std::uint64_t Mix(std::uint64_t h) {
@@ -65,6 +47,26 @@ void AppendHex(DwString& out, std::uint64_t value) {
 
 }  // namespace
 
+DelimiterKind DelimiterLineKind(const char* begin, const char* end, std::string_view boundary) {
+    bool close = false;
+    if (end - begin < 2 || begin[0] != '-' || begin[1] != '-' ||
+        !DelimitsAfterDashes(begin + 2, end, boundary, close)) {
+        return DelimiterKind::kNone;
+    }
+    return close ? DelimiterKind::kClose : DelimiterKind::kOpen;
+}
+
+const char* EndBeforeLineBreak(const char* lineBegin, const char* partBegin) {
+    const char* end = lineBegin;
+    if (end > partBegin && end[-1] == '\n') {
+        --end;
+        if (end > partBegin && end[-1] == '\r') {
+            --end;
+        }
+    }
+    return end;
+}
+
 std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
                                       const DwString& boundary) {
     std::vector<TextRange> parts;
@@ -75,13 +77,17 @@ std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
         const char* lineEnd =
             static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         const char* next = lineEnd == nullptr ? end : lineEnd + 1;
-        bool close = false;
-        if (dashes && IsDelimiterLine(LineAt(p, end), boundary, close)) {
+        DelimiterKind kind = DelimiterKind::kNone;
+        if (dashes) {
+            const Line line = LineAt(p, end);
+            kind = DelimiterLineKind(line.begin, line.end, boundary);
+        }
+        if (kind != DelimiterKind::kNone) {
             // A delimiter line right after another one opens no part of its own.
             if (partBegin != nullptr && p != partBegin) {
-                parts.push_back({partBegin, EndBefore(p, partBegin)});
+                parts.push_back({partBegin, EndBeforeLineBreak(p, partBegin)});
             }
-            if (close) {
+            if (kind == DelimiterKind::kClose) {
                 return parts;
             }
             partBegin = next;

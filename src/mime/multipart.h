@@ -16,8 +16,18 @@ struct TextRange {
     const char* end;
 };
 
-// The parts of the multipart body [begin, end). A delimiter line is "--" boundary, then "--"
-// for the close delimiter, then only white space (transport padding). Text before the first
+enum class DelimiterKind { kNone, kOpen, kClose };
+
+// What the line [begin, end), its line end left out, is for `boundary` (RFC 2046 5.1.1): a
+// delimiter line is "--" and the boundary, then "--" for the close delimiter, then only white
+// space (transport padding).
+DelimiterKind DelimiterLineKind(const char* begin, const char* end, std::string_view boundary);
+
+// Where the text of a part that a delimiter line at `lineBegin` ends stops: before the line
+// break in front of that line, which belongs to the delimiter; never before `partBegin`.
+const char* EndBeforeLineBreak(const char* lineBegin, const char* partBegin);
+
+// The parts of the multipart body [begin, end), at its delimiter lines. Text before the first
 // delimiter and after the close delimiter is ignored; without a close delimiter the last part
 // ends with the text. The line end before a delimiter belongs to the delimiter, so a delimiter
 // line that follows another one directly adds no part (an empty part has an empty line).

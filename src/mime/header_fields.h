@@ -1,0 +1,63 @@
+// The header of an entity read field by field, without copying (RFC 5322 2.2): the parser of
+// the MIME layer and the message scanner read headers with it.
+#ifndef ZUATTACH_MIME_HEADER_FIELDS_H
+#define ZUATTACH_MIME_HEADER_FIELDS_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zuattach::mime {
+
+// One field as the text has it.
+struct RawField {
+    // The field's first line.
+    const char* lineBegin;
+    std::string_view name;
+    // The body with its folds, from after the colon and the white space that follows it to
+    // the end of its last line, that line's break not included.
+    std::string_view body;
+};
+
+// Reads the fields at the start of [begin, end), leniently, as real mail needs:
+// - a first line "From " (an mbox separator) is passed over;
+// - an empty line (LF or CR LF, or a lone CR at the end of the text) ends the header, and the
+//   body starts after it;
+// - a line of field-name bytes and a colon starts a field, and the lines after it that begin
+//   with white space continue it; a field with an empty name is passed over with them, and
+//   so are continuation lines with no field before them;
+// - any other line ends the header, and the body starts at that line;
+// - the text may end inside a field: the field ends there.
+// Lines end at LF; a CR before it belongs to the line end.
+class HeaderReader {
+  public:
+    HeaderReader(const char* begin, const char* end);
+
+    // The next field; false at the end of the header.
+    bool Next(RawField& field);
+    // Ends the header before the line at `lineBegin`, the start of the last field handed out
+    // (a caller that takes that line for something other than a field); the body starts there.
+    void EndBefore(const char* lineBegin);
+    // Where the body starts, once Next has answered false.
+    const char* BodyStart() const { return m_bodyStart; }
+
+  private:
+    const char* m_p;
+    const char* m_end;
+    const char* m_bodyStart = nullptr;
+};
+
+// The length of `folded` unfolded: each line break (LF, or CR LF) removed; the white space
+// after it stays.
+std::size_t UnfoldedLength(std::string_view folded);
+// Writes `folded` unfolded at `out`, which has room for UnfoldedLength bytes, and returns the
+// end of what it wrote.
+char* CopyUnfolded(std::string_view folded, char* out);
+// `folded` unfolded: every line break that white space follows removed, that white space kept.
+// Line breaks elsewhere stay (a body whose line breaks all come from folds, as RawField::body,
+// loses them all).
+std::string Unfold(std::string_view folded);
+
+}  // namespace zuattach::mime
+
+#endif  // ZUATTACH_MIME_HEADER_FIELDS_H

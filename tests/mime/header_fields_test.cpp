@@ -1,0 +1,97 @@
+// The header reader that the parser and the message scanner share: fields as the text has
+// them, where the body starts, and unfolding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mime/header_fields.h"
+
+namespace zuattach::mime {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct ReadCase {
+    const char* what;
+    std::string text;
+    // Names and bodies as the text has them, folds included.
+    Fields fields;
+    // Where the body starts, from the start of the text.
+    std::size_t bodyStart;
+};
+
+TEST(HeaderReader, FieldsAndWhereTheBodyStarts) {
+    const ReadCase cases[] = {
+        {"LF", "A: 1\nB: 2\n\nbody", {{"A", "1"}, {"B", "2"}}, 11},
+        {"CR LF", "A: 1\r\nB: 2\r\n\r\nbody", {{"A", "1"}, {"B", "2"}}, 14},
+        {"folds stay in the body", "A: x\r\n y\r\n\tz\r\n\r\n", {{"A", "x\r\n y\r\n\tz"}}, 16},
+        {"an empty first line keeps its folds", "A:\n  x\n\n", {{"A", "\n  x"}}, 8},
+        {"a line that is no field ends the header", "A: 1\nno field\nB: 2\n", {{"A", "1"}}, 5},
+        {"the mbox separator", "From a@b Mon Jan  1 00:00:00 2001\nA: 1\n\n", {{"A", "1"}}, 40},
+        {"a field with no name is passed over", ": x\n y\nA: 1\n\n", {{"A", "1"}}, 13},
+        {"a continuation before any field", " x\nA: 1\n\n", {{"A", "1"}}, 9},
+        {"cut short at the end of the text", "A: 1\r\nB: 2", {{"A", "1"}, {"B", "2"}}, 10},
+        {"a CR at the end of the text", "A: 1\r", {{"A", "1"}}, 5},
+        {"a lone CR ending the text is the empty line", "A: 1\n\r", {{"A", "1"}}, 6},
+        {"a CR inside a line stays", "A: 1\r2\n\n", {{"A", "1\r2"}}, 8},
+        {"no header at all", "\nbody", {}, 1},
+        {"an empty text", "", {}, 0},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* const begin = c.text.data();
+        HeaderReader reader(begin, begin + c.text.size());
+        Fields fields;
+        RawField field;
+        while (reader.Next(field)) {
+            fields.emplace_back(field.name, field.body);
+        }
+        EXPECT_EQ(fields, c.fields);
+        EXPECT_EQ(static_cast<std::size_t>(reader.BodyStart() - begin), c.bodyStart);
+        EXPECT_FALSE(reader.Next(field));
+    }
+}
+
+TEST(HeaderReader, TheCallerEndsTheHeaderAtAFieldLine) {
+    const std::string text = "A: 1\n--b:c\nB: 2\n\n";
+    HeaderReader reader(text.data(), text.data() + text.size());
+    RawField field;
+    ASSERT_TRUE(reader.Next(field));
+    ASSERT_TRUE(reader.Next(field));
+    ASSERT_EQ(field.name, "--b");
+    EXPECT_EQ(field.lineBegin, text.data() + 5);
+    reader.EndBefore(field.lineBegin);
+    EXPECT_FALSE(reader.Next(field));
+    EXPECT_EQ(reader.BodyStart(), text.data() + 5);
+}
+
+TEST(Unfolding, LineBreaksGoAndTheWhiteSpaceStays) {
+    struct Case {
+        const char* what;
+        std::string folded;
+        std::string unfolded;
+    };
+    const Case cases[] = {
+        {"LF folds", "a\n b\n\tc", "a b\tc"},
+        {"CR LF folds", "a\r\n b", "a b"},
+        {"a CR that no LF follows stays", "a\r b", "a\r b"},
+        {"two CRs before the LF", "a\r\r\n b", "a\r b"},
+        {"nothing to unfold", "plain", "plain"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Unfold(c.folded), c.unfolded);
+        EXPECT_EQ(UnfoldedLength(c.folded), c.unfolded.size());
+        std::string copied(c.folded.size() + 1, '#');
+        char* const end = CopyUnfolded(c.folded, &copied[0]);
+        EXPECT_EQ(copied.substr(0, static_cast<std::size_t>(end - copied.data())), c.unfolded);
+    }
+    // Line breaks that no white space follows are no folds.
+    EXPECT_EQ(Unfold("a\nb\r\nc"), "a\nb\r\nc");
+}
+
+}  // namespace
+}  // namespace zuattach::mime
