@@ -1,6 +1,6 @@
 // The settings-file reader over arbitrary files, Unicode ones included: the first byte gives
 // the length of the section name, the second that of the key name, both taken from the bytes
-// that follow; the rest is the file's text.
+// that follow; the rest is the file's text. The index of the file answers as the reader does.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(input);
 
     const std::string value = zuattach::platform::FindProfileValue(text, section, key);
+    // The index kept between lookups answers as the reader.
+    zuattach::platform::ProfileIndex index;
+    index.Read(text);
+    if (index.Find(section, key) != value) {
+        std::abort();
+    }
     // The answer holds no NUL and is copied out within the buffer, cut as the Win32 reader
     // cuts it: never longer than the value, nor than the buffer allows.
     if (value.find('\0') != std::string::npos) {

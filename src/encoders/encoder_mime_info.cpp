@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "encoders/module_globals.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ ZuLong CZuEncoderMIME::QueryMIMEInfo(ZuULong kind, const unsigned char* key, uns
     }
 
     char value[kValueBufferSize] = {};
-    std::size_t length = zuattach::platform::ReadProfileString(
+    std::size_t length = zuattach::detail::Globals().ReadMimesIni(
         *iniPath, section, reinterpret_cast<const char*>(key), value, sizeof value);
     if (length == 0) {
         return E_FAIL;

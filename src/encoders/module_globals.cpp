@@ -37,6 +37,12 @@ const std::string* ZuAttachGlobals::LocateMimesIni() {
     return &m_mimesIni.m_path;
 }
 
+std::size_t ZuAttachGlobals::ReadMimesIni(const std::string& iniPath, const char* section,
+                                          const char* key, char* buffer, std::size_t capacity) {
+    std::lock_guard<std::mutex> lock(m_mimesIniSearch);
+    return m_mimesIniContent.ReadString(iniPath, section, key, buffer, capacity);
+}
+
 ZuAttachGlobals& Globals() {
     return g_globals;
 }

@@ -1,12 +1,14 @@
 // ZuAttachGlobals: the state that belongs to the library as a whole, which is where
-// "Mimes.ini" was found, for QueryMIMEInfo. The module's own file is the platform seam's
-// business (platform/platform.h).
+// "Mimes.ini" was found and what it holds, for QueryMIMEInfo. The module's own file is the
+// platform seam's business (platform/platform.h).
 #ifndef ZUATTACH_ENCODERS_MODULE_GLOBALS_H
 #define ZUATTACH_ENCODERS_MODULE_GLOBALS_H
 
 #include <atomic>
 #include <mutex>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace zuattach::detail {
 
@@ -35,11 +37,18 @@ class ZuAttachGlobals {
     // arrive first together; while the file is missing, every call looks again.
     const std::string* LocateMimesIni();
 
+    // ReadProfileString on the file at `iniPath`, from the copy of it kept in memory (POSIX:
+    // read again when the file changes; platform/platform.h). Any thread may call it.
+    std::size_t ReadMimesIni(const std::string& iniPath, const char* section, const char* key,
+                             char* buffer, std::size_t capacity);
+
     MimesIniLocation m_mimesIni;
 
   private:
-    // Held while a thread looks for the file and stores where it is.
+    // Held while a thread looks for the file and stores where it is, and while it reads the
+    // kept copy.
     std::mutex m_mimesIniSearch;
+    platform::CachedProfile m_mimesIniContent;
 };
 
 // The one instance, constructed when the library is loaded.

@@ -5,7 +5,10 @@
 #define ZUATTACH_PLATFORM_PLATFORM_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "platform/profile_reader.h"
 
 namespace zuattach::platform {
 
@@ -31,6 +34,25 @@ bool IsReadableFile(const std::string& path);
 // through platform/profile_reader.h.
 std::size_t ReadProfileString(const std::string& path, const char* section, const char* key,
                               char* buffer, std::size_t capacity);
+
+// A settings file for repeated lookups, as ReadProfileString answers them. POSIX: the file is
+// read and indexed once, and again only when its size or modification time (or the path asked
+// for) changes. Windows: every lookup calls GetPrivateProfileStringA, which keeps its own
+// cache. One thread at a time uses an object (its owner holds a lock around the calls).
+class CachedProfile {
+  public:
+    // ReadProfileString(path, section, key, buffer, capacity), with the same answer.
+    std::size_t ReadString(const std::string& path, const char* section, const char* key,
+                           char* buffer, std::size_t capacity);
+
+  private:
+    // What the file was when it was read last: unread while `m_path` is empty.
+    std::string m_path;
+    std::uint64_t m_size = 0;
+    std::int64_t m_modifiedSeconds = 0;
+    std::int64_t m_modifiedNanoseconds = 0;
+    ProfileIndex m_index;
+};
 
 // Fills `bytes` with a new GUID in its memory layout (Data1 and Data2/Data3 little-endian, then
 // Data4). A failure of the system's source leaves `bytes` as they were. Windows: CoCreateGuid;

@@ -22,13 +22,13 @@ ssize_t ReadSome(int fd, void* to, std::size_t count) {
     return n;
 }
 
-// Reads the whole file at `path` into `content`; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& content) {
+// Reads the whole file at `path` into `content`, and what fstat says of it into `status`;
+// false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& content, struct stat& status) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    struct stat status {};
     bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     if (ok) {
         content.resize(static_cast<std::size_t>(status.st_size));
@@ -85,10 +85,33 @@ std::size_t ReadProfileString(const std::string& path, const char* section, cons
                               char* buffer, std::size_t capacity) {
     std::string content;
     std::string value;
-    if (ReadWholeFile(path, content)) {
+    struct stat status {};
+    if (ReadWholeFile(path, content, status)) {
         value = FindProfileValue(content, section, key);
     }
     return CopyProfileValue(value, buffer, capacity);
+}
+
+std::size_t CachedProfile::ReadString(const std::string& path, const char* section, const char* key,
+                                      char* buffer, std::size_t capacity) {
+    struct stat status {};
+    const bool same = !m_path.empty() && m_path == path && stat(path.c_str(), &status) == 0 &&
+                      static_cast<std::uint64_t>(status.st_size) == m_size &&
+                      status.st_mtim.tv_sec == m_modifiedSeconds &&
+                      status.st_mtim.tv_nsec == m_modifiedNanoseconds;
+    if (!same) {
+        m_path.clear();
+        std::string content;
+        if (!ReadWholeFile(path, content, status)) {
+            return CopyProfileValue({}, buffer, capacity);  // as a missing file answers
+        }
+        m_index.Read(content);
+        m_path = path;
+        m_size = static_cast<std::uint64_t>(status.st_size);
+        m_modifiedSeconds = status.st_mtim.tv_sec;
+        m_modifiedNanoseconds = status.st_mtim.tv_nsec;
+    }
+    return CopyProfileValue(m_index.Find(section, key), buffer, capacity);
 }
 
 void CreateGuid(unsigned char (&bytes)[16]) {

@@ -71,6 +71,11 @@ std::size_t ReadProfileString(const std::string& path, const char* section, cons
                                     path.c_str());
 }
 
+std::size_t CachedProfile::ReadString(const std::string& path, const char* section, const char* key,
+                                      char* buffer, std::size_t capacity) {
+    return ReadProfileString(path, section, key, buffer, capacity);
+}
+
 void CreateGuid(unsigned char (&bytes)[16]) {
     GUID guid;
     if (FAILED(CoCreateGuid(&guid))) {

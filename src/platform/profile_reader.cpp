@@ -91,12 +91,18 @@ class LineReader {
     std::size_t m_nextLf;
 };
 
-std::string_view FindInText(std::string_view text, std::string_view section, std::string_view key) {
-    section = Trim(section);
-    key = Trim(key);
+// One line of a settings file that is not empty once trimmed: a section header, or a key
+// with its value (empty for a key without '=').
+struct ProfileLine {
+    bool isSection;
+    std::string_view name;
+    std::string_view value;
+};
 
-    // The lines before the first header form the section with the empty name.
-    bool inSection = section.empty();
+// Calls `visit(const ProfileLine&)` for each line by the rules of the header, until it returns
+// false.
+template <typename Visit>
+void ForEachProfileLine(std::string_view text, Visit visit) {
     LineReader lines(text);
     std::string_view line;
     while (lines.Next(line)) {
@@ -104,29 +110,54 @@ std::string_view FindInText(std::string_view text, std::string_view section, std
         if (line.empty()) {
             continue;
         }
-        std::size_t close = line.front() == '[' ? line.rfind(']') : std::string_view::npos;
+        const std::size_t close = line.front() == '[' ? line.rfind(']') : std::string_view::npos;
+        ProfileLine read{};
         if (close != std::string_view::npos) {
-            if (inSection) {
-                return {};  // only the first section of the name is read
+            read.isSection = true;
+            read.name = CutAtNul(Trim(line.substr(1, close - 1)));
+        } else {
+            const std::size_t equals = line.find('=');
+            read.name =
+                CutAtNul(equals == std::string_view::npos ? line : TrimEnd(line.substr(0, equals)));
+            if (equals != std::string_view::npos) {
+                read.value = CutAtNul(TrimStart(line.substr(equals + 1)));
             }
-            inSection = EqualIgnoringAsciiCase(CutAtNul(Trim(line.substr(1, close - 1))), section);
-            continue;
         }
-        if (!inSection) {
-            continue;
+        if (!visit(read)) {
+            return;
         }
-        std::size_t equals = line.find('=');
-        std::string_view name =
-            (equals == std::string_view::npos) ? line : TrimEnd(line.substr(0, equals));
-        if (!EqualIgnoringAsciiCase(CutAtNul(name), key)) {
-            continue;
-        }
-        if (equals == std::string_view::npos) {
-            return {};
-        }
-        return CutAtNul(TrimStart(line.substr(equals + 1)));
     }
-    return {};
+}
+
+std::string_view FindInText(std::string_view text, std::string_view section, std::string_view key) {
+    section = Trim(section);
+    key = Trim(key);
+    // The lines before the first header form the section with the empty name.
+    bool inSection = section.empty();
+    std::string_view found;
+    ForEachProfileLine(text, [&](const ProfileLine& line) {
+        if (line.isSection) {
+            if (inSection) {
+                return false;  // only the first section of the name is read
+            }
+            inSection = EqualIgnoringAsciiCase(line.name, section);
+            return true;
+        }
+        if (!inSection || !EqualIgnoringAsciiCase(line.name, key)) {
+            return true;
+        }
+        found = line.value;
+        return false;
+    });
+    return found;
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = AsciiLower(c);
+    }
+    return lower;
 }
 
 }  // namespace
@@ -156,6 +187,34 @@ std::size_t CopyProfileValue(std::string_view value, char* buffer, std::size_t c
     }
     buffer[n] = '\0';
     return n;
+}
+
+void ProfileIndex::Read(std::string_view file) {
+    m_sections.clear();
+    std::string decoded;
+    if (DecodeMarkedUnicode(file, decoded)) {
+        file = decoded;
+    }
+    // The keys of the section being read, null while it is a later one of a name already seen.
+    Keys* keys = &m_sections[std::string()];
+    ForEachProfileLine(file, [&](const ProfileLine& line) {
+        if (line.isSection) {
+            const auto added = m_sections.emplace(LowerAscii(line.name), Keys());
+            keys = added.second ? &added.first->second : nullptr;
+        } else if (keys != nullptr) {
+            keys->emplace(LowerAscii(line.name), std::string(line.value));
+        }
+        return true;
+    });
+}
+
+std::string_view ProfileIndex::Find(std::string_view section, std::string_view key) const {
+    const auto keys = m_sections.find(LowerAscii(Trim(section)));
+    if (keys == m_sections.end()) {
+        return {};
+    }
+    const auto value = keys->second.find(LowerAscii(Trim(key)));
+    return value == keys->second.end() ? std::string_view() : std::string_view(value->second);
 }
 
 }  // namespace zuattach::platform

@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace zuattach::platform {
 
@@ -45,6 +46,22 @@ std::string FindProfileValue(std::string_view file, std::string_view section, st
 // quotes removed as above, at most capacity - 1 bytes, then a NUL. Returns the number of bytes
 // before the NUL. `capacity` is at least 1.
 std::size_t CopyProfileValue(std::string_view value, char* buffer, std::size_t capacity);
+
+// A settings file read once, for many lookups: every section and key by the rules above, so
+// that Find answers as FindProfileValue does on the same bytes.
+class ProfileIndex {
+  public:
+    // Replaces what the index held by the sections and keys of the file whose bytes are `file`.
+    void Read(std::string_view file);
+    // The value of `key` in `section`, as FindProfileValue gives it; valid until the next Read.
+    std::string_view Find(std::string_view section, std::string_view key) const;
+
+  private:
+    // Names in lower case. Only the first section of a name and the first key of a name in it
+    // are kept, since only they are ever read.
+    using Keys = std::unordered_map<std::string, std::string>;
+    std::unordered_map<std::string, Keys> m_sections;
+};
 
 }  // namespace zuattach::platform
 

@@ -7,13 +7,16 @@
 //                             field "<null-needed>" a null needed
 //   copy FROM TO              copies a file
 //   remove PATH               removes a file
+//   age PATH SECONDS          moves the file's modification time that many seconds back
 // For each query one line goes to standard output:
 //   <result in hex> needed=<*needed, or "-" if unchanged> buffer=<"-" if unchanged, else the
 //   text written> [overrun]
 // "overrun" is added when a byte past the capacity was written.
 #include <zuattach/encoder_mime.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -97,6 +100,11 @@ int main(int argc, char** argv) {
             Copy(fields.at(1), fields.at(2));
         } else if (fields[0] == "remove") {
             std::remove(fields.at(1).c_str());
+        } else if (fields[0] == "age") {
+            const std::filesystem::path path = fields.at(1);
+            std::filesystem::last_write_time(path,
+                                             std::filesystem::last_write_time(path) -
+                                                 std::chrono::seconds(std::stol(fields.at(2))));
         } else {
             std::cerr << "unknown command: " << fields[0] << "\n";
             return 2;

@@ -173,6 +173,38 @@ TEST_F(MimeInfoProcess, SizesAndTheTooSmallCode) {
     EXPECT_EQ(lines, expected);
 }
 
+// The file is kept in memory between calls and read again when its size or modification time
+// changes: every answer is that of the file as it is at the time of the call.
+TEST_F(MimeInfoProcess, AChangedFileIsReadAgain) {
+    WriteFile(m_root / "first.ini", "[ExtensionToMIME]\npdf=application/pdf\n");
+    WriteFile(m_root / "longer.ini", "[ExtensionToMIME]\npdf=application/x-pdf\ntxt=text/plain\n");
+    // As long as the longer one, with other values.
+    WriteFile(m_root / "same_size.ini",
+              "[ExtensionToMIME]\npdf=application/y-pdf\ntxt=text/plane\n");
+    const std::string copy = "copy\t" + (m_root / "%s").string() + "\t" + Ini().string() + "\n";
+    const auto copyOf = [&](const char* name) {
+        std::string line = copy;
+        line.replace(line.find("%s"), 2, name);
+        return line;
+    };
+    const std::vector<std::string> lines =
+        Run(copyOf("first.ini") + "query\t2\tpdf\t64\nquery\t2\ttxt\t64\n" + copyOf("longer.ini") +
+            "query\t2\tpdf\t64\nquery\t2\ttxt\t64\n" + copyOf("same_size.ini") + "age\t" +
+            Ini().string() + "\t100\n" + "query\t2\tpdf\t64\nquery\t2\ttxt\t64\n" + "remove\t" +
+            Ini().string() + "\nquery\t2\tpdf\t64\n" + copyOf("first.ini") + "query\t2\tpdf\t64\n");
+    const std::vector<std::string> expected = {
+        "0x00000000 needed=16 buffer=application/pdf",
+        kE_FAIL,
+        "0x00000000 needed=18 buffer=application/x-pdf",
+        "0x00000000 needed=11 buffer=text/plain",
+        "0x00000000 needed=18 buffer=application/y-pdf",
+        "0x00000000 needed=11 buffer=text/plane",
+        kE_FAIL,
+        "0x00000000 needed=16 buffer=application/pdf",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 TEST_F(MimeInfoProcess, ModulePathsLongerThan259BytesCountAsNoFile) {
     // Directories nested so that the library's path is exactly 259 bytes, then one byte more.
     const std::string file = std::string("/") + ZU_LIBRARY_SONAME;

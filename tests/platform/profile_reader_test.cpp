@@ -10,6 +10,7 @@ namespace {
 
 using zuattach::platform::CopyProfileValue;
 using zuattach::platform::FindProfileValue;
+using zuattach::platform::ProfileIndex;
 
 struct LookupCase {
     const char* what;
@@ -34,6 +35,23 @@ std::string Read(const std::string& text, const char* section, const char* key,
 TEST_P(ProfileLookup, AnswersAsTheWin32Reader) {
     const LookupCase& c = GetParam();
     EXPECT_EQ(Read(c.text, c.section, c.key), c.expected) << c.what;
+}
+
+// The index that QueryMIMEInfo keeps between calls gives what the reader finds in the text.
+TEST_P(ProfileLookup, TheIndexOfTheFileAnswersAlike) {
+    const LookupCase& c = GetParam();
+    ProfileIndex index;
+    index.Read(c.text);
+    EXPECT_EQ(index.Find(c.section, c.key), FindProfileValue(c.text, c.section, c.key)) << c.what;
+}
+
+TEST(ProfileIndexRead, ReadingAnotherFileReplacesWhatItHeld) {
+    ProfileIndex index;
+    index.Read("[S]\na=1\nb=2\n");
+    ASSERT_EQ(index.Find("s", "B"), "2");
+    index.Read("[T]\na=3\n");
+    EXPECT_EQ(index.Find("S", "b"), "");
+    EXPECT_EQ(index.Find("T", "a"), "3");
 }
 
 const LookupCase kLookupCases[] = {
