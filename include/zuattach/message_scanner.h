@@ -1,0 +1,100 @@
+/// @file
+/// CZuMessageScanner: the attachment list of a real e-mail message (RFC 5322 and MIME), and the
+/// decoded content of its attachments.
+#ifndef ZUATTACH_MESSAGE_SCANNER_H
+#define ZUATTACH_MESSAGE_SCANNER_H
+
+#include <cstddef>
+
+#include "attachment_info_list.h"
+#include "zu_result.h"
+#include "zu_types.h"
+
+/// Where decoded content goes, a piece at a time: `length` bytes at `data` (never 0 bytes).
+/// `context` is what the caller passed with the sink. A failure code (negative) stops the
+/// reading, and the operation returns that code; any other result lets it go on.
+typedef ZuLong(ZUATTACH_CALL* ZuContentSink)(void* context, const char* data, size_t length);
+
+/// Asked once per attachment record, in walk order, before the record's content is handed
+/// over: `index` is the record's index in the list once the scan is done, `part` its
+/// "X-ZU-Part" path. Setting `*sink` (null on entry) to a sink, and `*sinkContext` to its
+/// context, has the content handed to that sink; leaving it null passes the content over. The
+/// content of a record is complete when the opener is asked for the next record or the
+/// operation returns. A failure code stops the scan, and the operation returns that code.
+typedef ZuLong(ZUATTACH_CALL* ZuContentOpener)(void* context, ZuULong index, const char* part,
+                                               ZuContentSink* sink, void** sinkContext);
+
+/// Reads a message as it arrives from a mail server or a file (RFC 5322 with MIME) and makes
+/// its attachment list: one record per attachment, in walk order, with the tags the README's
+/// scanner section names ("Content-Description", "Content-ID", "Content-Type",
+/// "X-ZU-Content-Size", "X-ZU-Content-Date", "X-ZU-Local-Name", "Content-Disposition",
+/// "X-ZU-Part", and "CONTENTHASH" with ZUMS_CONTENT_HASHES), and the list tags "Message-ID" and
+/// "Subject". Every value is UTF-8 without control characters. A scanned list passes
+/// CZuEncoderMIME::ValidateAttachmentList and comes back equal from the MIME list Encode and
+/// Decode (which add "MIME-Version" and "Content-Type" list tags of their own).
+///
+/// The message is `length` bytes at `data`: it need not end with a NUL and may hold NUL
+/// bytes. `length` is a size_t on purpose: a message may be larger than the 32-bit sizes of
+/// the other operations. Nothing a message holds makes an operation fail: what cannot be read
+/// as MIME is read as text. The time is linear in the length.
+///
+/// A scanner holds no data and keeps nothing between calls: a copy is one more scanner, and
+/// any number of threads may share one, as long as they do not share the lists they pass.
+///
+/// Running out of memory returns E_OUTOFMEMORY and leaves the list as it was; no exception
+/// leaves an operation.
+class ZUATTACH_API CZuMessageScanner {
+  public:
+    /// Options, or-ed together into the `options` argument; 0 is the default (no hashes, no
+    /// enclosed messages).
+    enum ZUMS_OPTIONS : ZuULong {
+        /// Each record gets "CONTENTHASH": the SHA-256 of its decoded content, 64 lower-case
+        /// hex digits.
+        ZUMS_CONTENT_HASHES = 1,
+        /// The attachments of enclosed messages (message/rfc822, message/global) follow the
+        /// record of the part that encloses them, with paths below its own ("2.1", "2.2").
+        ZUMS_ENCLOSED_MESSAGES = 2
+    };
+
+    CZuMessageScanner();
+    /// Scanners hold no data: a copy is one more scanner.
+    CZuMessageScanner(const CZuMessageScanner& src);
+    /// Copies nothing and returns this scanner.
+    CZuMessageScanner& operator=(const CZuMessageScanner& src);
+    ~CZuMessageScanner();
+
+    /// Appends the records of the message's attachments to `list` and adds its list tags, as a
+    /// decoder fills a list. Display names, local names and Content-IDs are unique among the
+    /// records of one call.
+    ///
+    /// S_OK also for a message without attachments. E_INVALIDARG for a null `list`, null
+    /// `data` with a non-zero `length`, or an option bit that ZUMS_OPTIONS does not name;
+    /// E_OUTOFMEMORY as above; E_FAIL when the platform's SHA-256 fails. After a failure the
+    /// list is as it was.
+    ZuLong Scan(const char* data, size_t length, ZuULong options,
+                CZuAttachmentInfoList* list) const;
+
+    /// Scan, in the same one pass over the message handing each record's decoded content to
+    /// the sink that `opener` chooses for it (ZuContentOpener), in walk order; `context` goes
+    /// to the opener.
+    ///
+    /// Results as Scan's; E_INVALIDARG also for a null `opener`. A failure of the opener or of a
+    /// sink stops the scan and is returned, with the list as it was (the content handed over
+    /// until then stays handed over).
+    ZuLong ScanWithContent(const char* data, size_t length, ZuULong options,
+                           CZuAttachmentInfoList* list, ZuContentOpener opener,
+                           void* context) const;
+
+    /// Hands the decoded content of the attachment whose "X-ZU-Part" path is `part`, in the
+    /// list that Scan makes with the same `options`, to `sink` in pieces; `context` goes to the
+    /// sink. The reading stops at that attachment.
+    ///
+    /// S_OK when the content was handed over (also when it is empty). TYPE_E_ELEMENTNOTFOUND
+    /// when `part` names no attachment. E_INVALIDARG for a null `part` or `sink`, null `data`
+    /// with a non-zero `length`, or an option bit that ZUMS_OPTIONS does not name;
+    /// E_OUTOFMEMORY; a failure code of the sink.
+    ZuLong ReadContent(const char* data, size_t length, ZuULong options, const char* part,
+                       ZuContentSink sink, void* context) const;
+};
+
+#endif  // ZUATTACH_MESSAGE_SCANNER_H

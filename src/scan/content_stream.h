@@ -1,0 +1,45 @@
+// The decoded content of a part, in one pass: counted, hashed when asked, and handed to a
+// caller's sink when one is given.
+#ifndef ZUATTACH_SCAN_CONTENT_STREAM_H
+#define ZUATTACH_SCAN_CONTENT_STREAM_H
+
+#include <zuattach/message_scanner.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "mime/transfer_encoding.h"
+#include "platform/sha256.h"
+#include "scan/message_walk.h"
+
+namespace zuattach::scan {
+
+class ContentStream : public mime::ByteSink {
+  public:
+    // `hash`: compute the SHA-256; `sink` may be null.
+    ContentStream(bool hash, ZuContentSink sink, void* context);
+
+    bool Write(const char* data, std::size_t size) override;
+
+    // Decodes the body of `part` into this stream. False when the sink or the hash failed;
+    // Result() then says how.
+    bool Decode(const WalkPart& part);
+
+    // S_OK, the sink's failure, or E_FAIL when the platform's SHA-256 failed.
+    ZuLong Result() const { return m_result; }
+    std::uint64_t Count() const { return m_count; }
+    // The hash in hex; once, after the content.
+    bool FinishHash(std::string& hex);
+
+  private:
+    std::unique_ptr<platform::Sha256> m_hash;
+    ZuContentSink m_sink;
+    void* m_context;
+    std::uint64_t m_count = 0;
+    ZuLong m_result = S_OK;
+};
+
+}  // namespace zuattach::scan
+
+#endif  // ZUATTACH_SCAN_CONTENT_STREAM_H

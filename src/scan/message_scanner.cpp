@@ -1,0 +1,232 @@
+#include <zuattach/encoder_mime.h>
+#include <zuattach/message_scanner.h>
+
+#include <new>
+#include <string>
+#include <unordered_set>
+
+#include "platform/utf8_text.h"
+#include "scan/attachment_rules.h"
+#include "scan/content_stream.h"
+#include "scan/message_walk.h"
+#include "scan/scanned_list.h"
+
+namespace zuattach::scan {
+namespace {
+
+constexpr ZuULong kKnownOptions =
+    CZuMessageScanner::ZUMS_CONTENT_HASHES | CZuMessageScanner::ZUMS_ENCLOSED_MESSAGES;
+
+constexpr std::string_view kGeneratedIdPrefix = "zu-part-";
+
+// The extension Mimes.ini gives for `type` (kind 1), with its dot; ".bin" when it gives none.
+std::string ExtensionOf(const std::string& type) {
+    CZuEncoderMIME encoder;
+    unsigned char value[260];
+    ZuULong needed = 0;
+    const ZuLong result = encoder.QueryMIMEInfo(
+        1, reinterpret_cast<const unsigned char*>(type.c_str()), value, sizeof value, &needed);
+    std::string extension =
+        result == S_OK ? platform::CleanValue(reinterpret_cast<const char*>(value)) : "";
+    if (extension.empty()) {
+        return ".bin";
+    }
+    return extension[0] == '.' ? extension : "." + extension;
+}
+
+// Makes a record of every attachment the walk hands it, handing its content on as it goes
+// when an opener is given.
+class RecordMaker : public WalkVisitor {
+  public:
+    RecordMaker(bool hashes, ZuULong firstIndex, ZuContentOpener opener, void* context)
+        : m_hashes(hashes), m_firstIndex(firstIndex), m_opener(opener), m_context(context) {}
+
+    ScannedMessage& Scanned() { return m_message; }
+    ZuLong Result() const { return m_result; }
+
+    void Message(const PartHeader& header) override {
+        if (header.messageId.data() != nullptr) {
+            m_message.messageId = platform::CleanValue(FieldText(header.messageId));
+        }
+        if (header.subject.data() != nullptr) {
+            m_message.subject = DecodedFieldValue(header.subject);
+        }
+    }
+
+    bool WantsPartsUnder(std::string_view) override { return true; }
+
+    bool Part(const WalkPart& part) override {
+        const Disposition disposition = ReadDisposition(part);
+        if (!IsAttachment(part, disposition)) {
+            return true;
+        }
+        ScannedRecord record;
+        record.path = part.path;
+        record.type = part.type;
+        record.displayName = DisplayName(part, disposition);
+        record.contentId = ContentId(part);
+        if (disposition.type == "attachment" || disposition.type == "inline") {
+            record.disposition = disposition.type;
+        }
+        record.hasDate = disposition.hasDate;
+        record.date = disposition.date;
+        if (!Content(part, record)) {
+            return false;
+        }
+        m_message.records.push_back(std::move(record));
+        return true;
+    }
+
+  private:
+    std::string DisplayName(const WalkPart& part, const Disposition& disposition) {
+        if (!disposition.fileName.empty()) {
+            return disposition.fileName;
+        }
+        if (EnclosesMessage(part.type)) {
+            const std::string subject = EnclosedSubject(part);
+            return (subject.empty() ? std::string("message") : subject) + ".eml";
+        }
+        return "part-" + std::string(part.path) + ExtensionOf(std::string(part.type));
+    }
+
+    // The part's own Content-ID, unless it is missing, could be taken for one the scanner
+    // makes, or an earlier record has it; then one made from the path, which is unique.
+    std::string ContentId(const WalkPart& part) {
+        std::string id = PartContentId(part);
+        if (id.empty() || id.compare(0, kGeneratedIdPrefix.size(), kGeneratedIdPrefix) == 0 ||
+            !m_contentIds.insert(id).second) {
+            return std::string(kGeneratedIdPrefix) + std::string(part.path);
+        }
+        return id;
+    }
+
+    // The size, and the hash and the sink's content when asked for; false when a sink, the
+    // opener or the hash failed.
+    bool Content(const WalkPart& part, ScannedRecord& record) {
+        ZuContentSink sink = nullptr;
+        void* sinkContext = nullptr;
+        if (m_opener != nullptr) {
+            const ZuULong index = m_firstIndex + static_cast<ZuULong>(m_message.records.size());
+            const ZuLong opened =
+                m_opener(m_context, index, record.path.c_str(), &sink, &sinkContext);
+            if (ZU_FAILED(opened)) {
+                m_result = opened;
+                return false;
+            }
+        }
+        if (!m_hashes && sink == nullptr) {
+            // Counted without decoding: base64 by counting its alphabet.
+            record.size =
+                mime::DecodedLength(part.encoding, part.bodyBegin,
+                                    static_cast<std::size_t>(part.bodyEnd - part.bodyBegin));
+            return true;
+        }
+        ContentStream stream(m_hashes, sink, sinkContext);
+        if (!stream.Decode(part) || (m_hashes && !stream.FinishHash(record.hash))) {
+            m_result = stream.Result();
+            return false;
+        }
+        record.size = stream.Count();
+        return true;
+    }
+
+    const bool m_hashes;
+    const ZuULong m_firstIndex;
+    const ZuContentOpener m_opener;
+    void* const m_context;
+    ScannedMessage m_message;
+    std::unordered_set<std::string> m_contentIds;
+    ZuLong m_result = S_OK;
+};
+
+// Finds the attachment of one path and hands its content to a sink.
+class ContentFinder : public WalkVisitor {
+  public:
+    ContentFinder(std::string_view path, ZuContentSink sink, void* context)
+        : m_path(path), m_sink(sink), m_context(context) {}
+
+    ZuLong Result() const { return m_result; }
+
+    void Message(const PartHeader&) override {}
+
+    bool WantsPartsUnder(std::string_view prefix) override {
+        return m_path.compare(0, prefix.size(), prefix) == 0;
+    }
+
+    bool Part(const WalkPart& part) override {
+        if (part.path != m_path) {
+            return true;
+        }
+        if (IsAttachment(part, ReadDisposition(part))) {
+            ContentStream stream(false, m_sink, m_context);
+            stream.Decode(part);
+            m_result = stream.Result();
+        }
+        return false;  // the path is found, whatever it is
+    }
+
+  private:
+    std::string_view m_path;
+    ZuContentSink m_sink;
+    void* m_context;
+    ZuLong m_result = TYPE_E_ELEMENTNOTFOUND;
+};
+
+ZuLong ScanInto(const char* data, std::size_t length, ZuULong options, CZuAttachmentInfoList* list,
+                ZuContentOpener opener, void* context) {
+    if (list == nullptr || (data == nullptr && length > 0) || (options & ~kKnownOptions) != 0) {
+        return E_INVALIDARG;
+    }
+    try {
+        ZuULong count = 0;
+        list->GetNumAttachmentItems(&count);
+        RecordMaker maker((options & CZuMessageScanner::ZUMS_CONTENT_HASHES) != 0, count, opener,
+                          context);
+        if (!WalkMessage(data, length, (options & CZuMessageScanner::ZUMS_ENCLOSED_MESSAGES) != 0,
+                         maker)) {
+            return maker.Result();
+        }
+        AppendToList(maker.Scanned(), *list);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+}  // namespace
+}  // namespace zuattach::scan
+
+CZuMessageScanner::CZuMessageScanner() = default;
+CZuMessageScanner::CZuMessageScanner(const CZuMessageScanner&) = default;
+CZuMessageScanner& CZuMessageScanner::operator=(const CZuMessageScanner&) = default;
+CZuMessageScanner::~CZuMessageScanner() = default;
+
+ZuLong CZuMessageScanner::Scan(const char* data, size_t length, ZuULong options,
+                               CZuAttachmentInfoList* list) const {
+    return zuattach::scan::ScanInto(data, length, options, list, nullptr, nullptr);
+}
+
+ZuLong CZuMessageScanner::ScanWithContent(const char* data, size_t length, ZuULong options,
+                                          CZuAttachmentInfoList* list, ZuContentOpener opener,
+                                          void* context) const {
+    if (opener == nullptr) {
+        return E_INVALIDARG;
+    }
+    return zuattach::scan::ScanInto(data, length, options, list, opener, context);
+}
+
+ZuLong CZuMessageScanner::ReadContent(const char* data, size_t length, ZuULong options,
+                                      const char* part, ZuContentSink sink, void* context) const {
+    if (part == nullptr || sink == nullptr || (data == nullptr && length > 0) ||
+        (options & ~zuattach::scan::kKnownOptions) != 0) {
+        return E_INVALIDARG;
+    }
+    try {
+        zuattach::scan::ContentFinder finder(part, sink, context);
+        zuattach::scan::WalkMessage(
+            data, length, (options & CZuMessageScanner::ZUMS_ENCLOSED_MESSAGES) != 0, finder);
+        return finder.Result();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}

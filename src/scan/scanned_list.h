@@ -1,0 +1,46 @@
+// The records and list tags a scan makes, and how they go into an attachment list.
+#ifndef ZUATTACH_SCAN_SCANNED_LIST_H
+#define ZUATTACH_SCAN_SCANNED_LIST_H
+
+#include <zuattach/attachment_info_list.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zuattach::scan {
+
+// One attachment, its values made (platform::CleanValue), its names not yet made unique.
+struct ScannedRecord {
+    std::string path;
+    std::string type;
+    std::string displayName;
+    // Final: unique among the records of the message.
+    std::string contentId;
+    // "attachment" or "inline", or empty.
+    std::string disposition;
+    std::uint64_t size = 0;
+    bool hasDate = false;
+    std::uint32_t date = 0;
+    // Empty unless hashes were asked for.
+    std::string hash;
+};
+
+struct ScannedMessage {
+    // Empty when the message has none.
+    std::string messageId;
+    std::string subject;
+    std::vector<ScannedRecord> records;
+};
+
+// The largest size a record keeps.
+inline constexpr std::uint64_t kMaxRecordedSize = 2147483647;
+
+// Makes the display names unique, gives every record its local name (unique without regard
+// to ASCII case) and appends the records and list tags to `list`. All or nothing: running out
+// of memory throws std::bad_alloc and leaves `list` as it was.
+void AppendToList(ScannedMessage& message, CZuAttachmentInfoList& list);
+
+}  // namespace zuattach::scan
+
+#endif  // ZUATTACH_SCAN_SCANNED_LIST_H
