@@ -15,13 +15,14 @@ class Sha256 {
     static constexpr std::size_t kDigestSize = 32;
     using Digest = unsigned char[kDigestSize];
 
+    // Running out of memory for the hasher's own state throws std::bad_alloc.
     Sha256();
     ~Sha256();
     Sha256(const Sha256&) = delete;
     Sha256& operator=(const Sha256&) = delete;
 
-    // False when the platform could not start a hash (out of memory, no provider); Update and
-    // Finish then fail too.
+    // False when the platform could not start a hash (no provider, or its own memory ran out);
+    // Update and Finish then fail too.
     bool Ready() const { return m_state != nullptr; }
     // Adds `size` bytes at `data` (null only when `size` is 0). False when the platform failed.
     bool Update(const void* data, std::size_t size);

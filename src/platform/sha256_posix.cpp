@@ -1,8 +1,6 @@
 // POSIX side of SHA-256: OpenSSL's EVP interface.
 #include <openssl/evp.h>
 
-#include <new>
-
 #include "platform/sha256.h"
 
 namespace zuattach::platform {
@@ -11,18 +9,13 @@ struct Sha256::State {
     EVP_MD_CTX* context;
 };
 
-Sha256::Sha256() : m_state(nullptr) {
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    if (context == nullptr) {
-        return;
-    }
-    if (EVP_DigestInit_ex(context, EVP_sha256(), nullptr) != 1) {
-        EVP_MD_CTX_free(context);
-        return;
-    }
-    m_state = new (std::nothrow) State{context};
-    if (m_state == nullptr) {
-        EVP_MD_CTX_free(context);
+Sha256::Sha256() : m_state(new State{nullptr}) {
+    m_state->context = EVP_MD_CTX_new();
+    if (m_state->context == nullptr ||
+        EVP_DigestInit_ex(m_state->context, EVP_sha256(), nullptr) != 1) {
+        EVP_MD_CTX_free(m_state->context);
+        delete m_state;
+        m_state = nullptr;
     }
 }
 

@@ -4,7 +4,7 @@
 #include <bcrypt.h>
 
 #include <algorithm>
-#include <new>
+#include <memory>
 
 #include "platform/sha256.h"
 
@@ -28,10 +28,7 @@ struct Sha256::State {
 };
 
 Sha256::Sha256() : m_state(nullptr) {
-    State* state = new (std::nothrow) State;
-    if (state == nullptr) {
-        return;
-    }
+    std::unique_ptr<State> state(new State);
     DWORD objectLength = 0;
     ULONG written = 0;
     bool ok = BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&state->algorithm, BCRYPT_SHA256_ALGORITHM,
@@ -40,16 +37,13 @@ Sha256::Sha256() : m_state(nullptr) {
                                                reinterpret_cast<PUCHAR>(&objectLength),
                                                sizeof objectLength, &written, 0));
     if (ok) {
-        state->object = new (std::nothrow) unsigned char[objectLength == 0 ? 1 : objectLength];
-        ok = state->object != nullptr &&
-             BCRYPT_SUCCESS(BCryptCreateHash(state->algorithm, &state->hash, state->object,
+        state->object = new unsigned char[objectLength == 0 ? 1 : objectLength];
+        ok = BCRYPT_SUCCESS(BCryptCreateHash(state->algorithm, &state->hash, state->object,
                                              objectLength, nullptr, 0, 0));
     }
-    if (!ok) {
-        delete state;
-        return;
+    if (ok) {
+        m_state = state.release();
     }
-    m_state = state;
 }
 
 Sha256::~Sha256() {
