@@ -8,6 +8,7 @@
 
 #include "mime/transfer_encoding.h"
 #include "platform/sha256.h"
+#include "support/mail_content.h"
 
 namespace {
 
@@ -15,43 +16,14 @@ using zuattach::mime::ByteSink;
 using zuattach::mime::DecodedLength;
 using zuattach::mime::TransferDecoder;
 using zuattach::mime::TransferEncoding;
+using zuattach::test::Base64Lines;
+using zuattach::test::RandomBytes;
 
 constexpr std::size_t kContentBytes = 10 * 1000 * 1000;
 
-std::string RandomBytes(std::size_t size) {
-    std::string bytes(size, '\0');
-    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-    for (char& c : bytes) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        c = static_cast<char>(state >> 56);
-    }
-    return bytes;
-}
-
 // Base64 in lines of 76 characters and CRLF, as mailers write it.
 const std::string& Base64Body() {
-    static const std::string body = [] {
-        static const char kAlphabet[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        const std::string bytes = RandomBytes(kContentBytes);
-        std::string text;
-        text.reserve(bytes.size() / 57 * 78 + 80);
-        for (std::size_t i = 0; i < bytes.size(); i += 3) {
-            const unsigned a = static_cast<unsigned char>(bytes[i]);
-            const unsigned b = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-            const unsigned c = i + 2 < bytes.size() ? static_cast<unsigned char>(bytes[i + 2]) : 0;
-            text += kAlphabet[a >> 2];
-            text += kAlphabet[((a & 3) << 4) | (b >> 4)];
-            text += i + 1 < bytes.size() ? kAlphabet[((b & 15) << 2) | (c >> 6)] : '=';
-            text += i + 2 < bytes.size() ? kAlphabet[c & 63] : '=';
-            if (i % 57 == 54) {
-                text += "\r\n";
-            }
-        }
-        return text;
-    }();
+    static const std::string body = Base64Lines(RandomBytes(kContentBytes));
     return body;
 }
 

@@ -3,6 +3,7 @@
 
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/utf8_text.h"
@@ -64,7 +65,7 @@ class RecordMaker : public WalkVisitor {
         record.path = part.path;
         record.type = part.type;
         record.displayName = DisplayName(part, disposition);
-        record.contentId = ContentId(part);
+        record.contentId = PartContentId(part);
         if (disposition.type == "attachment" || disposition.type == "inline") {
             record.disposition = disposition.type;
         }
@@ -74,6 +75,7 @@ class RecordMaker : public WalkVisitor {
             return false;
         }
         m_message.records.push_back(std::move(record));
+        UniqueContentId(m_message.records.back());
         return true;
     }
 
@@ -86,18 +88,24 @@ class RecordMaker : public WalkVisitor {
             const std::string subject = EnclosedSubject(part);
             return (subject.empty() ? std::string("message") : subject) + ".eml";
         }
-        return "part-" + std::string(part.path) + ExtensionOf(std::string(part.type));
+        std::string type(part.type);
+        auto extension = m_extensions.find(type);
+        if (extension == m_extensions.end()) {
+            extension = m_extensions.emplace(type, ExtensionOf(type)).first;
+        }
+        return "part-" + std::string(part.path) + extension->second;
     }
 
-    // The part's own Content-ID, unless it is missing, could be taken for one the scanner
-    // makes, or an earlier record has it; then one made from the path, which is unique.
-    std::string ContentId(const WalkPart& part) {
-        std::string id = PartContentId(part);
+    // Keeps the part's own Content-ID unless it is missing, could be taken for one the scanner
+    // makes, or an earlier record has it; then makes one from the path, which is unique.
+    void UniqueContentId(ScannedRecord& record) {
+        std::string& id = record.contentId;
+        // The ids stay where they are in the deque, so the set holds views of them.
         if (id.empty() || id.compare(0, kGeneratedIdPrefix.size(), kGeneratedIdPrefix) == 0 ||
             !m_contentIds.insert(id).second) {
-            return std::string(kGeneratedIdPrefix) + std::string(part.path);
+            id.assign(kGeneratedIdPrefix);
+            id += record.path;
         }
-        return id;
     }
 
     // The size, and the hash and the sink's content when asked for; false when a sink, the
@@ -135,7 +143,9 @@ class RecordMaker : public WalkVisitor {
     const ZuContentOpener m_opener;
     void* const m_context;
     ScannedMessage m_message;
-    std::unordered_set<std::string> m_contentIds;
+    std::unordered_set<std::string_view> m_contentIds;
+    // The extensions looked up in Mimes.ini during this scan, by type.
+    std::unordered_map<std::string, std::string> m_extensions;
     ZuLong m_result = S_OK;
 };
 

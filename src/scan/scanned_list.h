@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <deque>
 #include <vector>
 
 namespace zuattach::scan {
@@ -30,7 +31,8 @@ struct ScannedMessage {
     // Empty when the message has none.
     std::string messageId;
     std::string subject;
-    std::vector<ScannedRecord> records;
+    // A deque: growing never moves the records already made.
+    std::deque<ScannedRecord> records;
 };
 
 // The largest size a record keeps.
