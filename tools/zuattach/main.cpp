@@ -219,6 +219,28 @@ int Run(int argc, char** argv) {
     AddOutput(*extension, output);
     extension->footer(kMimesIni);
 
+    auto* scan = app.add_subcommand(
+        "scan", "The attachment list of a real e-mail message (RFC 5322 with MIME).");
+    scan->footer(
+        "Lists every attachment of the message: its part path (IMAP section number), display "
+        "name, type, size and Content-ID, or the whole list with --to. A part is an attachment "
+        "unless it is a body text (text/plain or text/html without file name, any text/* "
+        "without file name in a multipart/alternative, neither with disposition attachment), "
+        "a signature (application/pgp-signature, application/pkcs7-signature, "
+        "application/x-pkcs7-signature), application/pgp-encrypted or message/external-body.");
+    ScanRequest scanRequest;
+    std::string scanTo;
+    AddInputFile(*scan, input.path);
+    scan->add_flag("--hash", scanRequest.hashes,
+                   "give each attachment a CONTENTHASH, the SHA-256 of its content");
+    scan->add_flag("--nested", scanRequest.nested,
+                   "list the attachments of enclosed messages (message/rfc822) too, after the "
+                   "part that encloses them");
+    scan->add_option("--to", scanTo, "write the list in this form, as convert writes it")
+        ->type_name("FORM")
+        ->check(CLI::IsMember(allForms));
+    AddOutput(*scan, output);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -248,6 +270,12 @@ int Run(int argc, char** argv) {
         other.from = input.from;
         status =
             RunMerge(input.ToSource(), other.ToSource(), link, *ParseFormName(mergeTo), output);
+    } else if (scan->parsed()) {
+        if (!scanTo.empty()) {
+            scanRequest.output = ScanOutput::Form;
+            scanRequest.form = *ParseFormName(scanTo);
+        }
+        status = RunScan(input.path, scanRequest, output);
     } else if (mimeType->parsed()) {
         status = RunLookup(LookupKind::MimeTypeOfExtension, key, output);
     } else {

@@ -1,0 +1,42 @@
+# scan: the attachment list of a real message, as a table and in the list forms.
+
+zu_tool(NAME table ARGS scan "${DATA}/scan.eml" STDOUT "${DATA}/scan.table" STDERR_EMPTY)
+zu_tool(NAME from_stdin ARGS scan - STDIN "${DATA}/scan.eml" STDOUT "${DATA}/scan.table")
+zu_tool(NAME to_file ARGS scan "${DATA}/scan.eml" -o "${WORK}/scan.table" STDOUT_TEXT "")
+zu_expect_same_file(NAME to_file_content GOT "${WORK}/scan.table" EXPECTED "${DATA}/scan.table")
+# The zip inside the forwarded message, with the option.
+zu_tool(NAME nested ARGS scan --nested "${DATA}/scan.eml"
+        STDOUT_HAS "\n4.2    inner.zip                         application/zip  4     zu-part-4.2\n"
+                   "\n5 attachments\n")
+
+# The list forms, as convert writes them; what scan writes reads back as a valid list.
+zu_tool(NAME to_json ARGS scan --hash --to json "${DATA}/scan.eml" SAVE "${WORK}/scan.json"
+        STDOUT_HAS "\"Message-ID\": \"<scan.1@example.org>\""
+                   "\"Subject\": \"Unterlagen für Montag\""
+                   "\"Content-Description\": \"Tafel Übersicht.pdf\""
+                   "\"X-ZU-Local-Name\": \"Tafel Übersicht.pdf\""
+                   "\"X-ZU-Part\": \"1.2.2\""
+                   "\"Content-Disposition\": \"inline\""
+                   # the SHA-256 of the PDF's content, "%PDF-1.4" and a line feed
+                   "\"CONTENTHASH\": \"e5c62df5dab5c87b6a015ef3d43597074d1eec433b15f51aec63b8582d0e4ab4\"")
+zu_tool(NAME json_validates ARGS validate "${WORK}/scan.json" STDOUT_TEXT "valid: 4 attachments\n")
+zu_tool(NAME to_mime ARGS scan --to mime "${DATA}/scan.eml" SAVE "${WORK}/scan.mime"
+        STDOUT_HAS "Content-Description: Tafel Übersicht.pdf\r\n" "X-ZU-Part: 4\r\n")
+zu_tool(NAME mime_validates ARGS validate "${WORK}/scan.mime" STDOUT_TEXT "valid: 4 attachments\n")
+zu_tool(NAME to_ia ARGS scan --to ia "${DATA}/scan.eml"
+        STDOUT_MATCHES "^001002010Message-ID020<scan.1@example.org>007Subject")
+zu_tool(NAME to_tags ARGS scan --to tags "${DATA}/scan.eml"
+        STDOUT_HAS " <<ZUBEGIN>> <<UID:<scan.1@example.org>>><<logo@example.org::logo.png>>")
+zu_tool(NAME format_tif ARGS format tif "${WORK}/scan.mime"
+        STDOUT_HAS "Tafel Übersicht.pdf,a name that is longer than thirty-two bytes.txt")
+
+# A message without Message-ID has no tag string; a missing file is an I/O error.
+file(WRITE "${WORK}/no_id.eml" "Content-Type: application/pdf; name=a.pdf\n\n%PDF\n")
+zu_tool(NAME no_id_table ARGS scan "${WORK}/no_id.eml"
+        STDOUT_TEXT "part  name   type             size  Content-ID\n1     a.pdf  application/pdf  5     zu-part-1\n1 attachment\n")
+zu_tool(NAME no_id_tags ARGS scan --to tags "${WORK}/no_id.eml" STATUS 3
+        STDERR_HAS "TYPE_E_ELEMENTNOTFOUND")
+zu_tool(NAME missing ARGS scan "${WORK}/missing.eml" STATUS 4 STDERR_HAS "cannot read")
+zu_tool(NAME bad_form ARGS scan --to xml "${DATA}/scan.eml" STATUS 2)
+
+zu_finish()
