@@ -54,7 +54,7 @@ class RecordMaker : public WalkVisitor {
         }
     }
 
-    bool WantsPartsUnder(std::string_view) override { return true; }
+    bool WantsEnclosed(std::string_view) override { return true; }
 
     bool Part(const WalkPart& part) override {
         const Disposition disposition = ReadDisposition(part);
@@ -159,8 +159,10 @@ class ContentFinder : public WalkVisitor {
 
     void Message(const PartHeader&) override {}
 
-    bool WantsPartsUnder(std::string_view prefix) override {
-        return m_path.compare(0, prefix.size(), prefix) == 0;
+    // Only the message around the part looked for.
+    bool WantsEnclosed(std::string_view path) override {
+        return m_path.size() > path.size() && m_path.compare(0, path.size(), path) == 0 &&
+               m_path[path.size()] == '.';
     }
 
     bool Part(const WalkPart& part) override {

@@ -228,7 +228,7 @@ bool Walker::ReadEntity(const Entity& entity, bool& found, Delimiter& delimiter)
         const mime::ParameterValue boundary = parameters.Find("boundary");
         const std::string& text = boundary.hasValue ? boundary.value : boundary.extended;
         std::string childPrefix = entity.messageRoot ? entity.path : entity.path + ".";
-        if (entity.depth < kMaxDepth && !text.empty() && m_visitor.WantsPartsUnder(childPrefix)) {
+        if (entity.depth < kMaxDepth && !text.empty()) {
             Frame frame;
             frame.boundary = text;
             frame.childPrefix = std::move(childPrefix);
@@ -259,7 +259,7 @@ bool Walker::ReadEntity(const Entity& entity, bool& found, Delimiter& delimiter)
         return false;
     }
     if (m_enclosed && EnclosesMessage(type) && entity.depth < kMaxDepth &&
-        m_visitor.WantsPartsUnder(path + ".")) {
+        m_visitor.WantsEnclosed(path)) {
         EnterEnclosed(part, bodyEnd, found, delimiter);
     }
     return true;

@@ -48,10 +48,11 @@ class WalkVisitor {
     virtual void Message(const PartHeader& header) = 0;
     // The next entity that is not a multipart; false stops the walk.
     virtual bool Part(const WalkPart& part) = 0;
-    // Whether the parts whose paths start with `prefix` ("" for the parts of the message's own
-    // multipart, "2." for those below part 2) are to be walked; false leaves that multipart
-    // unsplit or that enclosed message unread.
-    virtual bool WantsPartsUnder(std::string_view prefix) = 0;
+    // Whether to walk into the message that the part of path `path` encloses (asked only when
+    // the walk would); false passes it over. (Multiparts are always split: whether a line is a
+    // delimiter depends on the multiparts open around it, so leaving one unsplit could change
+    // the parts after it.)
+    virtual bool WantsEnclosed(std::string_view path) = 0;
 
   protected:
     ~WalkVisitor() = default;

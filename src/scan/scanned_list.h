@@ -5,8 +5,8 @@
 #include <zuattach/attachment_info_list.h>
 
 #include <cstdint>
-#include <string>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace zuattach::scan {

@@ -89,6 +89,32 @@ TEST(ScannerContent, OneAttachmentByItsPath) {
     }
 }
 
+// A multipart inside another with the same boundary takes the delimiter lines for its own, so
+// the parts after it are found only by splitting it: reading one part walks the whole
+// structure, as the scan does.
+TEST(ScannerContent, EveryPathReadsWhatTheScanListsWhenBoundariesRepeat) {
+    const std::string text = MixedMessage(
+        {"Content-Type: multipart/related; boundary=b\n\n" +
+             Multipart("b", {"Content-Type: image/png\n\nPNG", "Content-Type: image/gif\n\nGIF"}),
+         "Content-Type: application/pdf\n\n%PDF"});
+    CZuAttachmentInfoList list;
+    ASSERT_EQ(CZuMessageScanner().Scan(text.data(), text.size(), 0, &list), S_OK);
+    ScannedList scanned = ToScanned(S_OK, list);
+    // The inner close delimiter closes the inner multipart; the lines after it are the outer
+    // one's again.
+    ASSERT_EQ(Column(scanned, "X-ZU-Part"), (Strings{"1.1", "1.2", "2"}));
+    const Strings contents = {"PNG", "GIF", "%PDF"};
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const std::string path = scanned.records[i]["X-ZU-Part"];
+        SCOPED_TRACE(path);
+        Collected collected;
+        EXPECT_EQ(CZuMessageScanner().ReadContent(text.data(), text.size(), 0, path.c_str(),
+                                                  CollectingSink, &collected),
+                  S_OK);
+        EXPECT_EQ(collected.bytes, contents[i]);
+    }
+}
+
 TEST(ScannerContent, TheSinksFailureStopsTheReading) {
     const std::unique_ptr<char[]> message = ExactCopy(kMessage);
     Collected collected;

@@ -1,0 +1,154 @@
+// The message scanner on any bytes: the first byte chooses the options (bit 0 hashes, bit 1
+// enclosed messages), the rest is the message. The scan succeeds; the list passes the MIME
+// encoder's validation and comes back equal from the MIME list Encode and Decode; every value
+// is valid UTF-8 without control bytes or white space at its ends, every local name keeps the
+// local name rules; and the content handed over in one pass, and by each record's path, has
+// the size and hash the record gives.
+#include <zuattach/text.h>
+#include <zuattach/zuattach.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sha256.h"
+#include "platform/utf8_text.h"
+#include "scan/local_name_rules.h"
+
+namespace {
+
+using Tags = std::map<std::string, std::string>;
+
+// Aborts, naming the invariant's line, when it does not hold.
+void Require(bool condition, int line = __builtin_LINE()) {
+    if (!condition) {
+        std::fprintf(stderr, "invariant at line %d does not hold\n", line);
+        std::abort();
+    }
+}
+
+template <typename Tagged>
+Tags TagsOf(Tagged& tagged) {
+    Tags tags;
+    tagged.ResetTagIterator();
+    const char* name = nullptr;
+    const char* value = nullptr;
+    while (tagged.GetNextTag(&name, &value) == S_OK) {
+        tags[name] = value;
+    }
+    return tags;
+}
+
+std::vector<Tags> RecordsOf(CZuAttachmentInfoList& list) {
+    std::vector<Tags> records;
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
+    for (ZuULong i = 0; i < count; ++i) {
+        CZuAttachmentInfo* record = nullptr;
+        list.GetAttachment(i, &record);
+        records.push_back(TagsOf(*record));
+    }
+    return records;
+}
+
+void RequireValue(std::string_view value) {
+    Require(zuattach::platform::IsValidUtf8(value));
+    for (char c : value) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        Require(u >= 0x20 && u != 0x7F);
+    }
+    Require(value.empty() || (value.front() != ' ' && value.back() != ' '));
+}
+
+void RequireRoundTrip(CZuAttachmentInfoList& list) {
+    CZuEncoderMIME mime;
+    Require(mime.ValidateAttachmentList(&list) == S_OK);
+    const zuattach::TextResult encoded = zuattach::Encode(mime, list);
+    Require(encoded.result == S_OK);
+    CZuAttachmentInfoList decoded;
+    ZuULong size = static_cast<ZuULong>(encoded.text.size());
+    Require(mime.Decode(&size, encoded.text.c_str(), &decoded) == S_OK);
+    Tags tags = TagsOf(decoded);
+    tags.erase("MIME-Version");
+    tags.erase("Content-Type");
+    Require(tags == TagsOf(list));
+    Require(RecordsOf(decoded) == RecordsOf(list));
+}
+
+// The content of every record as the one-pass form hands it over.
+struct Contents {
+    std::vector<std::string> bytes;
+};
+
+ZuLong ZUATTACH_CALL Append(void* context, const char* data, size_t length) {
+    Require(length > 0);
+    static_cast<std::string*>(context)->append(data, length);
+    return S_OK;
+}
+
+ZuLong ZUATTACH_CALL Open(void* context, ZuULong index, const char*, ZuContentSink* sink,
+                          void** sinkContext) {
+    Contents& contents = *static_cast<Contents*>(context);
+    Require(index == contents.bytes.size());
+    contents.bytes.emplace_back();
+    *sink = Append;
+    *sinkContext = &contents.bytes.back();
+    return S_OK;
+}
+
+std::string Sha256Hex(const std::string& bytes) {
+    zuattach::platform::Sha256 hasher;
+    zuattach::platform::Sha256::Digest digest;
+    Require(hasher.Update(bytes.data(), bytes.size()) && hasher.Finish(digest));
+    return zuattach::platform::Sha256Hex(digest);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const ZuULong options = data[0] & 3u;
+    const char* message = reinterpret_cast<const char*>(data + 1);
+    const std::size_t length = size - 1;
+    const CZuMessageScanner scanner;
+
+    CZuAttachmentInfoList list;
+    Require(scanner.Scan(message, length, options, &list) == S_OK);
+    RequireRoundTrip(list);
+    for (const auto& tag : TagsOf(list)) {
+        RequireValue(tag.second);
+    }
+    const std::vector<Tags> records = RecordsOf(list);
+    for (const Tags& record : records) {
+        for (const auto& tag : record) {
+            RequireValue(tag.second);
+        }
+        Require(zuattach::test::BrokenLocalNameRule(record.at("X-ZU-Local-Name")).empty());
+    }
+
+    Contents contents;
+    contents.bytes.reserve(records.size());
+    CZuAttachmentInfoList again;
+    Require(scanner.ScanWithContent(message, length, options, &again, Open, &contents) == S_OK);
+    Require(RecordsOf(again) == records);
+    Require(contents.bytes.size() == records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Tags& record = records[i];
+        Require(record.at("X-ZU-Content-Size") == std::to_string(contents.bytes[i].size()));
+        if ((options & CZuMessageScanner::ZUMS_CONTENT_HASHES) != 0) {
+            Require(record.at("CONTENTHASH") == Sha256Hex(contents.bytes[i]));
+        }
+        std::string alone;
+        Require(scanner.ReadContent(message, length, options, record.at("X-ZU-Part").c_str(),
+                                    Append, &alone) == S_OK);
+        Require(alone == contents.bytes[i]);
+    }
+    return 0;
+}
