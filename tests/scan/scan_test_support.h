@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scan/local_name_rules.h"
+
 namespace zuattach::test {
 
 using TagMap = std::map<std::string, std::string>;
@@ -107,12 +109,42 @@ inline bool FitsLengthPrefixed(const ScannedList& scanned) {
     return all;
 }
 
-// What every scanned list does: it passes the MIME encoder's validation and comes back equal
+// The first rule `value` breaks as a value the scanner made, or "": valid UTF-8, no control
+// byte, no white space at its ends.
+inline std::string BrokenValueRule(std::string_view value) {
+    for (std::size_t i = 0; i < value.size();) {
+        const std::size_t length = SequenceLength(value, i);
+        if (length == 0) {
+            return "not UTF-8";
+        }
+        const unsigned char b = static_cast<unsigned char>(value[i]);
+        if (b < 0x20 || b == 0x7F) {
+            return "control byte";
+        }
+        i += length;
+    }
+    if (!value.empty() && (value.front() == ' ' || value.back() == ' ')) {
+        return "white space at an end";
+    }
+    return "";
+}
+
+// What every scanned list does: its values keep the value rule and its local names the local
+// name rules; it passes the MIME encoder's validation and comes back equal
 // from the MIME list Encode and Decode (which add the message's own MIME-Version and
 // Content-Type); the length-prefixed form takes it when it fits and refuses it otherwise; the
 // tag string takes it when it has a Message-ID.
 inline void ExpectListKeepsItsForms(CZuAttachmentInfoList& list) {
     const ScannedList before = ToScanned(S_OK, list);
+    for (const auto& tag : before.listTags) {
+        EXPECT_EQ(BrokenValueRule(tag.second), "") << tag.first;
+    }
+    for (const TagMap& record : before.records) {
+        for (const auto& tag : record) {
+            EXPECT_EQ(BrokenValueRule(tag.second), "") << tag.first;
+        }
+        EXPECT_EQ(BrokenLocalNameRule(record.at("X-ZU-Local-Name")), "");
+    }
     CZuEncoderMIME mime;
     EXPECT_EQ(mime.ValidateAttachmentList(&list), S_OK);
     const TextResult encoded = Encode(mime, list);
