@@ -31,7 +31,7 @@ foreach(name MimeToTags TagsToMime CreateTagStringFromList CreateListFromTagStri
 endforeach()
 # The exported classes, by the Itanium-mangled names of their members (g++ callers).
 foreach(class CZuTagList CZuAttachmentInfo CZuAttachmentInfoList CZuAttachmentEncoder
-              CZuEncoderIA CZuEncoderMIME)
+              CZuEncoderIA CZuEncoderMIME CZuMessageScanner)
   string(LENGTH "${class}" length)
   set(prefix "_ZN${length}${class}")
   set(members "${exported}")
