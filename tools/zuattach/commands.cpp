@@ -389,7 +389,7 @@ Status RunScan(const std::string& input, const ScanRequest& request, const std::
         if (Status failure = ReadInput(input, bytes)) {
             return failure;
         }
-        if (Status failure = ScanMessage(bytes, InputName(input), request, text)) {
+        if (Status failure = ScanMessage(bytes, input, request, text)) {
             return failure;
         }
     }

@@ -236,9 +236,15 @@ int Run(int argc, char** argv) {
     scan->add_flag("--nested", scanRequest.nested,
                    "list the attachments of enclosed messages (message/rfc822) too, after the "
                    "part that encloses them");
+    bool scanJson = false;
+    auto* scanJsonFlag = scan->add_flag(
+        "--json", scanJson,
+        "write the list as one JSON object on one line, with the file it comes from: "
+        "{\"version\": 2, \"file\": ..., \"tags\": {...}, \"records\": [...]}");
     scan->add_option("--to", scanTo, "write the list in this form, as convert writes it")
         ->type_name("FORM")
-        ->check(CLI::IsMember(allForms));
+        ->check(CLI::IsMember(allForms))
+        ->excludes(scanJsonFlag);
     AddOutput(*scan, output);
 
     try {
@@ -271,7 +277,9 @@ int Run(int argc, char** argv) {
         status =
             RunMerge(input.ToSource(), other.ToSource(), link, *ParseFormName(mergeTo), output);
     } else if (scan->parsed()) {
-        if (!scanTo.empty()) {
+        if (scanJson) {
+            scanRequest.output = ScanOutput::Json;
+        } else if (!scanTo.empty()) {
             scanRequest.output = ScanOutput::Form;
             scanRequest.form = *ParseFormName(scanTo);
         }

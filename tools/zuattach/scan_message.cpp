@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "byte_escape.h"
+#include "json_form.h"
 #include "list_codec.h"
+#include "tool_io.h"
 
 namespace zuattach::cli {
 namespace {
@@ -82,13 +84,22 @@ Status ScanMessage(std::string_view bytes, const std::string& file, const ScanRe
     CZuAttachmentInfoList list;
     const ZuLong result = CZuMessageScanner().Scan(bytes.data(), bytes.size(), options, &list);
     if (result != S_OK) {
-        return LibraryFail(ExitStatus::Failed, result, "cannot scan the message in " + file);
+        return LibraryFail(ExitStatus::Failed, result,
+                           "cannot scan the message in " + InputName(file));
     }
     switch (request.output) {
         case ScanOutput::Table: {
             ListModel model;
             ListToModel(list, model);
             text = FormatScanTable(model);
+            return std::nullopt;
+        }
+        case ScanOutput::Json: {
+            ListModel model;
+            ListToModel(list, model);
+            JsonOrigin origin;
+            origin.file = file;
+            text = WriteJson(model, JsonLayout::OneLine, origin);
             return std::nullopt;
         }
         default:

@@ -15,6 +15,7 @@ namespace zuattach::cli {
 
 enum class ScanOutput {
     Table,  // path, display name, type, size and Content-ID of each attachment
+    Json,   // one JSON object (version 2) on one line, with the message's "file"
     Form    // the list in ScanRequest::form, as convert writes it
 };
 
@@ -25,8 +26,8 @@ struct ScanRequest {
     Form form = Form::Json;
 };
 
-// Scans the message `bytes` and writes its list as `request` asks into `text`. `file` names
-// the message to the user (InputName: "'a.eml'", "standard input").
+// Scans the message `bytes` and writes its list as `request` asks into `text`. `file` is the
+// message's file as the user named it ("-" for standard input): the JSON object's "file".
 Status ScanMessage(std::string_view bytes, const std::string& file, const ScanRequest& request,
                    std::string& text);
 

@@ -20,6 +20,13 @@ zu_tool(NAME to_json ARGS scan --hash --to json "${DATA}/scan.eml" SAVE "${WORK}
                    # the SHA-256 of the PDF's content, "%PDF-1.4" and a line feed
                    "\"CONTENTHASH\": \"e5c62df5dab5c87b6a015ef3d43597074d1eec433b15f51aec63b8582d0e4ab4\"")
 zu_tool(NAME json_validates ARGS validate "${WORK}/scan.json" STDOUT_TEXT "valid: 4 attachments\n")
+# One JSON line with the file it comes from, which the readers of the other subcommands pass
+# over.
+zu_tool(NAME json_line ARGS scan --json "${DATA}/scan.eml" SAVE "${WORK}/scan.jsonl"
+        STDOUT_MATCHES "^{\"version\": 2, \"file\": \"[^\"]*scan.eml\", \"tags\": {\"Message-ID\": \"<scan.1@example.org>\", \"Subject\": \"Unterlagen für Montag\"}, \"records\": \\[{[^\n]*}\\]}\n$")
+zu_tool(NAME json_line_validates ARGS validate "${WORK}/scan.jsonl"
+        STDOUT_TEXT "valid: 4 attachments\n")
+zu_tool(NAME json_and_to ARGS scan --json --to mime "${DATA}/scan.eml" STATUS 2)
 zu_tool(NAME to_mime ARGS scan --to mime "${DATA}/scan.eml" SAVE "${WORK}/scan.mime"
         STDOUT_HAS "Content-Description: Tafel Übersicht.pdf\r\n" "X-ZU-Part: 4\r\n")
 zu_tool(NAME mime_validates ARGS validate "${WORK}/scan.mime" STDOUT_TEXT "valid: 4 attachments\n")
