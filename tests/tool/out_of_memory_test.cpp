@@ -37,6 +37,15 @@ const char kIa[] =
     "001001010Message-ID002m1001001002019Content-Description005a.txt010Content-ID002c1";
 const char kTags[] =
     "Hello, the files. <<ZUBEGIN>> <<UID:m1>><<c1::a.txt>><<c2::b.doc>> <<ZUEND>> ";
+// A real message for scan: an attachment in base64, an enclosed message with one of its own.
+const char kMessage[] =
+    "Message-ID: <m1@example.com>\r\nSubject: =?utf-8?q?Gr=C3=BC=C3=9Fe?=\r\n"
+    "Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+    "--b\r\nContent-Type: text/plain\r\n\r\nHello.\r\n"
+    "--b\r\nContent-Type: application/pdf; name*=utf-8''%C3%84.pdf\r\n"
+    "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQK\r\n"
+    "--b\r\nContent-Type: message/rfc822\r\n\r\nSubject: inner\r\n"
+    "Content-Type: image/gif\r\n\r\nGIF89a\r\n--b--\r\n";
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,6 +77,7 @@ class ToolOutOfMemory : public ::testing::Test {
         WriteFile(Input("list.json"), kJson);
         WriteFile(Input("list.ia"), kIa);
         WriteFile(Input("message.txt"), kTags);
+        WriteFile(Input("message.eml"), kMessage);
         m_inputs = FilesIn(m_folder);
     }
 
@@ -173,6 +183,22 @@ TEST_F(ToolOutOfMemory, FormatAndTruncate) {
     Check([&] {
         return RunFormat(FormatKind::Hash, Source{Input("list.mime"), std::nullopt}, Output());
     });
+}
+
+TEST_F(ToolOutOfMemory, Scan) {
+    ScanRequest request;
+    request.hashes = true;
+    request.nested = true;
+    for (ScanOutput output : {ScanOutput::Table, ScanOutput::Json, ScanOutput::Form}) {
+        request.output = output;
+        for (Form form : {Form::Mime, Form::Tags, Form::Ia}) {
+            request.form = form;
+            Check([&] { return RunScan(Input("message.eml"), request, Output()); });
+            if (output != ScanOutput::Form) {
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
