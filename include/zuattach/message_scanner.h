@@ -33,6 +33,11 @@ typedef ZuLong(ZUATTACH_CALL* ZuContentOpener)(void* context, ZuULong index, con
 /// CZuEncoderMIME::ValidateAttachmentList and comes back equal from the MIME list Encode and
 /// Decode (which add "MIME-Version" and "Content-Type" list tags of their own).
 ///
+/// Parts are walked in the order of the text, with explicit bounds: the message's own entity is
+/// at depth 0, the parts of a multipart at depth d at d + 1, the entity of a message enclosed in
+/// a part at depth d at d + 1; a multipart at depth 64 is not split and a message enclosed at
+/// depth 64 not walked into, so nothing below that depth is listed.
+///
 /// The message is `length` bytes at `data`: it need not end with a NUL and may hold NUL
 /// bytes. `length` is a size_t on purpose: a message may be larger than the 32-bit sizes of
 /// the other operations. Nothing a message holds makes an operation fail: what cannot be read
