@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/platform.h"
 #include "platform/profile_reader.h"
@@ -59,12 +60,13 @@ bool GetModuleFilePath(std::string& path) {
         info.dli_fname == nullptr) {
         return false;
     }
-    char* resolved = realpath(info.dli_fname, nullptr);
+    // Freed also when the copy runs out of memory.
+    const std::unique_ptr<char, void (*)(void*)> resolved(realpath(info.dli_fname, nullptr),
+                                                          std::free);
     if (resolved == nullptr) {
         return false;
     }
-    path.assign(resolved);
-    std::free(resolved);
+    path.assign(resolved.get());
     return true;
 }
 
