@@ -1,5 +1,7 @@
 #include "platform/utf8_text.h"
 
+#include <algorithm>
+
 namespace zuattach::platform {
 namespace {
 
@@ -135,6 +137,10 @@ std::string CleanValue(std::string_view bytes) {
     }
     std::string valid;
     AppendValidUtf8(bytes.substr(begin, end - begin), valid);
+    // Most values hold no control byte: they need no second copy.
+    if (std::find_if(valid.begin(), valid.end(), IsControl) == valid.end()) {
+        return valid;
+    }
     std::string value;
     value.reserve(valid.size());
     for (char c : valid) {

@@ -107,7 +107,10 @@ std::string PartContentId(const WalkPart& part) {
 }
 
 std::string DecodedFieldValue(std::string_view body) {
-    return platform::CleanValue(mime::DecodeEncodedWords(FieldText(body)));
+    // One step at a time, so that no more than two copies of a long field live at once.
+    std::string text = FieldText(body);
+    text = mime::DecodeEncodedWords(text);
+    return platform::CleanValue(text);
 }
 
 std::string EnclosedSubject(const WalkPart& part) {
