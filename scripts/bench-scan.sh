@@ -34,7 +34,8 @@ zu_scanner=$peers/zu_scan_files
 zu_tool=$build/tools/zuattach/zuattach
 
 have_scanner() { [ -x "$zu_scanner" ]; }
-have_tool_scan() { [ -x "$zu_tool" ] && "$zu_tool" --help 2>/dev/null | grep -q "^  scan "; }
+# The rows need scan over a folder with workers (-j), not only the one-message scan.
+have_tool_scan() { [ -x "$zu_tool" ] && "$zu_tool" scan --help 2>/dev/null | grep -q -- " -j"; }
 
 # Rows of the table for one corpus, "LABEL=COMMAND" (the corpus path is appended), floor first.
 rows() {
@@ -75,7 +76,7 @@ for target in zu_gmime_peer zu_scan_files zu_cli; do
 done
 cmake --build "$build" -j "$(zu_jobs)" --target "${targets[@]}" >/dev/null
 have_scanner || echo "No target zu_scan_files (bench/scan/zu_scan_files.cpp) yet: the tables show the peers only."
-have_tool_scan || echo "$zu_tool has no scan subcommand yet: no zuattach rows on the Maildir."
+have_tool_scan || echo "$zu_tool scan takes no folders yet: no zuattach rows on the Maildir."
 [ -x "$peers/zu_gmime_peer" ] || echo "GMime 3 is missing (libgmime-3.0-dev): no GMime row."
 
 for corpus in "${corpora[@]}"; do
