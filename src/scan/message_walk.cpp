@@ -124,7 +124,7 @@ class Walker : public DelimiterTest {
     const char* BodyEnd(const char* bodyBegin, bool found, const Delimiter& delimiter) const;
     // Reads the entity; false when the visitor stopped. Sets where the walk goes on.
     bool ReadEntity(const Entity& entity, bool& found, Delimiter& delimiter);
-    bool EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found,
+    void EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found,
                        const Delimiter& delimiter);
 
     const std::size_t m_length;
@@ -265,9 +265,9 @@ bool Walker::ReadEntity(const Entity& entity, bool& found, Delimiter& delimiter)
     return true;
 }
 
-// Makes the message the part encloses the entity to read next, in a region of its own; false
-// when it is not walked into.
-bool Walker::EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found,
+// Makes the message the part encloses the entity to read next, in a region of its own, unless
+// its decoded copy would not fit the bytes left for copies.
+void Walker::EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found,
                            const Delimiter& delimiter) {
     Region inner;
     inner.frameBase = m_frames.size();
@@ -281,10 +281,10 @@ bool Walker::EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found
             const std::uint64_t size =
                 mime::DecodedLength(part.encoding, part.bodyBegin, encodedSize);
             if (size > m_length - m_decodedBytes) {
-                return false;
+                return;
             }
             inner.decodedSize = static_cast<std::size_t>(size);
-            inner.decoded.reset(new char[inner.decodedSize + 1]);
+            inner.decoded.reset(new char[inner.decodedSize]);
             BufferSink sink(inner.decoded.get(), inner.decodedSize);
             mime::TransferDecoder decoder(part.encoding);
             decoder.Feed(part.bodyBegin, encodedSize, sink);
@@ -306,7 +306,6 @@ bool Walker::EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found
     m_entity = Entity{m_regions.back().begin, true,  std::string(part.path) + ".",
                       part.depth + 1,         false, false};
     m_hasEntity = true;
-    return true;
 }
 
 bool Walker::Run() {
