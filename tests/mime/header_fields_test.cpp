@@ -50,7 +50,7 @@ TEST(HeaderReader, FieldsAndWhereTheBodyStarts) {
         }
         EXPECT_EQ(fields, c.fields);
         EXPECT_EQ(static_cast<std::size_t>(reader.BodyStart() - begin), c.bodyStart);
-        EXPECT_FALSE(reader.Next(field));
+        EXPECT_EQ(reader.Next(field), false);
     }
 }
 
@@ -58,12 +58,12 @@ TEST(HeaderReader, TheCallerEndsTheHeaderAtAFieldLine) {
     const std::string text = "A: 1\n--b:c\nB: 2\n\n";
     HeaderReader reader(text.data(), text.data() + text.size());
     RawField field;
-    ASSERT_TRUE(reader.Next(field));
-    ASSERT_TRUE(reader.Next(field));
+    ASSERT_EQ(reader.Next(field), true);
+    ASSERT_EQ(reader.Next(field), true);
     ASSERT_EQ(field.name, "--b");
     EXPECT_EQ(field.lineBegin, text.data() + 5);
     reader.EndBefore(field.lineBegin);
-    EXPECT_FALSE(reader.Next(field));
+    EXPECT_EQ(reader.Next(field), false);
     EXPECT_EQ(reader.BodyStart(), text.data() + 5);
 }
 

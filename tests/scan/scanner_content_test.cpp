@@ -265,7 +265,7 @@ TEST(ScannerResults, ArgumentsAreCheckedFirst) {
     ZuULong count = 0;
     list.GetNumAttachmentItems(&count);
     EXPECT_EQ(count, 0u);
-    EXPECT_TRUE(handed.opened.empty());
+    EXPECT_EQ(handed.opened.size(), 0u);
     EXPECT_EQ(collected.pieces, 0u);
     // No data and no length is the empty message.
     EXPECT_EQ(scanner.Scan(nullptr, 0, 0, &list), S_OK);

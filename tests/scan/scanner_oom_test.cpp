@@ -60,7 +60,7 @@ void ExpectEachFailureLeavesTheList(ScanCall scan) {
             threw = true;
         }
         const bool failed = zuattach::test::LastArmedScopeFailed();
-        EXPECT_FALSE(threw) << n;
+        EXPECT_EQ(threw, false) << "allocation " << n;
         if (!failed) {
             EXPECT_EQ(result, S_OK);
             break;
