@@ -125,8 +125,8 @@ bool IsTokenOrType(std::string_view value) {
 
 class Reader {
   public:
-    Reader(const std::string& text, ParameterMode mode)
-        : m_text(text), m_strict(mode == ParameterMode::kStrict) {}
+    Reader(const std::string& text, ParameterMode mode, std::size_t maxParameters)
+        : m_text(text), m_strict(mode == ParameterMode::kStrict), m_maxParameters(maxParameters) {}
 
     FieldFault Fault() const { return m_fault; }
     std::size_t FaultOffset() const { return m_faultOffset; }
@@ -177,6 +177,9 @@ class Reader {
                 continue;
             }
             spans.push_back(span);
+            if (spans.size() == m_maxParameters) {
+                return;
+            }
             if (!SkipSpace()) {
                 return;
             }
@@ -325,6 +328,7 @@ class Reader {
 
     const std::string& m_text;
     const bool m_strict;
+    const std::size_t m_maxParameters;
     std::size_t m_pos = 0;
     FieldFault m_fault = FieldFault::kNone;
     std::size_t m_faultOffset = 0;
@@ -333,12 +337,13 @@ class Reader {
 
 }  // namespace
 
-FieldFault FieldParameters::Read(std::string_view body, ParameterMode mode) {
+FieldFault FieldParameters::Read(std::string_view body, ParameterMode mode,
+                                 std::size_t maxParameters) {
     m_text = Unfold(body);
     m_value.clear();
     m_spans.clear();
     m_faultOffset = 0;
-    Reader reader(m_text, mode);
+    Reader reader(m_text, mode, maxParameters);
     reader.ReadValue(m_value, m_valueBegin, m_valueEnd);
     if (reader.Fault() == FieldFault::kNone) {
         reader.ReadParameters(m_spans);

@@ -5,6 +5,7 @@
 #define ZUATTACH_MIME_FIELD_PARAMETERS_H
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,7 +83,10 @@ class FieldParameters {
   public:
     // Reads `body`. Lenient reading answers kNone; strict reading answers the first fault, whose
     // place FaultOffset() tells, and keeps what it read before it.
-    FieldFault Read(std::string_view body, ParameterMode mode);
+    // With `maxParameters`, the reading ends after that many parameters and keeps what it read,
+    // so that a field of very many tiny ones ("a=b;a=b;...") costs a bounded amount of memory.
+    FieldFault Read(std::string_view body, ParameterMode mode,
+                    std::size_t maxParameters = std::numeric_limits<std::size_t>::max());
 
     // The unfolded body.
     const std::string& Text() const { return m_text; }

@@ -60,7 +60,8 @@ Disposition ReadDisposition(const WalkPart& part) {
     Disposition disposition;
     if (part.header.contentDisposition.data() != nullptr) {
         mime::FieldParameters parameters;
-        parameters.Read(part.header.contentDisposition, mime::ParameterMode::kLenient);
+        parameters.Read(part.header.contentDisposition, mime::ParameterMode::kLenient,
+                        kMaxFieldParameters);
         disposition.type = parameters.Value();
         disposition.fileName = NameFrom(parameters, "filename");
         const mime::ParameterValue date = parameters.Find("modification-date");

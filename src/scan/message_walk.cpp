@@ -210,7 +210,7 @@ bool Walker::ReadEntity(const Entity& entity, bool& found, Delimiter& delimiter)
     mime::FieldParameters parameters;
     std::string type;
     if (header.contentType.data() != nullptr) {
-        parameters.Read(header.contentType, mime::ParameterMode::kLenient);
+        parameters.Read(header.contentType, mime::ParameterMode::kLenient, kMaxFieldParameters);
         type = parameters.Value();
     }
     if (header.contentType.data() == nullptr) {

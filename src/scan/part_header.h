@@ -2,10 +2,16 @@
 #ifndef ZUATTACH_SCAN_PART_HEADER_H
 #define ZUATTACH_SCAN_PART_HEADER_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zuattach::scan {
+
+// The most parameters of a Content-Type or Content-Disposition the scanner reads: ten times the
+// RFC 2231 sections one name may have, where real fields have a handful. The rest of a field
+// of very many tiny parameters is not read, so that it costs a bounded amount of memory.
+inline constexpr std::size_t kMaxFieldParameters = 10000;
 
 // The bodies of the fields, folds included; a field that is absent has a null data(). The
 // first field of a name counts, names compared without regard to case.

@@ -288,6 +288,21 @@ TEST(FieldParameters, HostileFields) {
     field.Read(continuations, ParameterMode::kLenient);
     EXPECT_EQ(field.Spans().size(), 100000u);
     EXPECT_EQ(field.Find("x").hasExtended, false);
+    // With a bound on the parameters, the reading ends there and keeps what it read.
+    std::string many = "a/b; first=1";
+    for (int i = 1; i < 1000; ++i) {
+        many += ";a=b";
+    }
+    many += "; last=2";
+    for (ParameterMode mode : {ParameterMode::kLenient, ParameterMode::kStrict}) {
+        SCOPED_TRACE(mode == ParameterMode::kLenient ? "lenient" : "strict");
+        EXPECT_EQ(field.Read(many, mode, 1000), FieldFault::kNone);
+        EXPECT_EQ(field.Spans().size(), 1000u);
+        EXPECT_EQ(field.Find("first").value, "1");
+        EXPECT_EQ(field.Find("last").hasValue, false);
+        EXPECT_EQ(field.Read(many, mode, 1001), FieldFault::kNone);
+        EXPECT_EQ(field.Find("last").value, "2");
+    }
     EXPECT_EQ(field.Read(continuations, ParameterMode::kStrict), FieldFault::kBadSection);
     std::string quotes = "a/b; x=" + std::string(1000000, '"');
     EXPECT_EQ(field.Read(quotes, ParameterMode::kLenient), FieldFault::kNone);

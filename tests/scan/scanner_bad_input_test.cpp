@@ -140,6 +140,18 @@ TEST(ScannerBadInput, AHundredMegabyteHeaderLine) {
     EXPECT_EQ(scanned.records[0].at("X-ZU-Content-Size"), "3");
 }
 
+TEST(ScannerBadInput, AFieldOfVeryManyTinyParameters) {
+    std::string many;
+    for (int i = 0; i < 20000; ++i) {
+        many += ";a=b";
+    }
+    const std::string parts = "\n\n--b\nContent-Type: image/png\n\nPNG\n--b--\n";
+    // The first 10,000 parameters are read, the rest of the field is not.
+    EXPECT_EQ(Scan("Content-Type: multipart/mixed; boundary=b" + many + parts).records.size(), 1u);
+    EXPECT_EQ(Scan("Content-Type: multipart/mixed" + many + "; boundary=b" + parts).records.size(),
+              0u);
+}
+
 TEST(ScannerBadInput, TenThousandNestedMultiparts) {
     std::string message;
     for (int i = 0; i < 10000; ++i) {
