@@ -122,15 +122,7 @@ bool SameCharset(std::string_view a, std::string_view b) {
     if (known != nullptr) {
         return known == platform::FindCharset(b);
     }
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return platform::EqualsIgnoringAsciiCase(a, b);
 }
 
 void AppendConverted(std::string_view charset, std::string_view bytes, std::string& out) {

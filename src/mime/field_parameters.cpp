@@ -72,18 +72,6 @@ std::string Unquote(std::string_view written) {
     return value;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (LowerAscii(text[i]) != LowerAscii(prefix[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // What follows "name*" in an RFC 2231 name: nothing (section 0, encoded), or a section number
 // and an optional '*' (encoded). False for anything else; `strict` refuses leading zeros.
 bool ReadSection(std::string_view rest, bool strict, unsigned& number, bool& encoded) {
@@ -367,7 +355,7 @@ ParameterValue FieldParameters::Find(std::string_view name) const {
     std::vector<Section> sections;
     for (std::size_t i = 0; i < m_spans.size(); ++i) {
         const std::string_view spanName = NameOf(m_spans[i]);
-        if (!StartsWithNoCase(spanName, name)) {
+        if (!platform::StartsWithIgnoringAsciiCase(spanName, name)) {
             continue;
         }
         if (spanName.size() == name.size()) {

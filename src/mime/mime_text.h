@@ -8,6 +8,7 @@
 
 #include "mime/dw_message_component.h"
 #include "mime/field_rules.h"
+#include "platform/ascii_case.h"
 
 namespace zuattach::mime {
 
@@ -46,22 +47,11 @@ inline bool IsTokenByte(char c) {
     return u > 32 && u < 127 && std::strchr("()<>@,;:\\\"/[]?=", c) == nullptr;
 }
 
-inline char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
+using platform::LowerAscii;
 
 // `text` equals the lower-case `lower` without regard to ASCII case.
 inline bool EqualsNoCase(const char* text, size_t length, const char* lower) {
-    size_t lowerLength = std::strlen(lower);
-    if (length != lowerLength) {
-        return false;
-    }
-    for (size_t i = 0; i < length; ++i) {
-        if (LowerAscii(text[i]) != lower[i]) {
-            return false;
-        }
-    }
-    return true;
+    return platform::EqualsIgnoringAsciiCase(std::string_view(text, length), lower);
 }
 
 inline bool EqualsNoCase(const DwString& text, const char* lower) {

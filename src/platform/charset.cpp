@@ -1,5 +1,6 @@
 #include "platform/charset.h"
 
+#include "platform/ascii_case.h"
 #include "platform/utf8_text.h"
 
 namespace zuattach::platform {
@@ -94,7 +95,7 @@ const KnownCharset* FindCharset(std::string_view name) {
         if (length == kKeyCapacity) {
             return nullptr;
         }
-        key[length++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        key[length++] = LowerAscii(c);
     }
     const std::string_view wanted(key, length);
     for (const Charset& charset : kCharsets) {

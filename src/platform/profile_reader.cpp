@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/unicode_text.h"
 
 namespace zuattach::platform {
@@ -34,22 +35,6 @@ std::string_view Trim(std::string_view s) {
 
 std::string_view CutAtNul(std::string_view s) {
     return s.substr(0, s.find('\0'));
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool IsQuoted(std::string_view value) {
@@ -140,24 +125,16 @@ std::string_view FindInText(std::string_view text, std::string_view section, std
             if (inSection) {
                 return false;  // only the first section of the name is read
             }
-            inSection = EqualIgnoringAsciiCase(line.name, section);
+            inSection = EqualsIgnoringAsciiCase(line.name, section);
             return true;
         }
-        if (!inSection || !EqualIgnoringAsciiCase(line.name, key)) {
+        if (!inSection || !EqualsIgnoringAsciiCase(line.name, key)) {
             return true;
         }
         found = line.value;
         return false;
     });
     return found;
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = AsciiLower(c);
-    }
-    return lower;
 }
 
 }  // namespace
@@ -199,21 +176,21 @@ void ProfileIndex::Read(std::string_view file) {
     Keys* keys = &m_sections[std::string()];
     ForEachProfileLine(file, [&](const ProfileLine& line) {
         if (line.isSection) {
-            const auto added = m_sections.emplace(LowerAscii(line.name), Keys());
+            const auto added = m_sections.emplace(LowerAsciiCopy(line.name), Keys());
             keys = added.second ? &added.first->second : nullptr;
         } else if (keys != nullptr) {
-            keys->emplace(LowerAscii(line.name), std::string(line.value));
+            keys->emplace(LowerAsciiCopy(line.name), std::string(line.value));
         }
         return true;
     });
 }
 
 std::string_view ProfileIndex::Find(std::string_view section, std::string_view key) const {
-    const auto keys = m_sections.find(LowerAscii(Trim(section)));
+    const auto keys = m_sections.find(LowerAsciiCopy(Trim(section)));
     if (keys == m_sections.end()) {
         return {};
     }
-    const auto value = keys->second.find(LowerAscii(Trim(key)));
+    const auto value = keys->second.find(LowerAsciiCopy(Trim(key)));
     return value == keys->second.end() ? std::string_view() : std::string_view(value->second);
 }
 

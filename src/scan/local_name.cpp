@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/utf8_text.h"
 
 namespace zuattach::scan {
@@ -19,10 +20,6 @@ bool IsBidiControl(char32_t code) {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
 // The length of the longest start of `text` that has at most `maxBytes` bytes and does not cut
@@ -56,10 +53,7 @@ bool IsReservedDeviceName(std::string_view name) {
     while (!base.empty() && IsBlank(base.back())) {
         base.remove_suffix(1);
     }
-    std::string lower;
-    for (char c : base) {
-        lower += LowerAscii(c);
-    }
+    const std::string lower = platform::LowerAsciiCopy(base);
     if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") {
         return true;
     }

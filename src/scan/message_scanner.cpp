@@ -1,10 +1,10 @@
 #include <zuattach/encoder_mime.h>
 #include <zuattach/message_scanner.h>
 
+#include <map>
 #include <new>
+#include <set>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/utf8_text.h"
 #include "scan/attachment_rules.h"
@@ -143,9 +143,11 @@ class RecordMaker : public WalkVisitor {
     const ZuContentOpener m_opener;
     void* const m_context;
     ScannedMessage m_message;
-    std::unordered_set<std::string_view> m_contentIds;
+    // Ordered, as the values come from the message: crafted ones cannot flood these as they could
+    // a hash table.
+    std::set<std::string_view> m_contentIds;
     // The extensions looked up in Mimes.ini during this scan, by type.
-    std::unordered_map<std::string, std::string> m_extensions;
+    std::map<std::string, std::string> m_extensions;
     ZuLong m_result = S_OK;
 };
 

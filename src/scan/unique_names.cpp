@@ -1,25 +1,20 @@
 #include "scan/unique_names.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
+#include "platform/ascii_case.h"
 #include "scan/local_name.h"
 
 namespace zuattach::scan {
 namespace {
 
 std::string KeyOf(std::string_view name, NameComparison comparison) {
-    std::string key(name);
-    if (comparison == NameComparison::kIgnoreAsciiCase) {
-        for (char& c : key) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c + 32);
-            }
-        }
-    }
-    return key;
+    return comparison == NameComparison::kIgnoreAsciiCase ? platform::LowerAsciiCopy(name)
+                                                          : std::string(name);
 }
 
 // The part of a numbered name before " (N)" and the part after it.
@@ -45,20 +40,45 @@ NumberedName SplitForNumber(std::string_view name, std::size_t suffixBytes, std:
 
 void MakeNamesUnique(std::vector<std::string>& names, NameComparison comparison,
                      std::size_t maxBytes) {
-    // Every name as given and every name given out, by key.
-    std::unordered_set<std::string> taken;
-    taken.reserve(names.size());
+    // The names come from messages, so no hash table holds them (crafted names could flood
+    // one): the names as given are sorted once, and only the few names given out go into an
+    // ordered set.
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
     for (const std::string& name : names) {
-        taken.insert(KeyOf(name, comparison));
+        keys.push_back(KeyOf(name, comparison));
     }
-    std::unordered_set<std::string> kept;
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    // By key, and among equal keys in list order: the first of each key keeps its name.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
+    });
+    std::vector<bool> repeated(names.size(), false);
+    std::vector<std::string_view> given;
+    given.reserve(names.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && keys[order[k]] == keys[order[k - 1]]) {
+            repeated[order[k]] = true;
+        } else {
+            given.push_back(keys[order[k]]);
+        }
+    }
+    std::set<std::string> givenOut;
+    const auto taken = [&](const std::string& key) {
+        return std::binary_search(given.begin(), given.end(), std::string_view(key)) ||
+               givenOut.count(key) != 0;
+    };
     // For the part before and after " (N)", the lowest N not tried yet. Each N is tried once
     // per part, so all tries together are bounded by the names taken.
-    std::unordered_map<std::string, std::uint64_t> nextNumber;
-    for (std::string& name : names) {
-        if (kept.insert(KeyOf(name, comparison)).second) {
+    std::map<std::string, std::uint64_t> nextNumber;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!repeated[i]) {
             continue;
         }
+        std::string& name = names[i];
         std::uint64_t number = 2;
         for (;;) {
             const std::string suffix = " (" + std::to_string(number) + ")";
@@ -76,7 +96,9 @@ void MakeNamesUnique(std::vector<std::string>& names, NameComparison comparison,
             next = number + 1;
             std::string candidate = parts.before + suffix;
             candidate += parts.after;
-            if (taken.insert(KeyOf(candidate, comparison)).second) {
+            std::string key = KeyOf(candidate, comparison);
+            if (!taken(key)) {
+                givenOut.insert(std::move(key));
                 name = std::move(candidate);
                 break;
             }
