@@ -30,12 +30,16 @@ zu_ensure_packages() {
 # What the main job needs: the library (OpenSSL's libcrypto for SHA-256) and the tool
 # (scripts/run.sh).
 ZU_BUILD_PACKAGES=(cmake make g++ libssl-dev nlohmann-json3-dev libcli11-dev)
+# What scripts/package-deb.sh needs on top: dpkg-shlibdeps and dpkg-buildflags, and file, with
+# which cpack finds the binaries.
+ZU_DEB_PACKAGES=(dpkg-dev file)
 # What the test command needs on top: GoogleTest, Google Benchmark, pkg-config and Python for
 # the tests and benchmarks, the MIME type registry that data/Mimes.ini is made from, clang and
-# its sanitizer and fuzzer runtimes, the message corpus of Python's own e-mail tests, and
-# Doxygen for the API reference.
+# its sanitizer and fuzzer runtimes, the message corpus of Python's own e-mail tests, Doxygen
+# for the API reference, and what the Debian packages are made and checked with.
 ZU_TEST_PACKAGES=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev python3
-                  media-types clang-14 libclang-rt-14-dev libpython3.11-testsuite doxygen)
+                  media-types clang-14 libclang-rt-14-dev libpython3.11-testsuite doxygen
+                  "${ZU_DEB_PACKAGES[@]}" lintian)
 # What scripts/bench-scan.sh needs on top: Google Benchmark for the benchmarks' folder, GMime 3
 # through pkg-config (a peer of the message scanner), and Python for the corpora and its peers.
 ZU_BENCH_PACKAGES=(libbenchmark-dev pkg-config libgmime-3.0-dev python3)
@@ -43,15 +47,16 @@ ZU_BENCH_PACKAGES=(libbenchmark-dev pkg-config libgmime-3.0-dev python3)
 # resident set, and Python for the lists they time.
 ZU_TOOL_BENCH_PACKAGES=(time python3)
 
-# zu_configure DIR ARG...: configures build/DIR with cmake. A script that asks for a part needs
+# zu_configure DIR ARG...: configures build/DIR (DIR itself when it is a full path) with cmake. A script that asks for a part needs
 # all of it, so a part that turned itself off for want of a package (the configure's
 # "ZuAttach: ..., turned off" lines) stops the script.
 zu_configure() {
     local dir=$1 out
     shift
-    out=$(cmake -S . -B "build/$dir" "$@")
+    [[ $dir = /* ]] || dir=build/$dir
+    out=$(cmake -S . -B "$dir" "$@")
     if grep "ZuAttach: .*turned off" <<<"$out" >&2; then
-        echo "build/$dir: a part is missing a package (see above)" >&2
+        echo "$dir: a part is missing a package (see above)" >&2
         return 1
     fi
 }
