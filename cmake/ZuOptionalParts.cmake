@@ -77,6 +77,25 @@ if(ZU_BUILD_TOOLS)
                       nlohmann_json_FOUND)
   zu_turn_off_without(ZU_BUILD_TOOLS "the tool needs CLI11 (Debian: libcli11-dev)" CLI11_FOUND)
 endif()
+# The Debian package tests build the packages of the library and the tool, read them with
+# dpkg-deb and lintian, and as root install them (tests/package). A build without the tool has
+# none, as a cross build has no package test.
+set(zu_deb_test OFF)
+if(zu_package_test AND ZU_BUILD_TOOLS)
+  set(zu_deb_test ON)
+  set(zu_deb_programs_found TRUE)
+  foreach(program dpkg-deb dpkg-shlibdeps dpkg-buildflags file lintian)
+    string(MAKE_C_IDENTIFIER "ZU_${program}" variable)
+    string(TOUPPER "${variable}" variable)
+    find_program(${variable} ${program})
+    if(NOT ${variable})
+      set(zu_deb_programs_found FALSE)
+    endif()
+  endforeach()
+  zu_turn_off_without(zu_deb_test
+    "the Debian package tests need dpkg-dev, file and lintian (Debian: dpkg-dev file lintian)"
+    zu_deb_programs_found)
+endif()
 if(ZU_BUILD_FUZZ)
   set(zu_fuzz_tool ON)
   zu_turn_off_without(zu_fuzz_tool

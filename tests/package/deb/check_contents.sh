@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The Debian packages of scripts/package-deb.sh, read with dpkg-deb: each holds exactly the
+# files that its list in contents/ names, its control fields name the version, the section, a
+# summary with an extended description and the packages it depends on, and the library's
+# control data has the conffile, the ldconfig trigger and the shlibs entry.
+#   check_contents.sh PACKAGE_DIR VERSION SOURCE_DIR
+set -euo pipefail
+dir=$1 version=$2 source=$3
+here=$(cd "$(dirname "$0")" && pwd)
+arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+failures=0
+fail() {
+    echo "$*" >&2
+    failures=$((failures + 1))
+}
+# same WHAT EXPECTED ACTUAL
+same() {
+    [ "$2" = "$3" ] || fail "$1: expected"$'\n'"$2"$'\n'"got"$'\n'"$3"
+}
+
+# What a list names: its lines without comments, the headers of the source for @HEADERS@.
+expected_files() {
+    local line
+    while IFS= read -r line; do
+        case $line in
+        '#'* | '') ;;
+        @HEADERS@)
+            (cd "$source/include/zuattach" && printf '/usr/include/zuattach/%s\n' *.h) ;;
+        *) echo "${line//@MULTIARCH@/$multiarch}" ;;
+        esac
+    done <"$here/contents/$1.txt"
+}
+# What a package holds: each file and link (links with their targets), without folders.
+package_files() {
+    dpkg-deb -c "$1" | awk '$1 !~ /^d/ {
+        path = substr($6, 2)
+        if ($1 ~ /^l/) print path " -> " $8; else print path
+    }'
+}
+# The names of the packages a Depends field names, one a line, versions left out.
+dependency_names() {
+    tr ',' '\n' <<<"$1" | sed -e 's/(.*)//' -e 's/ //g' | sort
+}
+
+# package, section, packages it depends on (the library's through dpkg-shlibdeps), and the
+# exact relation to the library where it has one.
+while read -r package section depends on_library; do
+    deb=$dir/${package}_${version}_${arch}.deb
+    if [ ! -f "$deb" ]; then
+        fail "missing: $deb"
+        continue
+    fi
+    same "$package: files" "$(expected_files "$package" | sort)" \
+        "$(package_files "$deb" | sort)"
+    same "$package: Version" "$version" "$(dpkg-deb -f "$deb" Version)"
+    same "$package: Section" "$section" "$(dpkg-deb -f "$deb" Section)"
+    fields=$(dpkg-deb -f "$deb" Depends)
+    same "$package: packages depended on" "$(tr ',' '\n' <<<"$depends" | sort)" \
+        "$(dependency_names "$fields")"
+    if [ "$on_library" != - ]; then
+        same "$package: dependency on the library" "libzuattach1 ($on_library $version)" \
+            "$(grep -o 'libzuattach1 ([^)]*)' <<<"$fields")"
+    fi
+    description=$(dpkg-deb -f "$deb" Description)
+    lines=$(wc -l <<<"$description")
+    [ "$lines" -ge 4 ] || fail "$package: the description has $lines lines:"$'\n'"$description"
+done <<'EOF'
+libzuattach1    libs     libc6,libgcc-s1,libssl3,libstdc++6               -
+libzuattach-dev libdevel libzuattach1                                     =
+zuattach        mail     libc6,libgcc-s1,libstdc++6,libzuattach1          >=
+EOF
+
+library=$dir/libzuattach1_${version}_${arch}.deb
+if [ -f "$library" ]; then
+    same "libzuattach1: conffiles" "/etc/zuattach/Mimes.ini" \
+        "$(dpkg-deb -I "$library" conffiles)"
+    same "libzuattach1: triggers" "activate-noawait ldconfig" \
+        "$(dpkg-deb -I "$library" triggers)"
+    same "libzuattach1: shlibs" "libzuattach 1 libzuattach1 (>= $version)" \
+        "$(dpkg-deb -I "$library" shlibs)"
+fi
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) of the packages in $dir failed" >&2
+    exit 1
+fi
+echo "the packages in $dir hold what they should"
