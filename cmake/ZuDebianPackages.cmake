@@ -103,8 +103,9 @@ ZuAttach::zuattach) and the pkg-config file zuattach.pc.")
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_TOOL_DESCRIPTION "attachment metadata of e-mail messages (command-line tool)
 ${zu_about}
-This package holds the tool zuattach, which converts attachment lists
-between their forms (tag string, length-prefixed, MIME, JSON), shows,
-validates, formats, truncates and merges them, and looks up MIME types.")
+This package holds the tool zuattach, which reads the attachment list of an
+e-mail message, converts attachment lists between their forms (tag string,
+length-prefixed, MIME, JSON), shows, validates, formats, truncates and
+merges them, and looks up MIME types.")
 
 include(CPack)
