@@ -1,12 +1,16 @@
 # The sources of zu_cli_core, the whole tool but main.cpp. The readers of outside text that
-# need no library (byte escapes, base64, the JSON form, the detection of the input form) are
-# listed apart: the fuzz build, which has no tool, compiles them into its targets.
+# need no library (byte escapes, base64, the JSON form, the detection of the input form, the
+# mbox reader and the start of a message) are listed apart: the fuzz build, which has no tool,
+# compiles them into its targets.
 set(ZU_CLI_CORE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(ZU_CLI_READER_SOURCES
   "${ZU_CLI_CORE_DIR}/base64.cpp"
   "${ZU_CLI_CORE_DIR}/byte_escape.cpp"
+  "${ZU_CLI_CORE_DIR}/byte_source.cpp"
   "${ZU_CLI_CORE_DIR}/input_form.cpp"
-  "${ZU_CLI_CORE_DIR}/json_form.cpp")
+  "${ZU_CLI_CORE_DIR}/json_form.cpp"
+  "${ZU_CLI_CORE_DIR}/mbox_reader.cpp"
+  "${ZU_CLI_CORE_DIR}/message_start.cpp")
 set(ZU_CLI_CORE_SOURCES
   ${ZU_CLI_READER_SOURCES}
   "${ZU_CLI_CORE_DIR}/commands.cpp"
