@@ -17,6 +17,7 @@ set(ZU_CLI_CORE_SOURCES
   "${ZU_CLI_CORE_DIR}/list_codec.cpp"
   "${ZU_CLI_CORE_DIR}/list_faults.cpp"
   "${ZU_CLI_CORE_DIR}/output_file.cpp"
+  "${ZU_CLI_CORE_DIR}/path_walker.cpp"
   "${ZU_CLI_CORE_DIR}/result_text.cpp"
   "${ZU_CLI_CORE_DIR}/scan_message.cpp"
   "${ZU_CLI_CORE_DIR}/show_table.cpp"

@@ -1,0 +1,137 @@
+// Tasks run by worker threads, their results handed back in the order the tasks were given.
+#ifndef ZUATTACH_TOOL_ORDERED_RUNNER_H
+#define ZUATTACH_TOOL_ORDERED_RUNNER_H
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace zuattach::cli {
+
+template <typename Result>
+class OrderedRunner {
+  public:
+    using Task = std::function<Result()>;
+    // Gives a task to the workers; false when the run stops, and the producer should return.
+    using Submit = std::function<bool(Task)>;
+    using Producer = std::function<void(const Submit&)>;
+    // Takes each result, in the order of the tasks; false stops the run.
+    using Consumer = std::function<bool(Result&&)>;
+    using Idle = std::function<void()>;
+
+    // Runs `produce` on a thread of its own and the tasks on `workers` threads, and calls
+    // `consume` on the calling thread, and `idle` about every `idlePeriod` while it waits. At
+    // most `maxInFlight` tasks (at least 1) are between their submission and the end of their
+    // consumption: a submission waits for room. Tasks must not throw.
+    static void Run(unsigned workers, std::size_t maxInFlight, const Producer& produce,
+                    const Consumer& consume, const Idle& idle = Idle(),
+                    std::chrono::milliseconds idlePeriod = std::chrono::milliseconds(100)) {
+        OrderedRunner runner(maxInFlight < 1 ? 1 : maxInFlight);
+        std::vector<std::thread> threads;
+        for (unsigned i = 0; i < (workers < 1 ? 1 : workers); ++i) {
+            threads.emplace_back([&runner] { runner.Work(); });
+        }
+        threads.emplace_back([&runner, &produce] {
+            produce([&runner](Task task) { return runner.Give(std::move(task)); });
+            runner.EndProduction();
+        });
+        runner.Consume(consume, idle, idlePeriod);
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+
+  private:
+    explicit OrderedRunner(std::size_t maxInFlight) : m_results(maxInFlight) {}
+
+    bool Give(Task task) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock,
+                       [&] { return m_stopped || m_submitted - m_consumed < m_results.size(); });
+        if (m_stopped) {
+            return false;
+        }
+        m_pending.emplace_back(m_submitted++, std::move(task));
+        m_changed.notify_all();
+        return true;
+    }
+
+    void EndProduction() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_produced = true;
+        m_changed.notify_all();
+    }
+
+    void Work() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_stopped || m_produced || !m_pending.empty(); });
+            if (m_stopped || m_pending.empty()) {
+                return;
+            }
+            auto [number, task] = std::move(m_pending.front());
+            m_pending.pop_front();
+            lock.unlock();
+            Result result = task();
+            task = Task();  // what the task holds goes before the result waits its turn
+            lock.lock();
+            m_results[number % m_results.size()] = std::move(result);
+            m_changed.notify_all();
+        }
+    }
+
+    void Consume(const Consumer& consume, const Idle& idle, std::chrono::milliseconds idlePeriod) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            std::optional<Result>& next = m_results[m_consumed % m_results.size()];
+            const bool ready = m_changed.wait_for(lock, idlePeriod, [&] {
+                return next.has_value() || (m_produced && m_consumed == m_submitted);
+            });
+            if (!ready) {
+                lock.unlock();
+                if (idle) {
+                    idle();
+                }
+                lock.lock();
+                continue;
+            }
+            if (!next.has_value()) {
+                return;  // every task is consumed
+            }
+            Result result = std::move(*next);
+            next.reset();
+            lock.unlock();
+            const bool goOn = consume(std::move(result));
+            lock.lock();
+            ++m_consumed;
+            if (!goOn) {
+                m_stopped = true;
+            }
+            m_changed.notify_all();
+            if (m_stopped) {
+                return;
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::pair<std::uint64_t, Task>> m_pending;
+    std::vector<std::optional<Result>> m_results;  // by task number, modulo its size
+    std::uint64_t m_submitted = 0;
+    std::uint64_t m_consumed = 0;
+    bool m_produced = false;
+    bool m_stopped = false;
+};
+
+}  // namespace zuattach::cli
+
+#endif  // ZUATTACH_TOOL_ORDERED_RUNNER_H

@@ -1,0 +1,49 @@
+// The inputs of `zuattach scan`: its arguments, and the files below the folders among them, in
+// the order the output follows.
+#ifndef ZUATTACH_TOOL_PATH_WALKER_H
+#define ZUATTACH_TOOL_PATH_WALKER_H
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zuattach::cli {
+
+enum class InputKind {
+    Named,        // a file given by name, or standard input: a message or an mbox
+    MaildirFile,  // a file of a Maildir's cur/ or new/: one message
+    Found,        // a file below a folder walked with -r: read when it starts like a message
+    Unreadable    // a path that cannot be read as asked; `problem` says why
+};
+
+struct ScanInput {
+    InputKind kind = InputKind::Named;
+    std::filesystem::path path;  // empty for standard input
+    std::string name;        // as the output names it: the argument, then '/' and the path below it
+    std::uint64_t size = 0;  // as the walk found it; 0 for standard input
+    std::string problem;     // Unreadable: why
+};
+
+struct Walk {
+    std::vector<ScanInput> inputs;
+    // Entries below a folder that are neither files nor folders of the walk: links, devices,
+    // FIFOs, sockets.
+    std::uint64_t skipped = 0;
+};
+
+// True when `folder` holds the folders cur/ and new/.
+bool IsMaildir(const std::filesystem::path& folder);
+
+// The inputs of the arguments, in their order ("-" is standard input). A folder that is a
+// Maildir gives the files of its cur/ and new/ and those of its Maildir++ subfolders (.Name/
+// with their own cur/ and new/); tmp/ and names starting with '.' in cur/ and new/ are left
+// alone. Any other folder is Unreadable without `recursive`; with it, every regular file below
+// it is Found, except below the Maildirs among its folders, which are read as Maildirs. Below
+// an argument, files come in the byte order of their paths relative to it (with '/'); links
+// below a folder are not followed. A folder that cannot be listed is Unreadable in its place.
+Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive);
+
+}  // namespace zuattach::cli
+
+#endif  // ZUATTACH_TOOL_PATH_WALKER_H
