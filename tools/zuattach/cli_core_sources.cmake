@@ -20,6 +20,7 @@ set(ZU_CLI_CORE_SOURCES
   "${ZU_CLI_CORE_DIR}/path_walker.cpp"
   "${ZU_CLI_CORE_DIR}/result_text.cpp"
   "${ZU_CLI_CORE_DIR}/scan_message.cpp"
+  "${ZU_CLI_CORE_DIR}/scan_progress.cpp"
   "${ZU_CLI_CORE_DIR}/show_table.cpp"
   "${ZU_CLI_CORE_DIR}/tool_io.cpp")
 # The tool's seam to the operating system: one file per platform.
