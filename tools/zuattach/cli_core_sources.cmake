@@ -19,6 +19,7 @@ set(ZU_CLI_CORE_SOURCES
   "${ZU_CLI_CORE_DIR}/output_file.cpp"
   "${ZU_CLI_CORE_DIR}/path_walker.cpp"
   "${ZU_CLI_CORE_DIR}/result_text.cpp"
+  "${ZU_CLI_CORE_DIR}/save_folder.cpp"
   "${ZU_CLI_CORE_DIR}/scan_message.cpp"
   "${ZU_CLI_CORE_DIR}/scan_progress.cpp"
   "${ZU_CLI_CORE_DIR}/show_table.cpp"

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace zuattach::cli {
@@ -72,6 +74,51 @@ bool WriteAll(int descriptor, const char* data, std::size_t size, std::string& r
 // Closes the descriptor; false with the reason when the system reports a failure of the
 // writes (ENOSPC, EIO on some file systems) only now.
 bool CloseFile(int descriptor, std::string& reason);
+
+// True when standard error is a terminal (a console on Windows).
+bool StandardErrorIsTerminal();
+
+// Opens the file at `path` for reading bytes, by its wide name on Windows (_wfopen), so that
+// names the ANSI code page cannot spell are read too; null with errno set when it cannot.
+std::FILE* OpenForReading(const std::filesystem::path& path);
+
+// The full path of the library's file that the tool runs with (libzuattach.so.1,
+// zuattach.dll), found from the address of one of its functions, links resolved: dladdr on
+// POSIX, GetModuleHandleExW with GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS on Windows. False when
+// the system cannot tell.
+bool LibraryFilePath(std::string& path);
+
+// A folder that files are made in by their names alone, never by a path joined to it. POSIX: a
+// descriptor of the folder, for openat and mkdirat; Windows: its full path in the "\\?\" form,
+// which lifts the length limit of paths, in UTF-8.
+struct FolderRef {
+    int descriptor = -1;
+    std::string path;
+};
+
+enum class MakeOutcome { Made, Exists, Failed };
+
+// Opens the folder at `path` (a path of the command line: links are followed, the user named
+// it), making it with exactly the permission bits `mode` (POSIX) when it is missing; its parent
+// must exist.
+bool OpenFolder(const std::string& path, unsigned mode, FolderRef& folder, std::string& reason);
+
+// Makes the folder `name` (UTF-8, no separators) in `parent` with exactly the permission bits
+// `mode` (POSIX) and opens it. Exists when anything (a link too) has that name already.
+MakeOutcome MakeFolderIn(const FolderRef& parent, const std::string& name, unsigned mode,
+                         FolderRef& folder, std::string& reason);
+
+// Creates the file `name` (UTF-8, no separators) in `folder` and opens it for writing, with
+// exactly the permission bits `mode` (POSIX, whatever the umask). Exists when anything has that
+// name already: a link there is never followed (O_CREAT | O_EXCL | O_NOFOLLOW with openat;
+// CreateFileW with CREATE_NEW and FILE_FLAG_OPEN_REPARSE_POINT).
+MakeOutcome CreateFileIn(const FolderRef& folder, const std::string& name, unsigned mode,
+                         int& descriptor, std::string& reason);
+
+// Removes the file, or the empty folder, `name` in `folder`; what cannot be removed stays.
+void RemoveFromFolder(const FolderRef& folder, const std::string& name, bool isFolder);
+
+void CloseFolder(FolderRef& folder);
 
 }  // namespace zuattach::cli
 

@@ -1,10 +1,13 @@
 // POSIX side of the tool's seam.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zuattach/zuattach.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform.h"
@@ -250,6 +253,107 @@ bool CloseFile(int descriptor, std::string& reason) {
         return false;
     }
     return true;
+}
+
+bool StandardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
+
+std::FILE* OpenForReading(const std::filesystem::path& path) {
+    return std::fopen(path.c_str(), "rb");
+}
+
+bool LibraryFilePath(std::string& path) {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&MimeToTags), &info) == 0 || info.dli_fname == nullptr) {
+        return false;
+    }
+    char* resolved = realpath(info.dli_fname, nullptr);
+    if (resolved == nullptr) {
+        return false;
+    }
+    path.assign(resolved);
+    std::free(resolved);
+    return true;
+}
+
+bool OpenFolder(const std::string& path, unsigned mode, FolderRef& folder, std::string& reason) {
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    int descriptor = open(path.c_str(), flags);
+    bool made = false;
+    if (descriptor < 0 && errno == ENOENT) {
+        if (mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+            reason = ErrorText(errno);
+            return false;
+        }
+        made = true;
+        descriptor = open(path.c_str(), flags);
+    }
+    if (descriptor < 0 || (made && fchmod(descriptor, static_cast<mode_t>(mode)) != 0)) {
+        reason = ErrorText(errno);
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+        return false;
+    }
+    folder.descriptor = descriptor;
+    return true;
+}
+
+MakeOutcome MakeFolderIn(const FolderRef& parent, const std::string& name, unsigned mode,
+                         FolderRef& folder, std::string& reason) {
+    if (mkdirat(parent.descriptor, name.c_str(), static_cast<mode_t>(mode)) != 0) {
+        if (errno == EEXIST) {
+            return MakeOutcome::Exists;
+        }
+        reason = ErrorText(errno);
+        return MakeOutcome::Failed;
+    }
+    // Between the two calls another program could put a link in its place: not followed.
+    const int descriptor =
+        openat(parent.descriptor, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0 || fchmod(descriptor, static_cast<mode_t>(mode)) != 0) {
+        reason = ErrorText(errno);
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+        return MakeOutcome::Failed;
+    }
+    folder.descriptor = descriptor;
+    return MakeOutcome::Made;
+}
+
+MakeOutcome CreateFileIn(const FolderRef& folder, const std::string& name, unsigned mode,
+                         int& descriptor, std::string& reason) {
+    descriptor =
+        openat(folder.descriptor, name.c_str(),
+               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (descriptor < 0) {
+        if (errno == EEXIST) {
+            return MakeOutcome::Exists;
+        }
+        reason = ErrorText(errno);
+        return MakeOutcome::Failed;
+    }
+    // The umask took bits from the mode; the user asked for these.
+    if (fchmod(descriptor, static_cast<mode_t>(mode)) != 0) {
+        reason = ErrorText(errno);
+        close(descriptor);
+        unlinkat(folder.descriptor, name.c_str(), 0);
+        return MakeOutcome::Failed;
+    }
+    return MakeOutcome::Made;
+}
+
+void RemoveFromFolder(const FolderRef& folder, const std::string& name, bool isFolder) {
+    unlinkat(folder.descriptor, name.c_str(), isFolder ? AT_REMOVEDIR : 0);
+}
+
+void CloseFolder(FolderRef& folder) {
+    if (folder.descriptor >= 0) {
+        close(folder.descriptor);
+        folder.descriptor = -1;
+    }
 }
 
 }  // namespace zuattach::cli

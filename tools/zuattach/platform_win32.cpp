@@ -1,9 +1,10 @@
-// Win32 side of the tool's seam. Modes, owners and signals are POSIX matters: a temporary file
-// gets the default security of its folder, and no signal removes it.
+// Win32 side of the tool's seam. Modes, owners and signals are POSIX matters: what the tool
+// creates gets the default security of its folder, and no signal removes a temporary file.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <zuattach/zuattach.h>
 
 #include <cerrno>
 #include <climits>
@@ -20,8 +21,12 @@ std::string ErrorText(int code) {
     return std::strerror(code);
 }
 
+std::string SystemErrorText(DWORD code) {
+    return std::error_code(static_cast<int>(code), std::system_category()).message();
+}
+
 std::string LastErrorText() {
-    return std::error_code(static_cast<int>(GetLastError()), std::system_category()).message();
+    return SystemErrorText(GetLastError());
 }
 
 bool IdentifyHandle(HANDLE handle, FileIdentity& identity) {
@@ -37,6 +42,38 @@ bool IdentifyHandle(HANDLE handle, FileIdentity& identity) {
 
 HANDLE HandleOf(int descriptor) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+std::wstring Wide(const std::string& text, UINT codePage) {
+    if (text.empty()) {
+        return std::wstring();
+    }
+    const int length =
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty()) {
+        return std::string();
+    }
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length,
+                        nullptr, nullptr);
+    return text;
+}
+
+// The path of `name` in `folder`, for the wide calls.
+std::wstring Inside(const FolderRef& folder, const std::string& name) {
+    return Wide(folder.path + "\\" + name, CP_UTF8);
+}
+
+bool IsFolder(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 }  // namespace
@@ -147,6 +184,122 @@ bool CloseFile(int descriptor, std::string& reason) {
         return false;
     }
     return true;
+}
+
+bool StandardErrorIsTerminal() {
+    return _isatty(_fileno(stderr)) != 0;
+}
+
+std::FILE* OpenForReading(const std::filesystem::path& path) {
+    return _wfopen(path.c_str(), L"rb");
+}
+
+bool LibraryFilePath(std::string& path) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(&MimeToTags)), &module)) {
+        return false;
+    }
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(module, &buffer[0], static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return false;
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    path = Utf8(buffer);
+    return true;
+}
+
+bool OpenFolder(const std::string& path, unsigned, FolderRef& folder, std::string& reason) {
+    // Paths of the command line are in the ANSI code page, as the program's arguments are.
+    const std::wstring given = Wide(path, CP_ACP);
+    if (!IsFolder(GetFileAttributesW(given.c_str())) && !CreateDirectoryW(given.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+        reason = LastErrorText();
+        return false;
+    }
+    const DWORD length = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    if (length == 0 || GetFullPathNameW(given.c_str(), length, &full[0], nullptr) == 0) {
+        reason = LastErrorText();
+        return false;
+    }
+    full.resize(wcslen(full.c_str()));
+    if (!IsFolder(GetFileAttributesW(full.c_str()))) {
+        reason = ErrorText(ENOTDIR);
+        return false;
+    }
+    while (full.size() > 3 && full.back() == L'\\') {
+        full.pop_back();
+    }
+    // "\\?\C:\..." and "\\?\UNC\server\share\...": no length limit, no name rewritten.
+    if (full.compare(0, 2, L"\\\\") == 0) {
+        full = L"\\\\?\\UNC\\" + full.substr(2);
+    } else {
+        full = L"\\\\?\\" + full;
+    }
+    folder.path = Utf8(full);
+    return true;
+}
+
+MakeOutcome MakeFolderIn(const FolderRef& parent, const std::string& name, unsigned,
+                         FolderRef& folder, std::string& reason) {
+    const std::wstring path = Inside(parent, name);
+    if (!CreateDirectoryW(path.c_str(), nullptr)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_ALREADY_EXISTS) {
+            return MakeOutcome::Exists;
+        }
+        reason = SystemErrorText(code);
+        return MakeOutcome::Failed;
+    }
+    folder.path = parent.path + "\\" + name;
+    return MakeOutcome::Made;
+}
+
+MakeOutcome CreateFileIn(const FolderRef& folder, const std::string& name, unsigned,
+                         int& descriptor, std::string& reason) {
+    const std::wstring path = Inside(folder, name);
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
+            return MakeOutcome::Exists;
+        }
+        reason = SystemErrorText(code);
+        return MakeOutcome::Failed;
+    }
+    descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0) {
+        reason = ErrorText(errno);
+        CloseHandle(handle);
+        DeleteFileW(path.c_str());
+        return MakeOutcome::Failed;
+    }
+    return MakeOutcome::Made;
+}
+
+void RemoveFromFolder(const FolderRef& folder, const std::string& name, bool isFolder) {
+    const std::wstring path = Inside(folder, name);
+    if (isFolder) {
+        RemoveDirectoryW(path.c_str());
+    } else {
+        DeleteFileW(path.c_str());
+    }
+}
+
+void CloseFolder(FolderRef& folder) {
+    folder.path.clear();
 }
 
 }  // namespace zuattach::cli

@@ -1,0 +1,227 @@
+// The folder of --extract: files and folders made by name only, never over what exists, never
+// through a link, with the modes asked for, and nothing left of a file that was not finished.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "save_folder.h"
+#include "support/temp_folder.h"
+
+namespace zuattach::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().u8string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(NumberedName, GoesBeforeTheLastExtension) {
+    struct Case {
+        std::string name;
+        unsigned number;
+        std::string numbered;
+    };
+    const Case cases[] = {
+        {"image001.png", 2, "image001 (2).png"},
+        {"archive.tar.gz", 3, "archive.tar (3).gz"},
+        {"README", 2, "README (2)"},
+        {".profile", 2, ".profile (2)"},
+        {"a.", 12, "a (12)."},
+        {"report.eml#3", 2, "report (2).eml#3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NumberedName(c.name, c.number), c.numbered);
+    }
+}
+
+TEST(IsSingleName, RefusesPathsAndEmptyNames) {
+    struct Case {
+        std::string name;
+        bool single;
+    };
+    const Case cases[] = {
+        {"a.txt", true},
+        {"..a", true},
+        {"a..b", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"../x", false},
+        {"C:\\x", false},
+        {"/etc", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSingleName(c.name), c.single);
+    }
+}
+
+class SaveFolderTest : public test::TempFolder {};
+
+TEST_F(SaveFolderTest, SavesFilesUnderFreeNamesAndKeepsWhatExists) {
+    Write("out/a.txt", "there before");
+    SaveFolder out;
+    ASSERT_EQ(out.Open(Argument("out"), 0600), std::nullopt);
+    for (const char* content : {"first", "second"}) {
+        SavedFile file;
+        ASSERT_EQ(out.CreateFile("a.txt", file), std::nullopt);
+        ASSERT_EQ(file.Write(content, std::char_traits<char>::length(content)), std::nullopt);
+        ASSERT_EQ(file.Finish(), std::nullopt);
+    }
+    EXPECT_EQ(Names(m_root / "out"), (std::vector<std::string>{"a (2).txt", "a (3).txt", "a.txt"}));
+    EXPECT_EQ(Read(m_root / "out" / "a.txt"), "there before");
+    EXPECT_EQ(Read(m_root / "out" / "a (2).txt"), "first");
+    EXPECT_EQ(Read(m_root / "out" / "a (3).txt"), "second");
+}
+
+TEST_F(SaveFolderTest, ShowsWhereEachFileWent) {
+    SaveFolder out;
+    ASSERT_EQ(out.Open(Argument("made"), 0600), std::nullopt);
+    SaveFolder message;
+    ASSERT_EQ(out.MakeFolder("mail.mbox#2", message), std::nullopt);
+    SavedFile file;
+    ASSERT_EQ(message.CreateFile("x.pdf", file), std::nullopt);
+    EXPECT_EQ(file.Shown(), Argument("made") + "/mail.mbox#2/x.pdf");
+    EXPECT_EQ(message.Shown(), Argument("made") + "/mail.mbox#2");
+    EXPECT_EQ(message.Name(), "mail.mbox#2");
+    ASSERT_EQ(file.Finish(), std::nullopt);
+    EXPECT_EQ(Read(m_root / "made" / "mail.mbox#2" / "x.pdf"), "");
+}
+
+TEST_F(SaveFolderTest, FoldersOfOneNameAreNumberedAndEmptyOnesGo) {
+    SaveFolder out;
+    ASSERT_EQ(out.Open(Argument("out"), 0600), std::nullopt);
+    SaveFolder first;
+    SaveFolder second;
+    ASSERT_EQ(out.MakeFolder("report.eml", first), std::nullopt);
+    ASSERT_EQ(out.MakeFolder("report.eml", second), std::nullopt);
+    EXPECT_EQ(second.Name(), "report (2).eml");
+    SavedFile file;
+    ASSERT_EQ(second.CreateFile("kept.txt", file), std::nullopt);
+    ASSERT_EQ(file.Finish(), std::nullopt);
+    out.RemoveEmptyFolder(first.Name());
+    out.RemoveEmptyFolder(second.Name());
+    EXPECT_EQ(Names(m_root / "out"), std::vector<std::string>{"report (2).eml"});
+}
+
+TEST_F(SaveFolderTest, AFileNotFinishedIsRemoved) {
+    SaveFolder out;
+    ASSERT_EQ(out.Open(Argument("out"), 0600), std::nullopt);
+    {
+        SavedFile file;
+        ASSERT_EQ(out.CreateFile("partial.bin", file), std::nullopt);
+        ASSERT_EQ(file.Write("abc", 3), std::nullopt);
+    }
+    EXPECT_EQ(Names(m_root / "out"), std::vector<std::string>{});
+}
+
+TEST_F(SaveFolderTest, NamesThatArePathsAreRefused) {
+    SaveFolder out;
+    ASSERT_EQ(out.Open(Argument("out"), 0600), std::nullopt);
+    for (const std::string name : {"../escaped.txt", "a/b.txt", "..", "", "C:\\x.exe"}) {
+        SCOPED_TRACE(name);
+        SavedFile file;
+        SaveFolder folder;
+        const Status fileFailure = out.CreateFile(name, file);
+        ASSERT_NE(fileFailure, std::nullopt);
+        EXPECT_EQ(fileFailure->status, ExitStatus::Io);
+        EXPECT_EQ(fileFailure->message, "cannot save '" + name + "' in '" + Argument("out") +
+                                            "': it is not a single file name");
+        EXPECT_NE(out.MakeFolder(name, folder), std::nullopt);
+    }
+    EXPECT_EQ(Names(m_root), std::vector<std::string>{"out"});
+    EXPECT_EQ(Names(m_root / "out"), std::vector<std::string>{});
+}
+
+TEST_F(SaveFolderTest, AFolderInAMissingFolderCannotBeOpened) {
+    SaveFolder out;
+    const Status failure = out.Open(Argument("none/out"), 0600);
+    ASSERT_NE(failure, std::nullopt);
+    EXPECT_EQ(failure->status, ExitStatus::Io);
+    EXPECT_EQ(failure->message.rfind("cannot save in '" + Argument("none/out") + "': ", 0), 0u)
+        << failure->message;
+}
+
+#if !defined(_WIN32)
+TEST_F(SaveFolderTest, PlantedLinksAreNeverFollowed) {
+    Write("outside/target.txt", "not to be touched");
+    Folder("outside/folder");
+    Folder("out");
+    fs::create_symlink(m_root / "outside" / "target.txt", m_root / "out" / "a.txt");
+    fs::create_symlink(m_root / "outside" / "missing.txt", m_root / "out" / "b.txt");
+    fs::create_directory_symlink(m_root / "outside" / "folder", m_root / "out" / "m.eml");
+    SaveFolder out;
+    ASSERT_EQ(out.Open(Argument("out"), 0600), std::nullopt);
+    for (const char* name : {"a.txt", "b.txt"}) {
+        SavedFile file;
+        ASSERT_EQ(out.CreateFile(name, file), std::nullopt);
+        ASSERT_EQ(file.Write("saved", 5), std::nullopt);
+        ASSERT_EQ(file.Finish(), std::nullopt);
+    }
+    SaveFolder message;
+    ASSERT_EQ(out.MakeFolder("m.eml", message), std::nullopt);
+    EXPECT_EQ(message.Name(), "m (2).eml");
+    SavedFile inMessage;
+    ASSERT_EQ(message.CreateFile("c.txt", inMessage), std::nullopt);
+    ASSERT_EQ(inMessage.Finish(), std::nullopt);
+    EXPECT_EQ(Read(m_root / "outside" / "target.txt"), "not to be touched");
+    EXPECT_FALSE(fs::exists(m_root / "outside" / "missing.txt"));
+    EXPECT_EQ(Names(m_root / "outside" / "folder"), std::vector<std::string>{});
+    EXPECT_EQ(Read(m_root / "out" / "a (2).txt"), "saved");
+    EXPECT_EQ(Read(m_root / "out" / "b (2).txt"), "saved");
+    EXPECT_EQ(Names(m_root / "out" / "m (2).eml"), std::vector<std::string>{"c.txt"});
+}
+
+TEST_F(SaveFolderTest, ModesAreThoseAskedForWhateverTheUmask) {
+    struct Case {
+        unsigned fileMode;
+        fs::perms file;
+        fs::perms folder;
+    };
+    using P = fs::perms;
+    const Case cases[] = {
+        {0600, P::owner_read | P::owner_write, P::owner_all},
+        {0666,
+         P::owner_read | P::owner_write | P::group_read | P::group_write | P::others_read |
+             P::others_write,
+         P::all},
+        {0640, P::owner_read | P::owner_write | P::group_read,
+         P::owner_all | P::group_read | P::group_exec},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fileMode));
+        const std::string name = "mode" + std::to_string(c.fileMode);
+        SaveFolder out;
+        ASSERT_EQ(out.Open(Argument(name), c.fileMode), std::nullopt);
+        SaveFolder message;
+        ASSERT_EQ(out.MakeFolder("m", message), std::nullopt);
+        SavedFile file;
+        ASSERT_EQ(message.CreateFile("f", file), std::nullopt);
+        ASSERT_EQ(file.Finish(), std::nullopt);
+        EXPECT_EQ(fs::status(m_root / name / "m" / "f").permissions(), c.file);
+        EXPECT_EQ(fs::status(m_root / name / "m").permissions(), c.folder);
+        EXPECT_EQ(fs::status(m_root / name).permissions(), c.folder);
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace zuattach::cli

@@ -1,0 +1,88 @@
+// The folder of `scan --extract` and what is saved in it. Names are single file names (the
+// local names of the scanned list, or names made from file names by the same rule); none is
+// ever a path, so nothing lands outside the folder. No link is followed and nothing that exists
+// is overwritten: a name that is taken gives the next free "NAME (2).EXT", "NAME (3).EXT", ...
+#ifndef ZUATTACH_TOOL_SAVE_FOLDER_H
+#define ZUATTACH_TOOL_SAVE_FOLDER_H
+
+#include <cstddef>
+#include <string>
+
+#include "failure.h"
+#include "platform.h"
+
+namespace zuattach::cli {
+
+// `name` with " (N)" before its last extension: from its last '.' unless that is its first
+// character ("image001 (2).png", "archive.tar (2).gz", "README (2)", ".profile (2)").
+std::string NumberedName(const std::string& name, unsigned number);
+
+// True when `name` is one name a folder can hold: not empty, not "." or "..", no '/', '\' or
+// NUL.
+bool IsSingleName(const std::string& name);
+
+class SavedFile;
+
+class SaveFolder {
+  public:
+    SaveFolder() = default;
+    ~SaveFolder();
+    SaveFolder(SaveFolder&& other) noexcept;
+    SaveFolder& operator=(SaveFolder&& other) noexcept;
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+
+    // Opens the folder at `path`, making it when it is missing (not its parents). Files made
+    // below it get the permission bits `fileMode`, folders those bits with an execute bit beside
+    // each read bit (POSIX).
+    Status Open(const std::string& path, unsigned fileMode);
+
+    // A new folder in this one, named `name` or the first free numbered name.
+    Status MakeFolder(const std::string& name, SaveFolder& folder) const;
+
+    // A new file in this one, named `name` or the first free numbered name, open for writing.
+    Status CreateFile(const std::string& name, SavedFile& file) const;
+
+    // Removes the folder `name` of this one if it is empty.
+    void RemoveEmptyFolder(const std::string& name) const;
+
+    // The folder's path for messages and the JSON form: the path given to Open, then '/' and
+    // the name of each folder below.
+    const std::string& Shown() const { return m_shown; }
+    // The name this folder was made under in its parent (empty for the one opened).
+    const std::string& Name() const { return m_name; }
+
+  private:
+    FolderRef m_ref;
+    std::string m_shown;
+    std::string m_name;
+    unsigned m_fileMode = 0600;
+};
+
+// A file being saved. Finish() closes it; a file that is not finished is removed, so a failed
+// write leaves no part of an attachment behind.
+class SavedFile {
+  public:
+    SavedFile() = default;
+    ~SavedFile();
+    SavedFile(const SavedFile&) = delete;
+    SavedFile& operator=(const SavedFile&) = delete;
+
+    Status Write(const char* data, std::size_t size);
+    Status Finish();
+
+    const std::string& Shown() const { return m_shown; }
+
+  private:
+    friend class SaveFolder;
+    void Abandon();
+
+    FolderRef m_folder;  // the folder's, not owned: a file does not outlive its folder
+    std::string m_name;
+    std::string m_shown;
+    int m_descriptor = -1;
+};
+
+}  // namespace zuattach::cli
+
+#endif  // ZUATTACH_TOOL_SAVE_FOLDER_H
