@@ -165,7 +165,7 @@ TEST_F(ToolOutOfMemory, MimeAndTagStringCommands) {
 
 TEST_F(ToolOutOfMemory, ShowValidateAndMerge) {
     Check([&] { return RunShow(Source{Input("list.json"), std::nullopt}, Output()); });
-    Check([&] { return RunValidate(Source{Input("list.mime"), std::nullopt}, Output()); });
+    Check([&] { return RunValidate(Source{Input("list.mime"), std::nullopt}, Output(), false); });
     Check([&] {
         return RunMerge(Source{Input("list.mime"), std::nullopt},
                         Source{Input("list.json"), std::nullopt}, "X-Link", Form::Json, Output());

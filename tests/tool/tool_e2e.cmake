@@ -1,6 +1,7 @@
 # Helpers of the end-to-end scenarios: each scenario is a CMake script that runs the built tool
 # with zu_tool() and ends with zu_finish(). Run by tool_e2e_driver.cmake with
 #   TOOL      the tool's file
+#   LIBRARY   the library's file that it runs with
 #   EMULATOR  a command line that runs it (for example wine), may be empty; the environment
 #             variable ZU_TOOL_EMULATOR is used when it is not given
 #   TOOL_WINDOWS  true when the tool is built for Windows

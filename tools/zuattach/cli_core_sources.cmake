@@ -16,6 +16,7 @@ set(ZU_CLI_CORE_SOURCES
   "${ZU_CLI_CORE_DIR}/commands.cpp"
   "${ZU_CLI_CORE_DIR}/list_codec.cpp"
   "${ZU_CLI_CORE_DIR}/list_faults.cpp"
+  "${ZU_CLI_CORE_DIR}/mimes_ini_location.cpp"
   "${ZU_CLI_CORE_DIR}/output_file.cpp"
   "${ZU_CLI_CORE_DIR}/path_walker.cpp"
   "${ZU_CLI_CORE_DIR}/result_text.cpp"

@@ -9,6 +9,7 @@
 #include "list_codec.h"
 #include "list_faults.h"
 #include "list_model.h"
+#include "mimes_ini_location.h"
 #include "output_file.h"
 #include "show_table.h"
 #include "tool_io.h"
@@ -216,10 +217,13 @@ Status RunShow(const Source& input, const std::string& output) {
     return outputs.Write({FormatTable(model)});
 }
 
-Status RunValidate(const Source& input, const std::string& output) {
+Status RunValidate(const Source& input, const std::string& output, bool quiet) {
+    // Quiet, nothing is written: not even an empty output file is made.
     OutputFiles outputs;
-    if (Status failure = outputs.Open({output})) {
-        return failure;
+    if (!quiet) {
+        if (Status failure = outputs.Open({output})) {
+            return failure;
+        }
     }
     CZuAttachmentInfoList list;
     if (Status failure = LoadList(input, list)) {
@@ -229,12 +233,15 @@ Status RunValidate(const Source& input, const std::string& output) {
     const ZuLong result = encoder.ValidateAttachmentList(&list);
     ZuULong count = 0;
     list.GetNumAttachmentItems(&count);
+    if (result == E_OUTOFMEMORY) {
+        return OutOfMemory(result);
+    }
+    if (quiet) {
+        return result == S_OK ? Status() : Fail(ExitStatus::BadInput, std::string());
+    }
     if (result == S_OK) {
         return outputs.Write(
             {"valid: " + std::to_string(count) + " attachment" + (count == 1 ? "" : "s") + "\n"});
-    }
-    if (result == E_OUTOFMEMORY) {
-        return OutOfMemory(result);
     }
     const std::vector<ListFault> faults = FindValidationFaults(list);
     if (faults.empty()) {
@@ -366,9 +373,8 @@ Status RunLookup(LookupKind kind, const std::string& key, const std::string& out
     if (result == E_FAIL) {
         const std::string what = std::string(ofExtension ? "no MIME type for the extension '"
                                                          : "no extension for the MIME type '") +
-                                 Printable(key) +
-                                 "' in Mimes.ini, or no Mimes.ini beside the library (installed: " +
-                                 ZUATTACH_INSTALLED_MIMES_INI + ")";
+                                 Printable(key) + "' in " + DescribeLibraryMimesIni() +
+                                 ", or that file is missing";
         return LibraryFail(ExitStatus::Failed, result, what);
     }
     if (result != S_OK) {

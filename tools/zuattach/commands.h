@@ -29,7 +29,8 @@ Status RunTagsToMime(const std::string& input, const std::string& output, const 
 Status RunMimeToTags(const std::string& input, const std::string& output, const std::string& onto);
 Status RunConvert(const Source& input, Form to, const std::string& output);
 Status RunShow(const Source& input, const std::string& output);
-Status RunValidate(const Source& input, const std::string& output);
+// With `quiet`, nothing is written: the status alone tells a valid list from one with faults.
+Status RunValidate(const Source& input, const std::string& output, bool quiet);
 Status RunFormat(FormatKind kind, const Source& input, const std::string& output);
 Status RunTruncate(ZuULong limit, const Source& input, const std::string& output);
 Status RunMerge(const Source& base, const Source& other, const std::string& link, Form to,

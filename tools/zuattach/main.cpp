@@ -6,7 +6,9 @@
 #include <new>
 #include <string>
 
+#include "byte_escape.h"
 #include "commands.h"
+#include "mimes_ini_location.h"
 #include "platform.h"
 
 namespace {
@@ -34,10 +36,13 @@ const char kJsonForm[] =
     "scan) are ignored. Without \"version\", the form of version 1.0 is read: \"%\" as %25 "
     "and each byte that is not UTF-8 as %HH.";
 
-const char kMimesIni[] =
-    "The library looks the value up in the file Mimes.ini in the folder of the library's own "
-    "file (the rule \"Mimes.ini beside the library\"), which users may edit. Installed, that "
-    "is " ZUATTACH_INSTALLED_MIMES_INI ".";
+// Where the library that the tool runs with reads its table, found at run time.
+std::string MimesIniText() {
+    const std::string path = LibraryMimesIni();
+    return "The library looks the value up in the file Mimes.ini in the folder of its own file, "
+           "which users may edit" +
+           (path.empty() ? std::string(".") : "; here that is " + path + ".");
+}
 
 struct Input {
     std::string path = "-";
@@ -69,6 +74,9 @@ int Report(const Status& status) {
     if (!status) {
         return 0;
     }
+    if (status->message.empty()) {
+        return static_cast<int>(status->status);  // quiet: the status says it all
+    }
     // Every line of a message is one fault.
     std::string::size_type start = 0;
     const std::string& message = status->message;
@@ -83,6 +91,49 @@ int Report(const Status& status) {
         start = end + 1;
     }
     return static_cast<int>(status->status);
+}
+
+// The names of the subcommands, in the order of the help.
+std::string SubcommandNames(const CLI::App& app) {
+    std::string names;
+    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+        names += (names.empty() ? "" : ", ") + command->get_name();
+    }
+    return names;
+}
+
+// CLI11 calls a word that names no subcommand "not expected"; the tool says what it is.
+Status CheckSubcommand(const CLI::App& app, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (!word.empty() && word[0] == '-') {
+            continue;  // the tool's own options take no value
+        }
+        const auto named = app.get_subcommands(
+            [&](const CLI::App* command) { return command->get_name() == word; });
+        if (named.empty()) {
+            return Fail(ExitStatus::Usage, "unknown subcommand '" + Printable(word) +
+                                               "'\nthe subcommands: " + SubcommandNames(app));
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+int PrintHelp(const CLI::App& app, const std::string& topic) {
+    if (topic.empty()) {
+        // app.help() would give the help of the subcommand parsed, "help" itself.
+        std::cout << app.get_formatter()->make_help(&app, "zuattach", CLI::AppFormatMode::Normal);
+        return 0;
+    }
+    const auto named =
+        app.get_subcommands([&](const CLI::App* command) { return command->get_name() == topic; });
+    if (named.empty()) {
+        return Report(Fail(ExitStatus::Usage, "unknown subcommand '" + Printable(topic) +
+                                                  "'\nthe subcommands: " + SubcommandNames(app)));
+    }
+    std::cout << named.front()->help("zuattach");
+    return 0;
 }
 
 int Run(int argc, char** argv) {
@@ -146,6 +197,10 @@ int Run(int argc, char** argv) {
     AddInputFile(*validate, input.path);
     AddFrom(*validate, input.from, allForms);
     AddOutput(*validate, output);
+    bool quiet = false;
+    validate->add_flag("-q,--quiet", quiet,
+                       "no output: the exit status alone says whether the list is valid (0) or "
+                       "not (3); an input that cannot be read is still reported");
 
     auto* format = app.add_subcommand("format", "A body text of an encoded (ia or mime) list.");
     format->footer(
@@ -209,7 +264,7 @@ int Run(int argc, char** argv) {
         ->type_name("")
         ->required();
     AddOutput(*mimeType, output);
-    mimeType->footer(kMimesIni);
+    mimeType->footer(MimesIniText());
 
     auto* extension =
         app.add_subcommand("extension", "The file-name extension of a MIME type, from Mimes.ini.");
@@ -217,7 +272,7 @@ int Run(int argc, char** argv) {
         ->type_name("")
         ->required();
     AddOutput(*extension, output);
-    extension->footer(kMimesIni);
+    extension->footer(MimesIniText());
 
     auto* scan = app.add_subcommand(
         "scan", "The attachment list of a real e-mail message (RFC 5322 with MIME).");
@@ -247,10 +302,20 @@ int Run(int argc, char** argv) {
         ->excludes(scanJsonFlag);
     AddOutput(*scan, output);
 
+    auto* help = app.add_subcommand("help", "This help, or the help of a subcommand.");
+    std::string topic;
+    help->add_option("SUBCOMMAND", topic, "the subcommand")->type_name("");
+
+    if (Status unknown = CheckSubcommand(app, argc, argv)) {
+        return Report(unknown);
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? 0 : static_cast<int>(ExitStatus::Usage);
+    }
+    if (help->parsed()) {
+        return PrintHelp(app, topic);
     }
 
     UseBinaryStandardStreams();
@@ -264,7 +329,7 @@ int Run(int argc, char** argv) {
     } else if (show->parsed()) {
         status = RunShow(input.ToSource(), output);
     } else if (validate->parsed()) {
-        status = RunValidate(input.ToSource(), output);
+        status = RunValidate(input.ToSource(), output, quiet);
     } else if (format->parsed()) {
         const FormatKind kind = formatKind == "tif"       ? FormatKind::Tif
                                 : formatKind == "display" ? FormatKind::Display

@@ -55,7 +55,11 @@ zu_expect_text(NAME plain_kept FILE "${WORK}/plain" TEXT "a file\n")
 
 # Usage errors.
 zu_tool(NAME no_subcommand STATUS 2 STDERR_HAS "A subcommand is required")
-zu_tool(NAME unknown_subcommand ARGS frobnicate STATUS 2)
+zu_tool(NAME unknown_subcommand ARGS frob STATUS 2 STDOUT_TEXT ""
+        STDERR_HAS "zuattach: unknown subcommand 'frob'"
+                   "zuattach: the subcommands: tags-to-mime, mime-to-tags, convert, show, validate, ")
+zu_tool(NAME unknown_subcommand_after_option ARGS --help frob STATUS 2
+        STDERR_HAS "unknown subcommand 'frob'")
 zu_tool(NAME missing_to ARGS convert "${DATA}/list.ia" STATUS 2 STDERR_HAS "--to is required")
 zu_tool(NAME bad_form ARGS convert --to xml "${DATA}/list.ia" STATUS 2)
 zu_tool(NAME format_form ARGS format tif --from json "${DATA}/list.json" STATUS 2)
@@ -70,10 +74,15 @@ zu_tool(NAME two_stdin ARGS merge - - --link L STDIN "${DATA}/list.json" STATUS 
 
 # Help on the tool and on every subcommand, and the version.
 zu_tool(NAME help ARGS --help STDOUT_HAS "Usage: " "tags-to-mime" "mime-type" "Exit status: 0")
+zu_tool(NAME help_subcommand ARGS help SAVE "${WORK}/help.txt" STDERR_EMPTY)
+zu_expect_same_file(NAME help_is_help GOT "${WORK}/help.txt" EXPECTED "${WORK}/help.stdout")
 foreach(command tags-to-mime mime-to-tags convert show validate format truncate merge mime-type
                 extension)
-  zu_tool(NAME help_${command} ARGS ${command} --help STDOUT_HAS "Usage: " "${command}")
+  zu_tool(NAME help_${command} ARGS ${command} --help STDOUT_HAS "Usage: zuattach ${command}"
+          SAVE "${WORK}/help_${command}.txt")
+  zu_tool(NAME help_of_${command} ARGS help ${command} STDERR_EMPTY)
+  zu_expect_same_file(NAME help_of_${command}_same GOT "${WORK}/help_of_${command}.stdout"
+                      EXPECTED "${WORK}/help_${command}.txt")
 endforeach()
-zu_tool(NAME help_lookup ARGS mime-type --help STDOUT_HAS "Mimes.ini beside the library"
-        "Installed, that is /")
+zu_tool(NAME help_of_unknown ARGS help frob STATUS 2 STDERR_HAS "unknown subcommand 'frob'")
 zu_tool(NAME version ARGS --version STDOUT_HAS "zuattach 1.")

@@ -7,6 +7,17 @@ zu_tool(NAME invalid ARGS validate "${DATA}/duplicates.json" STATUS 3 STDOUT_TEX
         "zuattach: TYPE_E_UNSUPFORMAT (0x80028019): attachment 3 has no Content-Description\n"
         "zuattach: TYPE_E_NAMECONFLICT (0x8002802D): attachments 1 and 4 share the display name b.txt\n"
         "zuattach: TYPE_E_UNSUPFORMAT (0x80028019): attachment 5 has an empty Content-ID\n")
+# -q: the status alone; a file that cannot be read is still named.
+zu_tool(NAME valid_quiet ARGS validate -q "${DATA}/message.mime" STDOUT_TEXT "" STDERR_EMPTY)
+zu_tool(NAME invalid_quiet ARGS validate --quiet "${DATA}/duplicates.json" STATUS 3
+        STDOUT_TEXT "" STDERR_EMPTY)
+zu_tool(NAME invalid_quiet_output ARGS validate -q -o "${WORK}/verdict.txt"
+        "${DATA}/duplicates.json" STATUS 3 STDOUT_TEXT "" STDERR_EMPTY)
+if(EXISTS "${WORK}/verdict.txt")
+  zu_fail("validate -q -o wrote ${WORK}/verdict.txt")
+endif()
+zu_tool(NAME missing_quiet ARGS validate -q "${WORK}/none.json" STATUS 4
+        STDERR_HAS "cannot read '${WORK}/none.json'")
 
 # The body texts, of both encoded forms of one list.
 zu_tool(NAME hashes_mime ARGS convert --to mime "${DATA}/hashes.json" SAVE "${WORK}/hashes.mime")
@@ -60,5 +71,20 @@ zu_tool(NAME merge_without_name ARGS merge "${DATA}/list.json" "${DATA}/duplicat
 # The lookups in the Mimes.ini beside the library.
 zu_tool(NAME mime_type ARGS mime-type pdf STDOUT_TEXT "application/pdf\n")
 zu_tool(NAME extension ARGS extension application/pdf STDOUT_TEXT ".pdf\n")
+# The Mimes.ini named is the one beside the library the tool runs with (a drive path of the same
+# folder under Wine).
+get_filename_component(library_dir "${LIBRARY}" DIRECTORY)
+set(ini "${library_dir}/Mimes.ini")
+if(EMULATOR)
+  string(REPLACE "/" "\\" ini "Z:${ini}")
+endif()
 zu_tool(NAME unknown_extension ARGS mime-type no-such-extension STATUS 1
-        STDERR_HAS "E_FAIL (0x80004005): no MIME type for the extension 'no-such-extension'")
+        STDERR_HAS "zuattach: E_FAIL (0x80004005): no MIME type for the extension "
+                   "'no-such-extension' in ${ini}, or that file is missing\n")
+zu_tool(NAME unknown_type ARGS extension no/such-type STATUS 1
+        STDERR_HAS "no extension for the MIME type 'no/such-type' in ${ini}, or that file")
+foreach(command mime-type extension)
+  zu_tool(NAME help_${command}_ini ARGS ${command} --help
+          STDOUT_HAS "Mimes.ini in the folder of its own file, which users may edit; here that "
+                     "is ${ini}.")
+endforeach()
