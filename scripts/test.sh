@@ -38,7 +38,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     check asan -LE 'peer|package|embed'
 
 echo "== ThreadSanitizer (concurrency tests)"
-build tsan -DZU_SANITIZE=thread -DZU_BUILD_BENCH=OFF -DZU_BUILD_TOOLS=OFF -DZU_BUILD_EXAMPLES=OFF
+build tsan -DZU_SANITIZE=thread -DZU_BUILD_BENCH=OFF -DZU_BUILD_EXAMPLES=OFF
 TSAN_OPTIONS=halt_on_error=1 check tsan -L concurrency
 
 echo "== fuzz targets"

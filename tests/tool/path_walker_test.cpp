@@ -93,8 +93,9 @@ TEST_F(PathWalker, AMissingPathIsUnreadable) {
     ASSERT_EQ(walk.inputs.size(), 1u);
     EXPECT_EQ(walk.inputs[0].kind, InputKind::Unreadable);
     EXPECT_EQ(walk.inputs[0].name, Argument("none.eml"));
-    EXPECT_EQ(walk.inputs[0].problem,
-              std::make_error_code(std::errc::no_such_file_or_directory).message());
+    EXPECT_EQ(
+        walk.inputs[0].problem,
+        "cannot read: " + std::make_error_code(std::errc::no_such_file_or_directory).message());
 }
 
 TEST_F(PathWalker, RecursiveFindsEveryFileInByteOrderOfItsPath) {

@@ -142,8 +142,8 @@ Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive) {
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
         if (error) {
-            walk.inputs.push_back(
-                ScanInput{InputKind::Unreadable, path, argument, 0, error.message()});
+            walk.inputs.push_back(ScanInput{InputKind::Unreadable, path, argument, 0,
+                                            "cannot read: " + error.message()});
             continue;
         }
         if (!fs::is_directory(status)) {

@@ -1,0 +1,363 @@
+#include "scan_pipeline.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "mbox_reader.h"
+#include "message_files.h"
+#include "message_start.h"
+#include "ordered_runner.h"
+#include "path_walker.h"
+
+namespace zuattach::cli {
+namespace {
+
+const char kNotAMessage[] =
+    "not a message: its first line is neither a header field nor a \"From \" line";
+
+// What one task gives the output side.
+struct Outcome {
+    std::string output;
+    std::string errorLine;  // for standard error
+    ExitStatus status = ExitStatus::Ok;
+    ScanCounts counts;
+    std::uint64_t walked = 0;  // bytes of the walk's sizes done, for the progress line
+    bool secondMessage = false;
+};
+
+using Runner = OrderedRunner<Outcome>;
+
+void Add(ScanCounts& total, const ScanCounts& more) {
+    total.files += more.files;
+    total.skipped += more.skipped;
+    total.messages += more.messages;
+    total.attachments += more.attachments;
+    total.errors += more.errors;
+    total.bytes += more.bytes;
+}
+
+ExitStatus Highest(ExitStatus a, ExitStatus b) {
+    return static_cast<int>(a) >= static_cast<int>(b) ? a : b;
+}
+
+// The file name of an input for the folder of its messages: its last part.
+std::string FileNameOf(const ScanInput& input) {
+    return input.path.empty() ? std::string("stdin") : input.path.filename().u8string();
+}
+
+class Pipeline {
+  public:
+    Pipeline(const ScanPlan& plan, const MessageWork& work, const ScanSinks& sinks)
+        : m_plan(plan), m_work(work), m_sinks(sinks) {}
+
+    Status Run() {
+        m_walk = WalkPaths(m_plan.paths, m_plan.recursive);
+        if (m_plan.oneMessage && !IsOneMessageFile()) {
+            return Fail(ExitStatus::Usage, "--to writes the list of one message: give one file");
+        }
+        if (!m_plan.extractFolder.empty()) {
+            if (Status failure = m_top.Open(m_plan.extractFolder, m_plan.fileMode)) {
+                return failure;
+            }
+        }
+        std::uint64_t totalBytes = 0;
+        for (const ScanInput& input : m_walk.inputs) {
+            totalBytes += input.size;
+        }
+        ProgressLine progress(m_plan.progress, m_walk.inputs.size(), totalBytes, m_sinks.error,
+                              m_sinks.clock);
+        m_progress = &progress;
+        m_total.skipped = m_walk.skipped;
+        Runner::Run(
+            m_plan.workers, 2 * static_cast<std::size_t>(std::max(m_plan.workers, 1u)),
+            [this](const Runner::Submit& submit) { Produce(submit); },
+            [this](Outcome&& outcome) { return Consume(std::move(outcome)); },
+            [this] { m_progress->Update(Done()); });
+        progress.Clear();
+        if (m_stop) {
+            return m_stop;
+        }
+        if (!m_held.empty()) {
+            if (Status failure = m_sinks.output(m_held)) {
+                return failure;
+            }
+        }
+        if (m_plan.summary) {
+            m_sinks.error(FormatSummary(m_total, progress.Elapsed()) + "\n");
+        }
+        return m_status == ExitStatus::Ok ? Status() : Fail(m_status, std::string());
+    }
+
+  private:
+    bool IsOneMessageFile() const {
+        return m_plan.paths.size() == 1 && m_walk.inputs.size() <= 1 &&
+               (m_walk.inputs.empty() || m_walk.inputs[0].kind == InputKind::Named ||
+                m_walk.inputs[0].kind == InputKind::Unreadable);
+    }
+
+    ScanCounts Done() const {
+        ScanCounts done = m_total;
+        done.bytes = m_walked;
+        return done;
+    }
+
+    // A failure of an input or message as the sinks tell it.
+    Outcome Failed(const std::string& file, std::uint64_t number, const Failure& failure) const {
+        Outcome outcome;
+        outcome.status = failure.status;
+        outcome.counts.errors = 1;
+        if (m_sinks.errorToOutput) {
+            outcome.output = m_sinks.errorToOutput(file, number, failure.message);
+        } else {
+            outcome.errorLine = "zuattach: " + file +
+                                (number > 0 ? "#" + std::to_string(number) : std::string()) + ": " +
+                                failure.message;
+        }
+        return outcome;
+    }
+
+    static Runner::Task Ready(Outcome outcome) {
+        return [outcome = std::move(outcome)]() mutable { return std::move(outcome); };
+    }
+
+    // The folder for the attachments of one message, made here, in input order, so that the
+    // names that had to be numbered are the same whatever the number of workers.
+    Status FolderFor(const std::string& base, bool ownFolder, std::shared_ptr<SaveFolder>& folder) {
+        if (m_plan.extractFolder.empty()) {
+            return std::nullopt;
+        }
+        if (!ownFolder) {
+            folder = std::shared_ptr<SaveFolder>(&m_top, [](SaveFolder*) {});
+            return std::nullopt;
+        }
+        folder = std::make_shared<SaveFolder>();
+        return m_top.MakeFolder(m_plan.folderName(base), *folder);
+    }
+
+    // The work on one message, on a worker: the bytes are there, or read from `path`.
+    // `outcome` comes with the counts of the input that the reading here does not know.
+    Outcome Scan(Outcome outcome, const ScanInput& input, const std::filesystem::path& path,
+                 std::string bytes, std::uint64_t number, std::shared_ptr<SaveFolder> folder,
+                 bool check) const {
+        thread_local std::string buffer;
+        std::string_view message = bytes;
+        if (!path.empty()) {
+            if (Status failure = ReadMessageFile(path, buffer)) {
+                return Merged(std::move(outcome), Failed(input.name, number, *failure));
+            }
+            message = buffer;
+            outcome.counts.bytes += buffer.size();
+        }
+        if (check && !StartsLikeMessage(message.substr(0, kMessageStartBytes))) {
+            return Merged(std::move(outcome),
+                          Failed(input.name, number, Fail(ExitStatus::BadInput, kNotAMessage)));
+        }
+        MessageReport report;
+        try {
+            report = m_work(message, MessageJob{input.name, number, folder.get()});
+        } catch (const std::bad_alloc&) {
+            report.failure = Fail(ExitStatus::Failed, "out of memory");
+        }
+        if (folder && folder.get() != &m_top && report.saved == 0) {
+            const std::string name = folder->Name();
+            folder.reset();
+            m_top.RemoveEmptyFolder(name);
+        }
+        outcome.output = std::move(report.output);
+        outcome.counts.messages += 1;
+        outcome.counts.attachments += report.attachments;
+        if (report.failure) {
+            outcome = Merged(std::move(outcome), Failed(input.name, number, *report.failure));
+        }
+        return outcome;
+    }
+
+    // `outcome` with the output, status and counts of `more` after its own.
+    static Outcome Merged(Outcome outcome, const Outcome& more) {
+        outcome.output += more.output;
+        outcome.errorLine += more.errorLine;
+        outcome.status = Highest(outcome.status, more.status);
+        Add(outcome.counts, more.counts);
+        outcome.walked += more.walked;
+        return outcome;
+    }
+
+    static Outcome Counted(std::uint64_t files, std::uint64_t bytes, std::uint64_t walked) {
+        Outcome outcome;
+        outcome.counts.files = files;
+        outcome.counts.bytes = bytes;
+        outcome.walked = walked;
+        return outcome;
+    }
+
+    // `counted`: what the input's reading so far adds to the counts.
+    bool SubmitMessage(const Runner::Submit& submit, Outcome counted, const ScanInput& input,
+                       const std::filesystem::path& path, std::string bytes, std::uint64_t number,
+                       const std::string& folderBase, bool ownFolder, bool check) {
+        std::shared_ptr<SaveFolder> folder;
+        if (Status failure = FolderFor(folderBase, ownFolder, folder)) {
+            counted.counts.messages = 1;
+            return submit(Ready(Merged(std::move(counted), Failed(input.name, number, *failure))));
+        }
+        return submit([this, counted = std::move(counted), &input, path, bytes = std::move(bytes),
+                       number, folder, check]() mutable {
+            return Scan(std::move(counted), input, path, std::move(bytes), number,
+                        std::move(folder), check);
+        });
+    }
+
+    // The messages of an mbox, split here as it is read, each a task.
+    bool SubmitMbox(const Runner::Submit& submit, const ScanInput& input, OpenedInput& opened) {
+        MboxReader reader(opened);
+        MboxMessage message;
+        std::string reason;
+        std::uint64_t counted = 0;
+        for (;;) {
+            const MboxStep step = reader.Next(message, reason);
+            const std::uint64_t bytes = reader.BytesRead() - counted;
+            counted = reader.BytesRead();
+            if (step == MboxStep::End) {
+                return submit(Ready(Counted(1, bytes, bytes)));
+            }
+            if (step == MboxStep::ReadError) {
+                return submit(Ready(
+                    Merged(Counted(1, bytes, bytes),
+                           Failed(input.name, 0, Fail(ExitStatus::Io, "cannot read: " + reason)))));
+            }
+            if (m_plan.oneMessage && message.number > 1) {
+                Outcome outcome;
+                outcome.secondMessage = true;
+                submit(Ready(std::move(outcome)));
+                return false;
+            }
+            bool going;
+            if (message.tooLarge) {
+                Outcome outcome = Counted(0, bytes, bytes);
+                outcome.counts.messages = 1;
+                going = submit(Ready(Merged(
+                    std::move(outcome), Failed(input.name, message.number,
+                                               Fail(ExitStatus::BadInput, "larger than 2 GiB")))));
+            } else {
+                going = SubmitMessage(
+                    submit, Counted(0, bytes, bytes), input, std::filesystem::path(),
+                    std::move(message.bytes), message.number,
+                    FileNameOf(input) + "#" + std::to_string(message.number), true, true);
+            }
+            if (!going) {
+                return false;
+            }
+        }
+    }
+
+    // A file given by name, or standard input, or one found with -r: its first bytes tell an
+    // mbox from a message, and (unless a form is forced) from a file that is neither.
+    bool SubmitOpened(const Runner::Submit& submit, const ScanInput& input) {
+        OpenedInput opened;
+        if (Status failure = opened.Open(input.path)) {
+            return submit(
+                Ready(Merged(Counted(1, 0, input.size), Failed(input.name, 0, *failure))));
+        }
+        const bool looksLikeMessage = StartsLikeMessage(opened.Head());
+        if (input.kind == InputKind::Found && !looksLikeMessage) {
+            Outcome skipped = Counted(1, 0, input.size);
+            skipped.counts.skipped = 1;
+            return submit(Ready(std::move(skipped)));
+        }
+        const bool mbox = m_plan.form == ForcedForm::Mbox ||
+                          (m_plan.form == ForcedForm::None && StartsWithFromLine(opened.Head()));
+        if (mbox) {
+            return SubmitMbox(submit, input, opened);
+        }
+        if (m_plan.form == ForcedForm::None && !looksLikeMessage) {
+            return submit(
+                Ready(Merged(Counted(1, opened.Head().size(), input.size),
+                             Failed(input.name, 0, Fail(ExitStatus::BadInput, kNotAMessage)))));
+        }
+        const bool ownFolder = input.kind != InputKind::Named || m_walk.inputs.size() > 1;
+        if (!input.path.empty()) {
+            // The worker reads the file again, whole, when its turn comes.
+            return SubmitMessage(submit, Counted(1, 0, input.size), input, input.path,
+                                 std::string(), 0, FileNameOf(input), ownFolder, false);
+        }
+        std::string bytes;
+        if (Status failure = opened.ReadAll(bytes)) {
+            return submit(
+                Ready(Merged(Counted(1, bytes.size(), 0), Failed(input.name, 0, *failure))));
+        }
+        Outcome counted = Counted(1, bytes.size(), 0);
+        return SubmitMessage(submit, std::move(counted), input, std::filesystem::path(),
+                             std::move(bytes), 0, FileNameOf(input), ownFolder, false);
+    }
+
+    void Produce(const Runner::Submit& submit) {
+        for (const ScanInput& input : m_walk.inputs) {
+            bool going = true;
+            switch (input.kind) {
+                case InputKind::Unreadable:
+                    going = submit(
+                        Ready(Merged(Counted(1, 0, 0),
+                                     Failed(input.name, 0, Fail(ExitStatus::Io, input.problem)))));
+                    break;
+                case InputKind::MaildirFile:
+                    going = SubmitMessage(submit, Counted(1, 0, input.size), input, input.path,
+                                          std::string(), 0, FileNameOf(input), true, true);
+                    break;
+                case InputKind::Named:
+                case InputKind::Found:
+                    going = SubmitOpened(submit, input);
+                    break;
+            }
+            if (!going) {
+                return;
+            }
+        }
+    }
+
+    bool Consume(Outcome&& outcome) {
+        if (outcome.secondMessage) {
+            m_stop = Fail(ExitStatus::Usage,
+                          "--to writes the list of one message, and the mbox holds more");
+            return false;
+        }
+        if (!outcome.output.empty()) {
+            if (m_plan.oneMessage) {
+                m_held += outcome.output;
+            } else if (Status failure = m_sinks.output(outcome.output)) {
+                m_stop = failure;
+                return false;
+            }
+        }
+        if (!outcome.errorLine.empty()) {
+            m_progress->Print(outcome.errorLine);
+        }
+        m_status = Highest(m_status, outcome.status);
+        Add(m_total, outcome.counts);
+        m_walked += outcome.walked;
+        m_progress->Update(Done());
+        return true;
+    }
+
+    const ScanPlan& m_plan;
+    const MessageWork& m_work;
+    const ScanSinks& m_sinks;
+    Walk m_walk;
+    SaveFolder m_top;
+    ProgressLine* m_progress = nullptr;
+    ScanCounts m_total;
+    std::uint64_t m_walked = 0;
+    ExitStatus m_status = ExitStatus::Ok;
+    Status m_stop;
+    std::string m_held;
+};
+
+}  // namespace
+
+Status RunScanPipeline(const ScanPlan& plan, const MessageWork& work, const ScanSinks& sinks) {
+    Pipeline pipeline(plan, work, sinks);
+    return pipeline.Run();
+}
+
+}  // namespace zuattach::cli
