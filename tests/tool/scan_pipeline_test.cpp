@@ -255,6 +255,16 @@ TEST_F(ScanPipeline, FormsForcedOnNamedFiles) {
               "nor a \"From \" line\n");
 }
 
+TEST_F(ScanPipeline, StandardInputOnlyOnce) {
+    ScanPlan plan;
+    plan.paths = {"-", Argument("a.eml"), "-"};
+    const Run run = Scan(plan);
+    ASSERT_NE(run.status, std::nullopt);
+    EXPECT_EQ(run.status->status, ExitStatus::Usage);
+    EXPECT_EQ(run.status->message, "standard input can be read only once");
+    EXPECT_EQ(run.output, "");
+}
+
 TEST_F(ScanPipeline, OneMessageOnlyWithTo) {
     Write("a.eml", "Subject: a\n");
     Write("one.mbox", "From a\nSubject: 1\n");

@@ -54,6 +54,9 @@ class Pipeline {
         : m_plan(plan), m_work(work), m_sinks(sinks) {}
 
     Status Run() {
+        if (std::count(m_plan.paths.begin(), m_plan.paths.end(), "-") > 1) {
+            return Fail(ExitStatus::Usage, "standard input can be read only once");
+        }
         m_walk = WalkPaths(m_plan.paths, m_plan.recursive);
         if (m_plan.oneMessage && !IsOneMessageFile()) {
             return Fail(ExitStatus::Usage, "--to writes the list of one message: give one file");
