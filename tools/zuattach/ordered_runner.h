@@ -52,28 +52,41 @@ class OrderedRunner {
   private:
     explicit OrderedRunner(std::size_t maxInFlight) : m_results(maxInFlight) {}
 
+    // Each side sleeps on a condition of its own and is woken only when what it waits for may
+    // have come: messages are small and many, and waking every thread for every change would
+    // cost more than the work.
     bool Give(Task task) {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock,
-                       [&] { return m_stopped || m_submitted - m_consumed < m_results.size(); });
+        while (!m_stopped && m_submitted - m_consumed >= m_results.size()) {
+            m_producerWaits = true;
+            m_roomFree.wait(lock);
+            m_producerWaits = false;
+        }
         if (m_stopped) {
             return false;
         }
         m_pending.emplace_back(m_submitted++, std::move(task));
-        m_changed.notify_all();
+        if (m_idleWorkers > 0) {
+            m_taskGiven.notify_one();
+        }
         return true;
     }
 
     void EndProduction() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_produced = true;
-        m_changed.notify_all();
+        m_taskGiven.notify_all();
+        m_resultReady.notify_one();
     }
 
     void Work() {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [&] { return m_stopped || m_produced || !m_pending.empty(); });
+            while (!m_stopped && !m_produced && m_pending.empty()) {
+                ++m_idleWorkers;
+                m_taskGiven.wait(lock);
+                --m_idleWorkers;
+            }
             if (m_stopped || m_pending.empty()) {
                 return;
             }
@@ -84,7 +97,9 @@ class OrderedRunner {
             task = Task();  // what the task holds goes before the result waits its turn
             lock.lock();
             m_results[number % m_results.size()] = std::move(result);
-            m_changed.notify_all();
+            if (number == m_consumed && m_consumerWaits) {
+                m_resultReady.notify_one();
+            }
         }
     }
 
@@ -92,19 +107,20 @@ class OrderedRunner {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             std::optional<Result>& next = m_results[m_consumed % m_results.size()];
-            const bool ready = m_changed.wait_for(lock, idlePeriod, [&] {
-                return next.has_value() || (m_produced && m_consumed == m_submitted);
-            });
-            if (!ready) {
-                lock.unlock();
-                if (idle) {
-                    idle();
-                }
-                lock.lock();
-                continue;
-            }
             if (!next.has_value()) {
-                return;  // every task is consumed
+                if (m_produced && m_consumed == m_submitted) {
+                    return;  // every task is consumed
+                }
+                m_consumerWaits = true;
+                const bool woken =
+                    m_resultReady.wait_for(lock, idlePeriod) == std::cv_status::no_timeout;
+                m_consumerWaits = false;
+                if (!woken && !next.has_value() && idle) {
+                    lock.unlock();
+                    idle();
+                    lock.lock();
+                }
+                continue;
             }
             Result result = std::move(*next);
             next.reset();
@@ -112,22 +128,29 @@ class OrderedRunner {
             const bool goOn = consume(std::move(result));
             lock.lock();
             ++m_consumed;
+            if (m_producerWaits) {
+                m_roomFree.notify_one();
+            }
             if (!goOn) {
                 m_stopped = true;
-            }
-            m_changed.notify_all();
-            if (m_stopped) {
+                m_roomFree.notify_all();
+                m_taskGiven.notify_all();
                 return;
             }
         }
     }
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_roomFree;     // the producer waits for room
+    std::condition_variable m_taskGiven;    // idle workers wait for a task
+    std::condition_variable m_resultReady;  // the consumer waits for the next result
     std::deque<std::pair<std::uint64_t, Task>> m_pending;
     std::vector<std::optional<Result>> m_results;  // by task number, modulo its size
     std::uint64_t m_submitted = 0;
     std::uint64_t m_consumed = 0;
+    unsigned m_idleWorkers = 0;
+    bool m_producerWaits = false;
+    bool m_consumerWaits = false;
     bool m_produced = false;
     bool m_stopped = false;
 };
