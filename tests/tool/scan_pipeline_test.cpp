@@ -388,8 +388,9 @@ TEST_F(ScanPipeline, AFolderThatCannotBeMadeStopsTheRunFirst) {
 }
 
 TEST_F(ScanPipeline, AFailingOutputStopsTheRun) {
-    for (int i = 0; i < 50; ++i) {
-        Write("Maildir/cur/" + std::to_string(100 + i), "Subject: " + std::to_string(i) + "\n");
+    // Enough messages for many tasks: small messages read from files share a task.
+    for (int i = 0; i < 400; ++i) {
+        Write("Maildir/cur/" + std::to_string(1000 + i), "Subject: " + std::to_string(i) + "\n");
     }
     Folder("Maildir/new");
     std::atomic<int> written{0};

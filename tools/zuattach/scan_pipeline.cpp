@@ -30,6 +30,22 @@ struct Outcome {
 
 using Runner = OrderedRunner<Outcome>;
 
+// A batch of messages read from their files is one task: small messages are many, and one
+// task per message would cost more in waking threads than in the work.
+constexpr std::size_t kBatchFiles = 32;
+constexpr std::uint64_t kBatchBytes = std::uint64_t{2} << 20;
+
+// One message waiting for its turn: its bytes, or the path to read them from.
+struct PendingScan {
+    Outcome counted;  // what the reading of its input so far adds to the counts
+    const ScanInput* input;
+    std::filesystem::path path;
+    std::string bytes;
+    std::uint64_t number;
+    std::shared_ptr<SaveFolder> folder;
+    bool check;  // whether it must start like a message
+};
+
 void Add(ScanCounts& total, const ScanCounts& more) {
     total.files += more.files;
     total.skipped += more.skipped;
@@ -140,40 +156,40 @@ class Pipeline {
         return m_top.MakeFolder(m_plan.folderName(base), *folder);
     }
 
-    // The work on one message, on a worker: the bytes are there, or read from `path`.
-    // `outcome` comes with the counts of the input that the reading here does not know.
-    Outcome Scan(Outcome outcome, const ScanInput& input, const std::filesystem::path& path,
-                 std::string bytes, std::uint64_t number, std::shared_ptr<SaveFolder> folder,
-                 bool check) const {
+    // The work on one message, on a worker: the bytes are there, or read from its path. Its
+    // outcome comes with the counts of the input that the reading here does not know.
+    Outcome Scan(PendingScan& scan) const {
         thread_local std::string buffer;
-        std::string_view message = bytes;
-        if (!path.empty()) {
-            if (Status failure = ReadMessageFile(path, buffer)) {
-                return Merged(std::move(outcome), Failed(input.name, number, *failure));
+        const ScanInput& input = *scan.input;
+        Outcome outcome = std::move(scan.counted);
+        std::string_view message = scan.bytes;
+        if (!scan.path.empty()) {
+            if (Status failure = ReadMessageFile(scan.path, buffer)) {
+                return Merged(std::move(outcome), Failed(input.name, scan.number, *failure));
             }
             message = buffer;
             outcome.counts.bytes += buffer.size();
         }
-        if (check && !StartsLikeMessage(message.substr(0, kMessageStartBytes))) {
-            return Merged(std::move(outcome),
-                          Failed(input.name, number, Fail(ExitStatus::BadInput, kNotAMessage)));
+        if (scan.check && !StartsLikeMessage(message.substr(0, kMessageStartBytes))) {
+            return Merged(std::move(outcome), Failed(input.name, scan.number,
+                                                     Fail(ExitStatus::BadInput, kNotAMessage)));
         }
         MessageReport report;
         try {
-            report = m_work(message, MessageJob{input.name, number, folder.get()});
+            report = m_work(message, MessageJob{input.name, scan.number, scan.folder.get()});
         } catch (const std::bad_alloc&) {
             report.failure = Fail(ExitStatus::Failed, "out of memory");
         }
-        if (folder && folder.get() != &m_top && report.saved == 0) {
-            const std::string name = folder->Name();
-            folder.reset();
+        if (scan.folder && scan.folder.get() != &m_top && report.saved == 0) {
+            const std::string name = scan.folder->Name();
+            scan.folder.reset();
             m_top.RemoveEmptyFolder(name);
         }
         outcome.output = std::move(report.output);
         outcome.counts.messages += 1;
         outcome.counts.attachments += report.attachments;
         if (report.failure) {
-            outcome = Merged(std::move(outcome), Failed(input.name, number, *report.failure));
+            outcome = Merged(std::move(outcome), Failed(input.name, scan.number, *report.failure));
         }
         return outcome;
     }
@@ -181,6 +197,9 @@ class Pipeline {
     // `outcome` with the output, status and counts of `more` after its own.
     static Outcome Merged(Outcome outcome, const Outcome& more) {
         outcome.output += more.output;
+        if (!outcome.errorLine.empty() && !more.errorLine.empty()) {
+            outcome.errorLine += '\n';
+        }
         outcome.errorLine += more.errorLine;
         outcome.status = Highest(outcome.status, more.status);
         Add(outcome.counts, more.counts);
@@ -196,24 +215,49 @@ class Pipeline {
         return outcome;
     }
 
-    // `counted`: what the input's reading so far adds to the counts.
-    bool SubmitMessage(const Runner::Submit& submit, Outcome counted, const ScanInput& input,
-                       const std::filesystem::path& path, std::string bytes, std::uint64_t number,
-                       const std::string& folderBase, bool ownFolder, bool check) {
+    // `counted`: what the input's reading so far adds to the counts. A message still to be
+    // read from its file waits in a batch with the next ones; one with its bytes here is a task
+    // of its own, so that no task holds more than one message.
+    bool SubmitMessage(Outcome counted, const ScanInput& input, const std::filesystem::path& path,
+                       std::string bytes, std::uint64_t number, const std::string& folderBase,
+                       bool ownFolder, bool check) {
         std::shared_ptr<SaveFolder> folder;
         if (Status failure = FolderFor(folderBase, ownFolder, folder)) {
             counted.counts.messages = 1;
-            return submit(Ready(Merged(std::move(counted), Failed(input.name, number, *failure))));
+            return Submit(Ready(Merged(std::move(counted), Failed(input.name, number, *failure))));
         }
-        return submit([this, counted = std::move(counted), &input, path, bytes = std::move(bytes),
-                       number, folder, check]() mutable {
-            return Scan(std::move(counted), input, path, std::move(bytes), number,
-                        std::move(folder), check);
+        PendingScan scan{std::move(counted), &input, path, std::move(bytes), number,
+                         std::move(folder),  check};
+        if (path.empty()) {
+            return Submit([this, scan = std::move(scan)]() mutable { return Scan(scan); });
+        }
+        m_batchBytes += input.size;
+        m_batch.push_back(std::move(scan));
+        return m_batch.size() < kBatchFiles && m_batchBytes < kBatchBytes ? true : Flush();
+    }
+
+    // The batch as one task, its messages scanned one after the other.
+    bool Flush() {
+        if (m_batch.empty()) {
+            return true;
+        }
+        std::vector<PendingScan> batch = std::move(m_batch);
+        m_batch.clear();
+        m_batchBytes = 0;
+        return (*m_submit)([this, batch = std::move(batch)]() mutable {
+            Outcome outcome;
+            for (PendingScan& scan : batch) {
+                outcome = Merged(std::move(outcome), Scan(scan));
+            }
+            return outcome;
         });
     }
 
+    // Every task goes through here, after the batch before it.
+    bool Submit(Runner::Task task) { return Flush() && (*m_submit)(std::move(task)); }
+
     // The messages of an mbox, split here as it is read, each a task.
-    bool SubmitMbox(const Runner::Submit& submit, const ScanInput& input, OpenedInput& opened) {
+    bool SubmitMbox(const ScanInput& input, OpenedInput& opened) {
         MboxReader reader(opened);
         MboxMessage message;
         std::string reason;
@@ -223,31 +267,31 @@ class Pipeline {
             const std::uint64_t bytes = reader.BytesRead() - counted;
             counted = reader.BytesRead();
             if (step == MboxStep::End) {
-                return submit(Ready(Counted(1, bytes, bytes)));
+                return Submit(Ready(Counted(1, bytes, bytes)));
             }
             if (step == MboxStep::ReadError) {
-                return submit(Ready(
+                return Submit(Ready(
                     Merged(Counted(1, bytes, bytes),
                            Failed(input.name, 0, Fail(ExitStatus::Io, "cannot read: " + reason)))));
             }
             if (m_plan.oneMessage && message.number > 1) {
                 Outcome outcome;
                 outcome.secondMessage = true;
-                submit(Ready(std::move(outcome)));
+                Submit(Ready(std::move(outcome)));
                 return false;
             }
             bool going;
             if (message.tooLarge) {
                 Outcome outcome = Counted(0, bytes, bytes);
                 outcome.counts.messages = 1;
-                going = submit(Ready(Merged(
+                going = Submit(Ready(Merged(
                     std::move(outcome), Failed(input.name, message.number,
                                                Fail(ExitStatus::BadInput, "larger than 2 GiB")))));
             } else {
-                going = SubmitMessage(
-                    submit, Counted(0, bytes, bytes), input, std::filesystem::path(),
-                    std::move(message.bytes), message.number,
-                    FileNameOf(input) + "#" + std::to_string(message.number), true, true);
+                going = SubmitMessage(Counted(0, bytes, bytes), input, std::filesystem::path(),
+                                      std::move(message.bytes), message.number,
+                                      FileNameOf(input) + "#" + std::to_string(message.number),
+                                      true, true);
             }
             if (!going) {
                 return false;
@@ -257,66 +301,68 @@ class Pipeline {
 
     // A file given by name, or standard input, or one found with -r: its first bytes tell an
     // mbox from a message, and (unless a form is forced) from a file that is neither.
-    bool SubmitOpened(const Runner::Submit& submit, const ScanInput& input) {
+    bool SubmitOpened(const ScanInput& input) {
         OpenedInput opened;
         if (Status failure = opened.Open(input.path)) {
-            return submit(
+            return Submit(
                 Ready(Merged(Counted(1, 0, input.size), Failed(input.name, 0, *failure))));
         }
         const bool looksLikeMessage = StartsLikeMessage(opened.Head());
         if (input.kind == InputKind::Found && !looksLikeMessage) {
             Outcome skipped = Counted(1, 0, input.size);
             skipped.counts.skipped = 1;
-            return submit(Ready(std::move(skipped)));
+            return Submit(Ready(std::move(skipped)));
         }
         const bool mbox = m_plan.form == ForcedForm::Mbox ||
                           (m_plan.form == ForcedForm::None && StartsWithFromLine(opened.Head()));
         if (mbox) {
-            return SubmitMbox(submit, input, opened);
+            return SubmitMbox(input, opened);
         }
         if (m_plan.form == ForcedForm::None && !looksLikeMessage) {
-            return submit(
+            return Submit(
                 Ready(Merged(Counted(1, opened.Head().size(), input.size),
                              Failed(input.name, 0, Fail(ExitStatus::BadInput, kNotAMessage)))));
         }
         const bool ownFolder = input.kind != InputKind::Named || m_walk.inputs.size() > 1;
         if (!input.path.empty()) {
             // The worker reads the file again, whole, when its turn comes.
-            return SubmitMessage(submit, Counted(1, 0, input.size), input, input.path,
-                                 std::string(), 0, FileNameOf(input), ownFolder, false);
+            return SubmitMessage(Counted(1, 0, input.size), input, input.path, std::string(), 0,
+                                 FileNameOf(input), ownFolder, false);
         }
         std::string bytes;
         if (Status failure = opened.ReadAll(bytes)) {
-            return submit(
+            return Submit(
                 Ready(Merged(Counted(1, bytes.size(), 0), Failed(input.name, 0, *failure))));
         }
         Outcome counted = Counted(1, bytes.size(), 0);
-        return SubmitMessage(submit, std::move(counted), input, std::filesystem::path(),
-                             std::move(bytes), 0, FileNameOf(input), ownFolder, false);
+        return SubmitMessage(std::move(counted), input, std::filesystem::path(), std::move(bytes),
+                             0, FileNameOf(input), ownFolder, false);
     }
 
     void Produce(const Runner::Submit& submit) {
+        m_submit = &submit;
         for (const ScanInput& input : m_walk.inputs) {
             bool going = true;
             switch (input.kind) {
                 case InputKind::Unreadable:
-                    going = submit(
+                    going = Submit(
                         Ready(Merged(Counted(1, 0, 0),
                                      Failed(input.name, 0, Fail(ExitStatus::Io, input.problem)))));
                     break;
                 case InputKind::MaildirFile:
-                    going = SubmitMessage(submit, Counted(1, 0, input.size), input, input.path,
+                    going = SubmitMessage(Counted(1, 0, input.size), input, input.path,
                                           std::string(), 0, FileNameOf(input), true, true);
                     break;
                 case InputKind::Named:
                 case InputKind::Found:
-                    going = SubmitOpened(submit, input);
+                    going = SubmitOpened(input);
                     break;
             }
             if (!going) {
                 return;
             }
         }
+        Flush();
     }
 
     bool Consume(Outcome&& outcome) {
@@ -354,6 +400,9 @@ class Pipeline {
     ExitStatus m_status = ExitStatus::Ok;
     Status m_stop;
     std::string m_held;
+    const Runner::Submit* m_submit = nullptr;
+    std::vector<PendingScan> m_batch;
+    std::uint64_t m_batchBytes = 0;
 };
 
 }  // namespace
