@@ -46,29 +46,62 @@ Status ReadRest(ByteSource& source, std::string& bytes) {
 
 }  // namespace
 
-Status ReadMessageFile(const std::filesystem::path& path, std::string& bytes) {
-    if (bytes.capacity() > kKeptCapacity) {
-        std::string().swap(bytes);
+void MessageBuffer::Clear() {
+    if (m_capacity > kKeptCapacity) {
+        m_bytes.reset();
+        m_capacity = 0;
     }
-    bytes.clear();
+    m_size = 0;
+}
+
+void MessageBuffer::MakeRoom(std::size_t room) {
+    if (Room() >= room) {
+        return;
+    }
+    const std::size_t capacity = std::max(m_size + room, 2 * m_capacity);
+    std::unique_ptr<char[]> bytes(new char[capacity]);
+    if (m_size > 0) {
+        std::memcpy(bytes.get(), m_bytes.get(), m_size);
+    }
+    m_bytes = std::move(bytes);
+    m_capacity = capacity;
+}
+
+Status ReadMessageFile(const std::filesystem::path& path, MessageBuffer& bytes) {
+    bytes.Clear();
     errno = 0;
     std::FILE* stream = OpenForReading(path);
     if (stream == nullptr) {
         return CannotRead(errno);
     }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxMessageBytes) {
+    // Read straight into the buffer, without the stream's own.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    std::uint64_t size = 0;
+    if (SizeOfOpenFile(stream, size) && size > kMaxMessageBytes) {
         std::fclose(stream);
         return TooLarge();
     }
-    // One read of the size the file has, and one more to see its end.
-    if (!error) {
-        bytes.resize(static_cast<std::size_t>(size));
-        bytes.resize(std::fread(&bytes[0], 1, bytes.size(), stream));
+    // The size and one byte more, to see the end in the first read when the file keeps its
+    // size; a file that grows meanwhile is read on.
+    std::size_t room = static_cast<std::size_t>(size) + 1;
+    Status status;
+    for (;;) {
+        bytes.MakeRoom(std::max(room, kPiece));
+        const std::size_t asked = bytes.Room();
+        const std::size_t got = std::fread(bytes.End(), 1, asked, stream);
+        bytes.Grew(got);
+        if (bytes.View().size() > kMaxMessageBytes) {
+            status = TooLarge();
+            break;
+        }
+        if (got < asked) {
+            if (std::ferror(stream)) {
+                status = CannotRead(errno);
+            }
+            break;
+        }
+        room = kPiece;
     }
-    StreamSource rest(stream);
-    Status status = ReadRest(rest, bytes);
     std::fclose(stream);
     return status;
 }

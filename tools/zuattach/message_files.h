@@ -6,17 +6,38 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "byte_source.h"
 #include "failure.h"
 
 namespace zuattach::cli {
 
-// Reads the message file at `path` whole into `bytes` (whose capacity is reused). Status 4
-// when it cannot be read, 3 when it is larger than kMaxMessageBytes; the message names no
-// file (the caller does): "cannot read: ...", "larger than 2 GiB".
-Status ReadMessageFile(const std::filesystem::path& path, std::string& bytes);
+// The bytes of one message, in memory kept from one message to the next: it grows without
+// being filled first, and what one large message took is given back before the next.
+class MessageBuffer {
+  public:
+    std::string_view View() const { return std::string_view(m_bytes.get(), m_size); }
+    // Empties the buffer.
+    void Clear();
+    // Room for at least `room` more bytes after the ones there; End() is where they go.
+    void MakeRoom(std::size_t room);
+    char* End() { return m_bytes.get() + m_size; }
+    std::size_t Room() const { return m_capacity - m_size; }
+    void Grew(std::size_t count) { m_size += count; }
+
+  private:
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+// Reads the message file at `path` whole into `bytes`. Status 4 when it cannot be read, 3 when
+// it is larger than kMaxMessageBytes (told by its size, before it is read); the message names
+// no file (the caller does): "cannot read: ...", "larger than 2 GiB".
+Status ReadMessageFile(const std::filesystem::path& path, MessageBuffer& bytes);
 
 // A file (or standard input, for an empty path) opened for a scan: its first bytes, and then
 // the whole of it, those bytes first, as a stream.

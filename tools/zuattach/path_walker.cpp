@@ -16,16 +16,31 @@ struct Below {
     ScanInput input;
 };
 
+enum class EntryKind { Folder, File, Other };
+
+// What an entry of a folder is, links not followed, from the type its listing gave where the
+// system gives one (no call per entry then).
+EntryKind KindOf(const fs::directory_entry& entry) {
+    std::error_code error;
+    if (entry.is_symlink(error) || error) {
+        return EntryKind::Other;
+    }
+    if (entry.is_directory(error)) {
+        return EntryKind::Folder;
+    }
+    return entry.is_regular_file(error) ? EntryKind::File : EntryKind::Other;
+}
+
 class ArgumentWalk {
   public:
-    ArgumentWalk(const std::string& argument, Walk& walk) : m_argument(argument), m_walk(walk) {}
+    ArgumentWalk(const std::string& argument, bool sizes, Walk& walk)
+        : m_argument(argument), m_sizes(sizes), m_walk(walk) {}
 
     void Maildir(const fs::path& folder, const std::string& prefix) {
         MaildirFiles(folder, prefix);
         List(folder, prefix, [&](const fs::directory_entry& entry, const std::string& name) {
-            std::error_code error;
             if (name.size() > 1 && name[0] == '.' && name != ".." &&
-                fs::is_directory(entry.symlink_status(error)) && IsMaildir(entry.path())) {
+                KindOf(entry) == EntryKind::Folder && IsMaildir(entry.path())) {
                 MaildirFiles(entry.path(), prefix + name + "/");
             }
         });
@@ -39,16 +54,12 @@ class ArgumentWalk {
             const auto [folder, prefix] = std::move(folders.back());
             folders.pop_back();
             List(folder, prefix, [&](const fs::directory_entry& entry, const std::string& name) {
-                std::error_code error;
-                const fs::file_status status = entry.symlink_status(error);
-                if (fs::is_directory(status)) {
-                    if (IsMaildir(entry.path())) {
-                        Maildir(entry.path(), prefix + name + "/");
-                    } else {
-                        folders.emplace_back(entry.path(), prefix + name + "/");
-                    }
+                if (KindOf(entry) != EntryKind::Folder) {
+                    AddFile(InputKind::Found, entry, prefix + name);
+                } else if (IsMaildir(entry.path())) {
+                    Maildir(entry.path(), prefix + name + "/");
                 } else {
-                    AddFile(InputKind::Found, entry, status, prefix + name);
+                    folders.emplace_back(entry.path(), prefix + name + "/");
                 }
             });
         }
@@ -56,10 +67,16 @@ class ArgumentWalk {
 
     // The inputs found, in order, appended to the walk's.
     void Finish() {
-        std::sort(m_found.begin(), m_found.end(),
-                  [](const Below& a, const Below& b) { return a.key < b.key; });
-        for (Below& below : m_found) {
-            m_walk.inputs.push_back(std::move(below.input));
+        // Sorted by index: an input is much larger than the index of its key.
+        std::vector<std::size_t> order(m_found.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return m_found[a].key < m_found[b].key; });
+        m_walk.inputs.reserve(m_walk.inputs.size() + order.size());
+        for (std::size_t i : order) {
+            m_walk.inputs.push_back(std::move(m_found[i].input));
         }
     }
 
@@ -86,22 +103,19 @@ class ArgumentWalk {
                  [&](const fs::directory_entry& entry, const std::string& name) {
                      // Names starting with '.' are not messages in a Maildir.
                      if (name[0] != '.') {
-                         std::error_code error;
-                         AddFile(InputKind::MaildirFile, entry, entry.symlink_status(error),
-                                 partPrefix + name);
+                         AddFile(InputKind::MaildirFile, entry, partPrefix + name);
                      }
                  });
         }
     }
 
-    void AddFile(InputKind kind, const fs::directory_entry& entry, const fs::file_status& status,
-                 const std::string& key) {
-        if (!fs::is_regular_file(status)) {
+    void AddFile(InputKind kind, const fs::directory_entry& entry, const std::string& key) {
+        if (KindOf(entry) != EntryKind::File) {
             ++m_walk.skipped;
             return;
         }
         std::error_code error;
-        const std::uintmax_t size = entry.file_size(error);
+        const std::uintmax_t size = m_sizes ? entry.file_size(error) : 0;
         Below below{key, ScanInput{kind, entry.path(), NameOf(key), error ? 0 : size, {}}};
         m_found.push_back(std::move(below));
     }
@@ -120,6 +134,7 @@ class ArgumentWalk {
     }
 
     const std::string& m_argument;
+    bool m_sizes;
     Walk& m_walk;
     std::vector<Below> m_found;
 };
@@ -131,7 +146,7 @@ bool IsMaildir(const fs::path& folder) {
     return fs::is_directory(folder / "cur", error) && fs::is_directory(folder / "new", error);
 }
 
-Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive) {
+Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool sizes) {
     Walk walk;
     for (const std::string& argument : arguments) {
         if (argument == "-") {
@@ -153,7 +168,7 @@ Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive) {
                 ScanInput{InputKind::Named, path, argument, error ? 0 : size, {}});
             continue;
         }
-        ArgumentWalk below(argument, walk);
+        ArgumentWalk below(argument, sizes, walk);
         if (IsMaildir(path)) {
             below.Maildir(path, std::string());
         } else if (recursive) {

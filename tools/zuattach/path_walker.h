@@ -21,7 +21,7 @@ struct ScanInput {
     InputKind kind = InputKind::Named;
     std::filesystem::path path;  // empty for standard input
     std::string name;        // as the output names it: the argument, then '/' and the path below it
-    std::uint64_t size = 0;  // as the walk found it; 0 for standard input
+    std::uint64_t size = 0;  // as the walk found it, when asked; 0 for standard input
     std::string problem;     // Unreadable: why
 };
 
@@ -42,7 +42,9 @@ bool IsMaildir(const std::filesystem::path& folder);
 // it is Found, except below the Maildirs among its folders, which are read as Maildirs. Below
 // an argument, files come in the byte order of their paths relative to it (with '/'); links
 // below a folder are not followed. A folder that cannot be listed is Unreadable in its place.
-Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive);
+// With `sizes`, each file's size is looked up (for a progress line): one more call of the
+// system per file.
+Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool sizes = true);
 
 }  // namespace zuattach::cli
 

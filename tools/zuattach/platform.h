@@ -82,6 +82,9 @@ bool StandardErrorIsTerminal();
 // names the ANSI code page cannot spell are read too; null with errno set when it cannot.
 std::FILE* OpenForReading(const std::filesystem::path& path);
 
+// The size of the file open as `stream` (fstat); false when the system cannot tell.
+bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size);
+
 // The full path of the library's file that the tool runs with (libzuattach.so.1,
 // zuattach.dll), found from the address of one of its functions, links resolved: dladdr on
 // POSIX, GetModuleHandleExW with GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS on Windows. False when

@@ -263,6 +263,15 @@ std::FILE* OpenForReading(const std::filesystem::path& path) {
     return std::fopen(path.c_str(), "rb");
 }
 
+bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size) {
+    struct stat status {};
+    if (fstat(fileno(stream), &status) != 0) {
+        return false;
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
 bool LibraryFilePath(std::string& path) {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&MimeToTags), &info) == 0 || info.dli_fname == nullptr) {

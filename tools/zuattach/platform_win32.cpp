@@ -194,6 +194,15 @@ std::FILE* OpenForReading(const std::filesystem::path& path) {
     return _wfopen(path.c_str(), L"rb");
 }
 
+bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size) {
+    struct _stat64 status = {};
+    if (_fstat64(_fileno(stream), &status) != 0) {
+        return false;
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
 bool LibraryFilePath(std::string& path) {
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(

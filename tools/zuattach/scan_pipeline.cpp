@@ -73,7 +73,8 @@ class Pipeline {
         if (std::count(m_plan.paths.begin(), m_plan.paths.end(), "-") > 1) {
             return Fail(ExitStatus::Usage, "standard input can be read only once");
         }
-        m_walk = WalkPaths(m_plan.paths, m_plan.recursive);
+        // Sizes cost a call per file; only the progress line needs them.
+        m_walk = WalkPaths(m_plan.paths, m_plan.recursive, m_plan.progress);
         if (m_plan.oneMessage && !IsOneMessageFile()) {
             return Fail(ExitStatus::Usage, "--to writes the list of one message: give one file");
         }
@@ -159,7 +160,7 @@ class Pipeline {
     // The work on one message, on a worker: the bytes are there, or read from its path. Its
     // outcome comes with the counts of the input that the reading here does not know.
     Outcome Scan(PendingScan& scan) const {
-        thread_local std::string buffer;
+        thread_local MessageBuffer buffer;
         const ScanInput& input = *scan.input;
         Outcome outcome = std::move(scan.counted);
         std::string_view message = scan.bytes;
@@ -167,8 +168,8 @@ class Pipeline {
             if (Status failure = ReadMessageFile(scan.path, buffer)) {
                 return Merged(std::move(outcome), Failed(input.name, scan.number, *failure));
             }
-            message = buffer;
-            outcome.counts.bytes += buffer.size();
+            message = buffer.View();
+            outcome.counts.bytes += message.size();
         }
         if (scan.check && !StartsLikeMessage(message.substr(0, kMessageStartBytes))) {
             return Merged(std::move(outcome), Failed(input.name, scan.number,
