@@ -64,8 +64,15 @@ TEST_F(PathWalker, AMaildirGivesCurNewAndItsSubfoldersInByteOrder) {
         EXPECT_EQ(walk.skipped, 0u);
         ASSERT_EQ(walk.inputs.size(), 4u);
         EXPECT_EQ(walk.inputs[1].size, 11u);
-        EXPECT_EQ(walk.inputs[1].path, m_root / "Maildir" / "cur" / "1700000001.M2P1.example!2,RS");
+        EXPECT_EQ(walk.inputs[1].FullPath(),
+                  m_root / "Maildir" / "cur" / "1700000001.M2P1.example!2,RS");
     }
+    // Sizes only when asked for: they cost a call per file.
+    const Walk unsized = WalkPaths({Argument("Maildir")}, false, false);
+    ASSERT_EQ(unsized.inputs.size(), 4u);
+    EXPECT_EQ(unsized.inputs[1].size, 0u);
+    EXPECT_EQ(unsized.inputs[1].FullPath(),
+              m_root / "Maildir" / "cur" / "1700000001.M2P1.example!2,RS");
 }
 
 TEST_F(PathWalker, ArgumentsKeepTheirOrder) {
@@ -84,7 +91,8 @@ TEST_F(PathWalker, ArgumentsKeepTheirOrder) {
         "named ROOT/Maildir/cur/1700000001.M2P1.example!2,RS",
     };
     EXPECT_EQ(Describe(walk), expected);
-    EXPECT_EQ(walk.inputs[1].path, fs::path());
+    EXPECT_TRUE(walk.inputs[1].IsStandardInput());
+    EXPECT_EQ(walk.inputs[0].FullPath(), m_root / "b.eml");
     EXPECT_EQ(walk.inputs[0].size, 11u);
 }
 

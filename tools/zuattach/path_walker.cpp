@@ -4,6 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform.h"
+
 namespace zuattach::cli {
 namespace {
 
@@ -16,21 +18,6 @@ struct Below {
     ScanInput input;
 };
 
-enum class EntryKind { Folder, File, Other };
-
-// What an entry of a folder is, links not followed, from the type its listing gave where the
-// system gives one (no call per entry then).
-EntryKind KindOf(const fs::directory_entry& entry) {
-    std::error_code error;
-    if (entry.is_symlink(error) || error) {
-        return EntryKind::Other;
-    }
-    if (entry.is_directory(error)) {
-        return EntryKind::Folder;
-    }
-    return entry.is_regular_file(error) ? EntryKind::File : EntryKind::Other;
-}
-
 class ArgumentWalk {
   public:
     ArgumentWalk(const std::string& argument, bool sizes, Walk& walk)
@@ -38,10 +25,12 @@ class ArgumentWalk {
 
     void Maildir(const fs::path& folder, const std::string& prefix) {
         MaildirFiles(folder, prefix);
-        List(folder, prefix, [&](const fs::directory_entry& entry, const std::string& name) {
-            if (name.size() > 1 && name[0] == '.' && name != ".." &&
-                KindOf(entry) == EntryKind::Folder && IsMaildir(entry.path())) {
-                MaildirFiles(entry.path(), prefix + name + "/");
+        List(folder, prefix, [&](const FolderEntry& entry, const fs::path& listed) {
+            if (entry.name.size() > 1 && entry.name[0] == '.' && entry.type == EntryType::Folder) {
+                const fs::path child = listed / fs::u8path(entry.name);
+                if (IsMaildir(child)) {
+                    MaildirFiles(child, prefix + entry.name + "/");
+                }
             }
         });
     }
@@ -53,13 +42,16 @@ class ArgumentWalk {
         while (!folders.empty()) {
             const auto [folder, prefix] = std::move(folders.back());
             folders.pop_back();
-            List(folder, prefix, [&](const fs::directory_entry& entry, const std::string& name) {
-                if (KindOf(entry) != EntryKind::Folder) {
-                    AddFile(InputKind::Found, entry, prefix + name);
-                } else if (IsMaildir(entry.path())) {
-                    Maildir(entry.path(), prefix + name + "/");
+            List(folder, prefix, [&](const FolderEntry& entry, const fs::path& listed) {
+                if (entry.type != EntryType::Folder) {
+                    AddFile(InputKind::Found, entry, listed, prefix + entry.name);
+                    return;
+                }
+                fs::path child = listed / fs::u8path(entry.name);
+                if (IsMaildir(child)) {
+                    Maildir(child, prefix + entry.name + "/");
                 } else {
-                    folders.emplace_back(entry.path(), prefix + name + "/");
+                    folders.emplace_back(std::move(child), prefix + entry.name + "/");
                 }
             });
         }
@@ -81,48 +73,56 @@ class ArgumentWalk {
     }
 
   private:
+    // Calls visit(entry, folder) for each entry of the folder, the folder as the walk keeps it.
     template <typename Visit>
     void List(const fs::path& folder, const std::string& prefix, Visit visit) {
-        std::error_code error;
-        fs::directory_iterator entries(folder, error);
-        const fs::directory_iterator end;
-        while (!error && entries != end) {
-            visit(*entries, entries->path().filename().u8string());
-            entries.increment(error);
+        std::vector<FolderEntry> entries;
+        std::string reason;
+        if (!ListFolder(folder, m_sizes, entries, reason)) {
+            const std::string key = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
+            AddProblem(folder, key, "cannot list the folder: " + reason);
+            return;
         }
-        if (error) {
-            std::string key = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
-            AddProblem(folder, key, "cannot list the folder: " + error.message());
+        const fs::path& kept = m_walk.folders.emplace_back(folder);
+        for (const FolderEntry& entry : entries) {
+            visit(entry, kept);
         }
     }
 
     void MaildirFiles(const fs::path& folder, const std::string& prefix) {
         for (const char* part : {"cur", "new"}) {
             const std::string partPrefix = prefix + part + "/";
-            List(folder / part, partPrefix,
-                 [&](const fs::directory_entry& entry, const std::string& name) {
-                     // Names starting with '.' are not messages in a Maildir.
-                     if (name[0] != '.') {
-                         AddFile(InputKind::MaildirFile, entry, partPrefix + name);
-                     }
-                 });
+            List(folder / part, partPrefix, [&](const FolderEntry& entry, const fs::path& listed) {
+                // Names starting with '.' are not messages in a Maildir.
+                if (entry.name[0] != '.') {
+                    AddFile(InputKind::MaildirFile, entry, listed, partPrefix + entry.name);
+                }
+            });
         }
     }
 
-    void AddFile(InputKind kind, const fs::directory_entry& entry, const std::string& key) {
-        if (KindOf(entry) != EntryKind::File) {
+    void AddFile(InputKind kind, const FolderEntry& entry, const fs::path& folder,
+                 const std::string& key) {
+        if (entry.type != EntryType::File) {
             ++m_walk.skipped;
             return;
         }
-        std::error_code error;
-        const std::uintmax_t size = m_sizes ? entry.file_size(error) : 0;
-        Below below{key, ScanInput{kind, entry.path(), NameOf(key), error ? 0 : size, {}}};
-        m_found.push_back(std::move(below));
+        ScanInput input;
+        input.kind = kind;
+        input.folder = &folder;
+        input.fileName = entry.name;
+        input.name = NameOf(key);
+        input.size = entry.size;
+        m_found.push_back(Below{key, std::move(input)});
     }
 
     void AddProblem(const fs::path& path, const std::string& key, std::string problem) {
-        m_found.push_back(
-            Below{key, ScanInput{InputKind::Unreadable, path, NameOf(key), 0, std::move(problem)}});
+        ScanInput input;
+        input.kind = InputKind::Unreadable;
+        input.path = path;
+        input.name = NameOf(key);
+        input.problem = std::move(problem);
+        m_found.push_back(Below{key, std::move(input)});
     }
 
     std::string NameOf(const std::string& key) const {
@@ -146,26 +146,40 @@ bool IsMaildir(const fs::path& folder) {
     return fs::is_directory(folder / "cur", error) && fs::is_directory(folder / "new", error);
 }
 
+namespace {
+
+ScanInput Argument(InputKind kind, const fs::path& path, const std::string& argument,
+                   std::uint64_t size = 0, std::string problem = std::string()) {
+    ScanInput input;
+    input.kind = kind;
+    input.path = path;
+    input.name = argument;
+    input.size = size;
+    input.problem = std::move(problem);
+    return input;
+}
+
+}  // namespace
+
 Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool sizes) {
     Walk walk;
     for (const std::string& argument : arguments) {
         if (argument == "-") {
-            walk.inputs.push_back(ScanInput{InputKind::Named, fs::path(), argument, 0, {}});
+            walk.inputs.push_back(Argument(InputKind::Named, fs::path(), argument));
             continue;
         }
         const fs::path path(argument);
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
         if (error) {
-            walk.inputs.push_back(ScanInput{InputKind::Unreadable, path, argument, 0,
-                                            "cannot read: " + error.message()});
+            walk.inputs.push_back(Argument(InputKind::Unreadable, path, argument, 0,
+                                           "cannot read: " + error.message()));
             continue;
         }
         if (!fs::is_directory(status)) {
             const std::uintmax_t size =
                 fs::is_regular_file(status) ? fs::file_size(path, error) : 0;
-            walk.inputs.push_back(
-                ScanInput{InputKind::Named, path, argument, error ? 0 : size, {}});
+            walk.inputs.push_back(Argument(InputKind::Named, path, argument, error ? 0 : size));
             continue;
         }
         ArgumentWalk below(argument, sizes, walk);
@@ -174,9 +188,9 @@ Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool s
         } else if (recursive) {
             below.Recursive(path);
         } else {
-            walk.inputs.push_back(ScanInput{
+            walk.inputs.push_back(Argument(
                 InputKind::Unreadable, path, argument, 0,
-                "it is a folder but not a Maildir (-r reads every message below a folder)"});
+                "it is a folder but not a Maildir (-r reads every message below a folder)"));
         }
         below.Finish();
     }

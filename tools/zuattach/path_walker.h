@@ -4,6 +4,7 @@
 #define ZUATTACH_TOOL_PATH_WALKER_H
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,14 +20,26 @@ enum class InputKind {
 
 struct ScanInput {
     InputKind kind = InputKind::Named;
-    std::filesystem::path path;  // empty for standard input
+    // An argument: its path, empty for standard input. A file below an argument: its folder,
+    // which the walk keeps, and its name there (UTF-8 on Windows, its bytes on POSIX).
+    std::filesystem::path path;
+    const std::filesystem::path* folder = nullptr;
+    std::string fileName;
     std::string name;        // as the output names it: the argument, then '/' and the path below it
     std::uint64_t size = 0;  // as the walk found it, when asked; 0 for standard input
-    std::string problem;     // Unreadable: why
+    std::string problem;     // Unreadable: why ("cannot read: No such file or directory")
+
+    bool IsStandardInput() const { return folder == nullptr && path.empty(); }
+    // The path to open; built when it is needed, on the thread that reads the file.
+    std::filesystem::path FullPath() const {
+        return folder != nullptr ? *folder / std::filesystem::u8path(fileName) : path;
+    }
 };
 
 struct Walk {
     std::vector<ScanInput> inputs;
+    // The folders of the files below the arguments; a deque, so that they stay where they are.
+    std::deque<std::filesystem::path> folders;
     // Entries below a folder that are neither files nor folders of the walk: links, devices,
     // FIFOs, sockets.
     std::uint64_t skipped = 0;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zuattach::cli {
 
@@ -84,6 +85,21 @@ std::FILE* OpenForReading(const std::filesystem::path& path);
 
 // The size of the file open as `stream` (fstat); false when the system cannot tell.
 bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size);
+
+// What an entry of a folder is, a link not followed.
+enum class EntryType { Folder, File, Link, Other };
+
+struct FolderEntry {
+    std::string name;  // UTF-8 on Windows, the name's bytes on POSIX
+    EntryType type = EntryType::Other;
+    std::uint64_t size = 0;  // of a file, when sizes are asked for
+};
+
+// The entries of `folder` but "." and "..", in the order the system gives them, with the type
+// the listing tells (readdir's d_type, FindNextFileW's attributes: no call per entry where the
+// system gives it) and, with `sizes`, the size of each file.
+bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,
+                std::string& reason);
 
 // The full path of the library's file that the tool runs with (libzuattach.so.1,
 // zuattach.dll), found from the address of one of its functions, links resolved: dladdr on

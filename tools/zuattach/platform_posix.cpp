@@ -1,4 +1,5 @@
 // POSIX side of the tool's seam.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -269,6 +270,54 @@ bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size) {
         return false;
     }
     size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,
+                std::string& reason) {
+    entries.clear();
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        reason = ErrorText(errno);
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(listing);
+        if (entry == nullptr) {
+            break;
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+            continue;
+        }
+        FolderEntry found;
+        found.name = name;
+        unsigned char type = entry->d_type;
+        struct stat status {};
+        const bool stated = (type == DT_UNKNOWN || (sizes && type == DT_REG)) &&
+                            fstatat(dirfd(listing), name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+        if (type == DT_UNKNOWN && stated) {
+            type = S_ISDIR(status.st_mode)   ? DT_DIR
+                   : S_ISREG(status.st_mode) ? DT_REG
+                   : S_ISLNK(status.st_mode) ? DT_LNK
+                                             : DT_UNKNOWN;
+        }
+        found.type = type == DT_DIR   ? EntryType::Folder
+                     : type == DT_REG ? EntryType::File
+                     : type == DT_LNK ? EntryType::Link
+                                      : EntryType::Other;
+        if (stated && found.type == EntryType::File) {
+            found.size = static_cast<std::uint64_t>(status.st_size);
+        }
+        entries.push_back(std::move(found));
+    }
+    const int code = errno;
+    closedir(listing);
+    if (code != 0) {
+        reason = ErrorText(code);
+        return false;
+    }
     return true;
 }
 

@@ -203,6 +203,43 @@ bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size) {
     return true;
 }
 
+bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,
+                std::string& reason) {
+    entries.clear();
+    WIN32_FIND_DATAW data;
+    const std::wstring pattern = (folder / L"*").wstring();
+    const HANDLE listing = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
+                                            FindExSearchNameMatch, nullptr, 0);
+    if (listing == INVALID_HANDLE_VALUE) {
+        reason = LastErrorText();
+        return false;
+    }
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        FolderEntry found;
+        found.name = Utf8(name);
+        const DWORD attributes = data.dwFileAttributes;
+        found.type = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryType::Link
+                     : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? EntryType::Folder
+                     : (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? EntryType::Other
+                                                                      : EntryType::File;
+        if (sizes && found.type == EntryType::File) {
+            found.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        }
+        entries.push_back(std::move(found));
+    } while (FindNextFileW(listing, &data));
+    const DWORD code = GetLastError();
+    FindClose(listing);
+    if (code != ERROR_NO_MORE_FILES) {
+        reason = SystemErrorText(code);
+        return false;
+    }
+    return true;
+}
+
 bool LibraryFilePath(std::string& path) {
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(

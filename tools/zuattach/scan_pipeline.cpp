@@ -35,11 +35,11 @@ using Runner = OrderedRunner<Outcome>;
 constexpr std::size_t kBatchFiles = 32;
 constexpr std::uint64_t kBatchBytes = std::uint64_t{2} << 20;
 
-// One message waiting for its turn: its bytes, or the path to read them from.
+// One message waiting for its turn: its bytes, or its input's file to read them from.
 struct PendingScan {
     Outcome counted;  // what the reading of its input so far adds to the counts
     const ScanInput* input;
-    std::filesystem::path path;
+    bool fromFile;
     std::string bytes;
     std::uint64_t number;
     std::shared_ptr<SaveFolder> folder;
@@ -61,6 +61,9 @@ ExitStatus Highest(ExitStatus a, ExitStatus b) {
 
 // The file name of an input for the folder of its messages: its last part.
 std::string FileNameOf(const ScanInput& input) {
+    if (input.folder != nullptr) {
+        return input.fileName;
+    }
     return input.path.empty() ? std::string("stdin") : input.path.filename().u8string();
 }
 
@@ -164,8 +167,8 @@ class Pipeline {
         const ScanInput& input = *scan.input;
         Outcome outcome = std::move(scan.counted);
         std::string_view message = scan.bytes;
-        if (!scan.path.empty()) {
-            if (Status failure = ReadMessageFile(scan.path, buffer)) {
+        if (scan.fromFile) {
+            if (Status failure = ReadMessageFile(input.FullPath(), buffer)) {
                 return Merged(std::move(outcome), Failed(input.name, scan.number, *failure));
             }
             message = buffer.View();
@@ -219,17 +222,17 @@ class Pipeline {
     // `counted`: what the input's reading so far adds to the counts. A message still to be
     // read from its file waits in a batch with the next ones; one with its bytes here is a task
     // of its own, so that no task holds more than one message.
-    bool SubmitMessage(Outcome counted, const ScanInput& input, const std::filesystem::path& path,
-                       std::string bytes, std::uint64_t number, const std::string& folderBase,
-                       bool ownFolder, bool check) {
+    bool SubmitMessage(Outcome counted, const ScanInput& input, bool fromFile, std::string bytes,
+                       std::uint64_t number, const std::string& folderBase, bool ownFolder,
+                       bool check) {
         std::shared_ptr<SaveFolder> folder;
         if (Status failure = FolderFor(folderBase, ownFolder, folder)) {
             counted.counts.messages = 1;
             return Submit(Ready(Merged(std::move(counted), Failed(input.name, number, *failure))));
         }
-        PendingScan scan{std::move(counted), &input, path, std::move(bytes), number,
+        PendingScan scan{std::move(counted), &input, fromFile, std::move(bytes), number,
                          std::move(folder),  check};
-        if (path.empty()) {
+        if (!fromFile) {
             return Submit([this, scan = std::move(scan)]() mutable { return Scan(scan); });
         }
         m_batchBytes += input.size;
@@ -289,7 +292,7 @@ class Pipeline {
                     std::move(outcome), Failed(input.name, message.number,
                                                Fail(ExitStatus::BadInput, "larger than 2 GiB")))));
             } else {
-                going = SubmitMessage(Counted(0, bytes, bytes), input, std::filesystem::path(),
+                going = SubmitMessage(Counted(0, bytes, bytes), input, false,
                                       std::move(message.bytes), message.number,
                                       FileNameOf(input) + "#" + std::to_string(message.number),
                                       true, true);
@@ -304,7 +307,8 @@ class Pipeline {
     // mbox from a message, and (unless a form is forced) from a file that is neither.
     bool SubmitOpened(const ScanInput& input) {
         OpenedInput opened;
-        if (Status failure = opened.Open(input.path)) {
+        if (Status failure =
+                opened.Open(input.IsStandardInput() ? std::filesystem::path() : input.FullPath())) {
             return Submit(
                 Ready(Merged(Counted(1, 0, input.size), Failed(input.name, 0, *failure))));
         }
@@ -325,9 +329,9 @@ class Pipeline {
                              Failed(input.name, 0, Fail(ExitStatus::BadInput, kNotAMessage)))));
         }
         const bool ownFolder = input.kind != InputKind::Named || m_walk.inputs.size() > 1;
-        if (!input.path.empty()) {
+        if (!input.IsStandardInput()) {
             // The worker reads the file again, whole, when its turn comes.
-            return SubmitMessage(Counted(1, 0, input.size), input, input.path, std::string(), 0,
+            return SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
                                  FileNameOf(input), ownFolder, false);
         }
         std::string bytes;
@@ -336,8 +340,8 @@ class Pipeline {
                 Ready(Merged(Counted(1, bytes.size(), 0), Failed(input.name, 0, *failure))));
         }
         Outcome counted = Counted(1, bytes.size(), 0);
-        return SubmitMessage(std::move(counted), input, std::filesystem::path(), std::move(bytes),
-                             0, FileNameOf(input), ownFolder, false);
+        return SubmitMessage(std::move(counted), input, false, std::move(bytes), 0,
+                             FileNameOf(input), ownFolder, false);
     }
 
     void Produce(const Runner::Submit& submit) {
@@ -351,8 +355,8 @@ class Pipeline {
                                      Failed(input.name, 0, Fail(ExitStatus::Io, input.problem)))));
                     break;
                 case InputKind::MaildirFile:
-                    going = SubmitMessage(Counted(1, 0, input.size), input, input.path,
-                                          std::string(), 0, FileNameOf(input), true, true);
+                    going = SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
+                                          FileNameOf(input), true, true);
                     break;
                 case InputKind::Named:
                 case InputKind::Found:
