@@ -76,6 +76,15 @@ bool CreateBeside(const std::string& target, const OpenFileInfo* like, std::stri
     return false;
 }
 
+Status WriteStandardOutput(std::string_view bytes, bool flush) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        (flush && std::fflush(stdout) != 0)) {
+        return Fail(ExitStatus::Io,
+                    std::string("cannot write standard output: ") + std::strerror(errno));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 OutputFiles::~OutputFiles() {
@@ -178,6 +187,42 @@ Status OutputFiles::CheckDistinct() const {
     return std::nullopt;
 }
 
+Status OutputFiles::Append(std::string_view bytes) {
+    Opened& output = m_outputs.front();
+    if (output.kind == Kind::StandardOutput) {
+        return WriteStandardOutput(bytes, false);
+    }
+    std::string reason;
+    if (!WriteAll(output.descriptor, bytes.data(), bytes.size(), reason)) {
+        return CannotWrite(output.path, reason);
+    }
+    return std::nullopt;
+}
+
+Status OutputFiles::Finish() {
+    Opened& output = m_outputs.front();
+    if (output.kind == Kind::StandardOutput) {
+        return WriteStandardOutput(std::string_view(), true);
+    }
+    return CloseAndRename(output);
+}
+
+Status OutputFiles::CloseAndRename(Opened& output) {
+    std::string reason;
+    const bool closed = CloseFile(output.descriptor, reason);
+    output.descriptor = -1;
+    if (!closed) {
+        return CannotWrite(output.path, reason);
+    }
+    if (output.kind == Kind::Replace) {
+        if (!ReplaceWithTemporary(output.temporary, output.target, reason)) {
+            return CannotWrite(output.path, reason);
+        }
+        output.renamed = true;
+    }
+    return std::nullopt;
+}
+
 Status OutputFiles::Write(const std::vector<std::string_view>& contents) {
     std::string reason;
     for (const Kind kind : {Kind::Replace, Kind::InPlace}) {
@@ -209,10 +254,8 @@ Status OutputFiles::Write(const std::vector<std::string_view>& contents) {
         if (m_outputs[i].kind != Kind::StandardOutput) {
             continue;
         }
-        if (std::fwrite(contents[i].data(), 1, contents[i].size(), stdout) != contents[i].size() ||
-            std::fflush(stdout) != 0) {
-            return Fail(ExitStatus::Io,
-                        std::string("cannot write standard output: ") + std::strerror(errno));
+        if (Status failure = WriteStandardOutput(contents[i], true)) {
+            return failure;
         }
     }
     return std::nullopt;

@@ -39,6 +39,13 @@ class OutputFiles {
     // file is in place.
     Status Write(const std::vector<std::string_view>& contents);
 
+    // The one output opened, written as its text comes (a scan of many messages): Append writes
+    // the next piece (into the temporary file of a file that is replaced), Finish ends the
+    // output (renames the temporary file over the file). An output that is not finished is not
+    // made, as with Write.
+    Status Append(std::string_view bytes);
+    Status Finish();
+
   private:
     enum class Kind { StandardOutput, InPlace, Replace };
 
@@ -59,6 +66,7 @@ class OutputFiles {
 
     Status OpenOne(const std::string& path);
     Status CheckDistinct() const;
+    Status CloseAndRename(Opened& output);
 
     std::vector<Opened> m_outputs;
 };
