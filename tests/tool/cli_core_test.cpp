@@ -168,6 +168,39 @@ TEST(JsonForm, WritesOneLineWithItsOrigin) {
               "  \"records\": []\n}\n");
 }
 
+TEST(JsonForm, WritesAnErrorObjectThatIsNoList) {
+    struct Case {
+        std::string file;
+        std::uint64_t message;  // 0: none
+        std::string error;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"mail.mbox", 2, "larger than 2 GiB",
+         "{\"version\": 2, \"file\": \"mail.mbox\", \"message\": 2, \"error\": \"larger than 2 "
+         "GiB\"}\n"},
+        {"a\xFF.eml", 0, "not a \"message\"",
+         "{\"version\": 2, \"file\": {\"base64\": \"Yf8uZW1s\"}, \"error\": \"not a "
+         "\\\"message\\\"\"}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        JsonOrigin origin;
+        origin.file = c.file;
+        if (c.message > 0) {
+            origin.message = c.message;
+        }
+        const std::string json = WriteJsonError(origin, c.error);
+        EXPECT_EQ(json, c.json);
+        ListModel list;
+        std::string problem;
+        EXPECT_FALSE(ReadJson(json, list, problem));
+        EXPECT_EQ(problem,
+                  "unknown member \"error\" (the list has \"version\", \"tags\", \"records\", "
+                  "\"file\" and \"message\")");
+    }
+}
+
 TEST(JsonForm, ReadsBackWhatItWrites) {
     const ListModel list = SampleList();
     JsonOrigin origin;

@@ -488,29 +488,60 @@ class ListReader {
 
 }  // namespace
 
+namespace {
+
+// An object's members, written one after the other.
+class ObjectWriter {
+  public:
+    ObjectWriter(std::string& out, bool oneLine) : m_out(out), m_oneLine(oneLine) { m_out = "{"; }
+
+    void Member(const char* name) {
+        m_out += m_out.size() > 1 ? (m_oneLine ? ", " : ",\n  ") : (m_oneLine ? "" : "\n  ");
+        m_out += '"';
+        m_out += name;
+        m_out += "\": ";
+    }
+
+    // "version", and where the list comes from.
+    void Start(const JsonOrigin& origin) {
+        Member("version");
+        m_out += std::to_string(kVersion);
+        if (origin.file) {
+            Member("file");
+            AppendElement(*origin.file, m_out);
+        }
+        if (origin.message) {
+            Member("message");
+            m_out += std::to_string(*origin.message);
+        }
+    }
+
+  private:
+    std::string& m_out;
+    bool m_oneLine;
+};
+
+}  // namespace
+
+std::string WriteJsonError(const JsonOrigin& origin, const std::string& error) {
+    std::string out;
+    ObjectWriter object(out, true);
+    object.Start(origin);
+    object.Member("error");
+    AppendElement(error, out);
+    out += "}\n";
+    return out;
+}
+
 std::string WriteJson(const ListModel& list, JsonLayout layout, const JsonOrigin& origin) {
     const bool oneLine = layout == JsonLayout::OneLine;
     const std::string indent = oneLine ? "" : "  ";
-    std::string out = "{";
-    const auto member = [&](const char* name) {
-        out += out.size() > 1 ? (oneLine ? ", " : ",\n  ") : (oneLine ? "" : "\n  ");
-        out += '"';
-        out += name;
-        out += "\": ";
-    };
-    member("version");
-    out += std::to_string(kVersion);
-    if (origin.file) {
-        member("file");
-        AppendElement(*origin.file, out);
-    }
-    if (origin.message) {
-        member("message");
-        out += std::to_string(*origin.message);
-    }
-    member("tags");
+    std::string out;
+    ObjectWriter object(out, oneLine);
+    object.Start(origin);
+    object.Member("tags");
     AppendTags(list.listTags, layout, indent, out);
-    member("records");
+    object.Member("records");
     if (list.records.empty()) {
         out += "[]";
     } else {

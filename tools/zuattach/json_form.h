@@ -42,6 +42,11 @@ struct JsonOrigin {
 std::string WriteJson(const ListModel& list, JsonLayout layout = JsonLayout::Indented,
                       const JsonOrigin& origin = JsonOrigin{});
 
+// The object that stands for a message that cannot be read, on one line with a final line
+// feed: {"version": 2, "file": ..., "message": N, "error": "..."}, "file" and "message" as
+// `origin` has them. The reader refuses it: it holds no list.
+std::string WriteJsonError(const JsonOrigin& origin, const std::string& error);
+
 // Reads either version. On failure returns false and says what is wrong in `problem`; `list`
 // is unspecified then.
 bool ReadJson(std::string_view text, ListModel& list, std::string& problem);
