@@ -1,6 +1,7 @@
 // The name rules on any names: the input is a list of display names, one per line. Every local
-// name keeps every rule; after the list is made unique, the display names differ as bytes, the
-// local names without regard to ASCII case, and each local name still keeps every rule.
+// name keeps every rule, is its own local name and keeps them numbered too, also through the
+// library's MakeLocalName; after the list is made unique, the display names differ as bytes,
+// the local names without regard to ASCII case, and each local name still keeps every rule.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <zuattach/text.h>
 
 #include "scan/local_name.h"
 #include "scan/local_name_rules.h"
@@ -37,7 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> local;
     for (const std::string& name : display) {
         local.push_back(zuattach::scan::MakeLocalName(name));
-        if (!zuattach::test::BrokenLocalNameRule(local.back()).empty()) {
+        if (!zuattach::test::BrokenLocalNameRule(local.back()).empty() ||
+            zuattach::scan::MakeLocalName(local.back()) != local.back()) {
+            std::abort();
+        }
+        // The library's function reads up to a NUL, as a C caller's name ends.
+        const std::string upToNul = name.substr(0, name.find('\0'));
+        const zuattach::TextResult plain = zuattach::MakeLocalName(upToNul);
+        const zuattach::TextResult numbered = zuattach::MakeLocalName(upToNul, local.size() + 1);
+        if (plain.result != S_OK || plain.text != zuattach::scan::MakeLocalName(upToNul) ||
+            numbered.result != S_OK || numbered.text == plain.text ||
+            !zuattach::test::BrokenLocalNameRule(numbered.text).empty()) {
             std::abort();
         }
     }

@@ -100,6 +100,21 @@ class ZUATTACH_API CZuMessageScanner {
     /// E_OUTOFMEMORY; a failure code of the sink.
     ZuLong ReadContent(const char* data, size_t length, ZuULong options, const char* part,
                        ZuContentSink sink, void* context) const;
+
+    /// The local name that the file name `name` (up to its NUL) gets, by the rule the scanner
+    /// gives "X-ZU-Local-Name" (the README's scanner section): a single file name that is safe
+    /// to create in a folder on Linux and on Windows, valid UTF-8 of at most 200 bytes, never
+    /// empty. A local name comes back as it is. With a `number` of 2 or more, the name is
+    /// numbered as the scanner makes names unique: " (N)" before the last extension
+    /// ("image001 (2).png", "README (2)"), the part before it cut so that the name keeps to
+    /// 200 bytes; 0 and 1 add nothing. A caller that saves files under local names takes the
+    /// numbered names in turn when a name is taken.
+    ///
+    /// On entry `*size` is the capacity of `buffer`, its NUL included; it becomes the name's
+    /// length + 1 after success and after TYPE_E_BUFFERTOOSMALL alike, and the name is written
+    /// only when it fits with its NUL (a capacity of 201 always does). E_INVALIDARG for a null
+    /// `name` or `size`, or a null `buffer` with a capacity above 0; E_OUTOFMEMORY.
+    ZuLong MakeLocalName(const char* name, ZuULong number, ZuULong* size, char* buffer) const;
 };
 
 #endif  // ZUATTACH_MESSAGE_SCANNER_H

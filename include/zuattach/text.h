@@ -26,6 +26,8 @@
 ///   with a larger buffer while it cuts.
 /// - TruncateAttachmentListText: `*size` is the text's length on entry and the length left on
 ///   return; the text only shrinks, so there is no retry.
+/// - CZuMessageScanner::MakeLocalName: `*size` = the name's length + 1, with
+///   TYPE_E_BUFFERTOOSMALL; retry with that size.
 /// - QueryMIMEInfo: the capacity is a value; `*needed` = the value's length + 1, with
 ///   ZU_E_MIMEINFOTOOSMALL; retry with `*needed`.
 ///
@@ -74,6 +76,8 @@ constexpr int kMostBufferCalls = 8;
 constexpr ZuULong kFirstTextCapacity = 4096;
 // The first capacity of a lookup: the library reads values of at most 259 bytes.
 constexpr ZuULong kFirstLookupCapacity = 260;
+// A local name has at most 200 bytes.
+constexpr ZuULong kLocalNameCapacity = 201;
 constexpr ZuULong kLargestCapacity = 0xFFFFFFFFu;
 
 // `base` + `extra`, or the largest capacity when that passes 32 bits.
@@ -278,6 +282,19 @@ inline TextResult QueryMIMEInfo(CZuAttachmentEncoder& encoder, ZuULong kind,
             reported = needed;
             return result;
         });
+}
+
+/// The local name of the file name `name`: CZuMessageScanner::MakeLocalName, numbered when
+/// `number` is 2 or more.
+///
+/// The first call has 201 bytes, which hold every local name; the reported size is used from
+/// there. A name is handed over up to its first NUL byte.
+inline TextResult MakeLocalName(const std::string& name, ZuULong number = 0) {
+    return detail::CallWithBuffer(detail::kLocalNameCapacity, TYPE_E_BUFFERTOOSMALL, std::string(),
+                                  [&](ZuULong, char* buffer, ZuULong& reported) {
+                                      return CZuMessageScanner().MakeLocalName(name.c_str(), number,
+                                                                               &reported, buffer);
+                                  });
 }
 
 }  // namespace zuattach

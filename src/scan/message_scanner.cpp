@@ -1,6 +1,7 @@
 #include <zuattach/encoder_mime.h>
 #include <zuattach/message_scanner.h>
 
+#include <cstring>
 #include <map>
 #include <new>
 #include <set>
@@ -9,8 +10,10 @@
 #include "platform/utf8_text.h"
 #include "scan/attachment_rules.h"
 #include "scan/content_stream.h"
+#include "scan/local_name.h"
 #include "scan/message_walk.h"
 #include "scan/scanned_list.h"
+#include "scan/unique_names.h"
 
 namespace zuattach::scan {
 namespace {
@@ -240,6 +243,28 @@ ZuLong CZuMessageScanner::ReadContent(const char* data, size_t length, ZuULong o
         zuattach::scan::WalkMessage(
             data, length, (options & CZuMessageScanner::ZUMS_ENCLOSED_MESSAGES) != 0, finder);
         return finder.Result();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+ZuLong CZuMessageScanner::MakeLocalName(const char* name, ZuULong number, ZuULong* size,
+                                        char* buffer) const {
+    if (name == nullptr || size == nullptr || (buffer == nullptr && *size > 0)) {
+        return E_INVALIDARG;
+    }
+    try {
+        std::string local = zuattach::scan::MakeLocalName(name);
+        if (number >= 2) {
+            local = zuattach::scan::NumberedName(local, number, zuattach::scan::kMaxLocalNameBytes);
+        }
+        const auto capacity = *size;
+        *size = static_cast<ZuULong>(local.size() + 1);
+        if (capacity < *size) {
+            return TYPE_E_BUFFERTOOSMALL;
+        }
+        std::memcpy(buffer, local.c_str(), local.size() + 1);
+        return S_OK;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

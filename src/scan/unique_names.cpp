@@ -18,12 +18,12 @@ std::string KeyOf(std::string_view name, NameComparison comparison) {
 }
 
 // The part of a numbered name before " (N)" and the part after it.
-struct NumberedName {
+struct NameParts {
     std::string before;
     std::string_view after;
 };
 
-NumberedName SplitForNumber(std::string_view name, std::size_t suffixBytes, std::size_t maxBytes) {
+NameParts SplitForNumber(std::string_view name, std::size_t suffixBytes, std::size_t maxBytes) {
     const std::string_view extension = LastExtension(name);
     const std::string_view stem = name.substr(0, name.size() - extension.size());
     if (maxBytes == std::string::npos) {
@@ -36,7 +36,19 @@ NumberedName SplitForNumber(std::string_view name, std::size_t suffixBytes, std:
     return {CutName(name, maxBytes > suffixBytes ? maxBytes - suffixBytes : 0), {}};
 }
 
+std::string Suffix(std::uint64_t number) {
+    return " (" + std::to_string(number) + ")";
+}
+
 }  // namespace
+
+std::string NumberedName(std::string_view name, std::uint64_t number, std::size_t maxBytes) {
+    const std::string suffix = Suffix(number);
+    const NameParts parts = SplitForNumber(name, suffix.size(), maxBytes);
+    std::string numbered = parts.before + suffix;
+    numbered += parts.after;
+    return numbered;
+}
 
 void MakeNamesUnique(std::vector<std::string>& names, NameComparison comparison,
                      std::size_t maxBytes) {
@@ -81,8 +93,8 @@ void MakeNamesUnique(std::vector<std::string>& names, NameComparison comparison,
         std::string& name = names[i];
         std::uint64_t number = 2;
         for (;;) {
-            const std::string suffix = " (" + std::to_string(number) + ")";
-            const NumberedName parts = SplitForNumber(name, suffix.size(), maxBytes);
+            const std::string suffix = Suffix(number);
+            const NameParts parts = SplitForNumber(name, suffix.size(), maxBytes);
             // The length first, so that no two splits give one key.
             std::string partsKey = std::to_string(parts.before.size());
             partsKey += ':';

@@ -3,7 +3,9 @@
 #define ZUATTACH_SCAN_UNIQUE_NAMES_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zuattach::scan {
@@ -27,6 +29,11 @@ enum class NameComparison {
 // stem remembers the next number to try).
 void MakeNamesUnique(std::vector<std::string>& names, NameComparison comparison,
                      std::size_t maxBytes = std::string::npos);
+
+// `name` with the suffix " (N)" of `number`, as MakeNamesUnique numbers a name, within
+// `maxBytes` the same way.
+std::string NumberedName(std::string_view name, std::uint64_t number,
+                         std::size_t maxBytes = std::string::npos);
 
 }  // namespace zuattach::scan
 

@@ -494,6 +494,58 @@ TEST(ScannerNames, LocalNamesAreSafeFileNames) {
               "b");
 }
 
+// The rule of local names on its own, for callers that name files the way the scanner does.
+TEST(ScannerNames, MakeLocalNameOfAFileName) {
+    const struct {
+        const char* what;
+        std::string name;
+        ZuULong number;
+        std::string local;
+    } cases[] = {
+        {"a safe name stays", "report.pdf", 0, "report.pdf"},
+        {"number 1 adds nothing", "report.pdf", 1, "report.pdf"},
+        {"a path becomes one name", "../../etc/passwd", 0, "_.._etc_passwd"},
+        {"a device name", "CON.txt", 0, "_CON.txt"},
+        {"a Maildir file name", "1700000001.M2P1.example:2,S", 0, "1700000001.M2P1.example_2,S"},
+        {"an mbox message", "mail.mbox#3", 0, "mail.mbox#3"},
+        {"nothing left", "...", 0, "attachment"},
+        {"numbered before the extension", "image001.png", 2, "image001 (2).png"},
+        {"numbered without extension", "README", 12, "README (12)"},
+        {"made safe, then numbered", "a/b.txt", 3, "a_b (3).txt"},
+        {"numbered within 200 bytes", std::string(10000, 'x') + ".pdf", 2,
+         std::string(192, 'x') + " (2).pdf"},
+    };
+    const CZuMessageScanner scanner;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        char buffer[201];
+        ZuULong size = sizeof buffer;
+        EXPECT_EQ(scanner.MakeLocalName(c.name.c_str(), c.number, &size, buffer), S_OK);
+        EXPECT_EQ(std::string(buffer), c.local);
+        EXPECT_EQ(size, c.local.size() + 1);
+        // A local name is its own local name.
+        EXPECT_EQ(zuattach::MakeLocalName(c.local).text, c.local);
+        EXPECT_EQ(zuattach::MakeLocalName(c.name, c.number).text, c.local);
+    }
+}
+
+TEST(ScannerNames, MakeLocalNameIntoACallerBuffer) {
+    const CZuMessageScanner scanner;
+    char buffer[11] = "untouched";
+    ZuULong size = 10;  // "report.pdf" needs 11
+    EXPECT_EQ(scanner.MakeLocalName("report.pdf", 0, &size, buffer), TYPE_E_BUFFERTOOSMALL);
+    EXPECT_EQ(size, 11u);
+    EXPECT_EQ(std::string(buffer), "untouched");
+    EXPECT_EQ(scanner.MakeLocalName("report.pdf", 0, &size, buffer), S_OK);
+    EXPECT_EQ(std::string(buffer), "report.pdf");
+    ZuULong none = 0;
+    EXPECT_EQ(scanner.MakeLocalName("a", 0, &none, nullptr), TYPE_E_BUFFERTOOSMALL);
+    EXPECT_EQ(none, 2u);
+    EXPECT_EQ(scanner.MakeLocalName(nullptr, 0, &size, buffer), E_INVALIDARG);
+    EXPECT_EQ(scanner.MakeLocalName("a", 0, nullptr, buffer), E_INVALIDARG);
+    EXPECT_EQ(scanner.MakeLocalName("a", 0, &size, nullptr), E_INVALIDARG);
+}
+
 TEST(ScannerListTags, MessageIdAndSubject) {
     struct Case {
         const char* what;

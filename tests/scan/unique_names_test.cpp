@@ -13,6 +13,7 @@ namespace {
 
 using zuattach::scan::MakeNamesUnique;
 using zuattach::scan::NameComparison;
+using zuattach::scan::NumberedName;
 using zuattach::test::BrokenLocalNameRule;
 using Names = std::vector<std::string>;
 
@@ -131,6 +132,34 @@ TEST(UniqueNames, ManyEqualNamesBesideTakenNumbers) {
     EXPECT_EQ(names[given + 1], "x (3)");
     EXPECT_EQ(names[given + 2], "x (5)");
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
+// A numbered name on its own is the name MakeNamesUnique gives the same name under that
+// number, so that a caller numbering names that are taken on a disk keeps the list's rule.
+TEST(UniqueNames, NumberedNameAsTheListNumbersIt) {
+    const std::string e = "\xC3\xA9";
+    const struct {
+        const char* what;
+        std::string name;
+        std::size_t maxBytes;
+    } cases[] = {
+        {"an extension", "image001.png", std::string::npos},
+        {"the last extension", "archive.tar.gz", std::string::npos},
+        {"no extension", "README", std::string::npos},
+        {"a leading dot is no extension", ".profile", std::string::npos},
+        {"the stem cut", Repeat("a", 196) + ".pdf", 200},
+        {"at a character boundary", "a" + Repeat(e, 97) + ".pdf", 200},
+        {"no room before the extension", "a." + Repeat("b", 198), 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Names names(4, c.name);
+        MakeNamesUnique(names, NameComparison::kBytes, c.maxBytes);
+        for (std::uint64_t number = 2; number <= 4; ++number) {
+            EXPECT_EQ(NumberedName(c.name, number, c.maxBytes), names[number - 1]);
+        }
+    }
+    EXPECT_EQ(NumberedName("scan.pdf", 100000), "scan (100000).pdf");
 }
 
 }  // namespace

@@ -40,6 +40,15 @@ foreach(class CZuTagList CZuAttachmentInfo CZuAttachmentInfoList CZuAttachmentEn
     list(APPEND missing "${class} (no ${prefix}*)")
   endif()
 endforeach()
+# Members that callers of other compilers reach by name, checked one by one (const members
+# mangle as _ZNK).
+foreach(member "_ZNK17CZuMessageScanner13MakeLocalName")
+  set(members "${exported}")
+  list(FILTER members INCLUDE REGEX "^${member}")
+  if(NOT members)
+    list(APPEND missing "${member}*")
+  endif()
+endforeach()
 set(decorated)
 foreach(name IN LISTS exported)
   if(name MATCHES "^_?[A-Za-z][A-Za-z0-9]*@[0-9]+$" OR name MATCHES "^_[A-Z][A-Za-z]*$")
