@@ -2,6 +2,7 @@
 // through a link, with the modes asked for, and nothing left of a file that was not finished.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,50 +29,6 @@ std::vector<std::string> Names(const fs::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-TEST(NumberedName, GoesBeforeTheLastExtension) {
-    struct Case {
-        std::string name;
-        unsigned number;
-        std::string numbered;
-    };
-    const Case cases[] = {
-        {"image001.png", 2, "image001 (2).png"},
-        {"archive.tar.gz", 3, "archive.tar (3).gz"},
-        {"README", 2, "README (2)"},
-        {".profile", 2, ".profile (2)"},
-        {"a.", 12, "a (12)."},
-        {"report.eml#3", 2, "report (2).eml#3"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(NumberedName(c.name, c.number), c.numbered);
-    }
-}
-
-TEST(IsSingleName, RefusesPathsAndEmptyNames) {
-    struct Case {
-        std::string name;
-        bool single;
-    };
-    const Case cases[] = {
-        {"a.txt", true},
-        {"..a", true},
-        {"a..b", true},
-        {"", false},
-        {".", false},
-        {"..", false},
-        {"a/b", false},
-        {"../x", false},
-        {"C:\\x", false},
-        {"/etc", false},
-        {std::string("a\0b", 3), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsSingleName(c.name), c.single);
-    }
 }
 
 class SaveFolderTest : public test::TempFolder {};
@@ -133,22 +90,42 @@ TEST_F(SaveFolderTest, AFileNotFinishedIsRemoved) {
     EXPECT_EQ(Names(m_root / "out"), std::vector<std::string>{});
 }
 
-TEST_F(SaveFolderTest, NamesThatArePathsAreRefused) {
+// Every name is made a local name by the library's rule, numbered by it when taken: a path is
+// one name in the folder, and a long name keeps to 200 bytes.
+TEST_F(SaveFolderTest, NamesBecomeLocalNames) {
+    const std::string longName = std::string(300, 'x') + ".pdf";
+    const struct {
+        std::string name;
+        std::string made;
+    } cases[] = {
+        {"../escaped.txt", "_escaped.txt"},
+        {"a/b.txt", "a_b.txt"},
+        {"..", "attachment"},
+        {"", "attachment (2)"},
+        {"C:\\x.exe", "C__x.exe"},
+        {"CON", "_CON"},
+        {"1700000001.M2P1.example:2,S", "1700000001.M2P1.example_2,S"},
+        {longName, std::string(196, 'x') + ".pdf"},
+        {longName, std::string(192, 'x') + " (2).pdf"},
+    };
     SaveFolder out;
     ASSERT_EQ(out.Open(Argument("out"), 0600), std::nullopt);
-    for (const std::string name : {"../escaped.txt", "a/b.txt", "..", "", "C:\\x.exe"}) {
-        SCOPED_TRACE(name);
+    std::vector<std::string> made;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40));
         SavedFile file;
-        SaveFolder folder;
-        const Status fileFailure = out.CreateFile(name, file);
-        ASSERT_NE(fileFailure, std::nullopt);
-        EXPECT_EQ(fileFailure->status, ExitStatus::Io);
-        EXPECT_EQ(fileFailure->message, "cannot save '" + name + "' in '" + Argument("out") +
-                                            "': it is not a single file name");
-        EXPECT_NE(out.MakeFolder(name, folder), std::nullopt);
+        ASSERT_EQ(out.CreateFile(c.name, file), std::nullopt);
+        EXPECT_EQ(file.Shown(), Argument("out") + "/" + c.made);
+        ASSERT_EQ(file.Finish(), std::nullopt);
+        made.push_back(c.made);
     }
+    SaveFolder folder;
+    ASSERT_EQ(out.MakeFolder("../up", folder), std::nullopt);
+    EXPECT_EQ(folder.Name(), "_up");
+    made.push_back("_up");
+    std::sort(made.begin(), made.end());
     EXPECT_EQ(Names(m_root), std::vector<std::string>{"out"});
-    EXPECT_EQ(Names(m_root / "out"), std::vector<std::string>{});
+    EXPECT_EQ(Names(m_root / "out"), made);
 }
 
 TEST_F(SaveFolderTest, AFolderInAMissingFolderCannotBeOpened) {

@@ -86,9 +86,6 @@ class ScanPipeline : public test::TempFolder {
             };
         }
         sinks.clock = [] { return std::chrono::steady_clock::time_point(); };
-        if (!plan.folderName) {
-            plan.folderName = [](const std::string& name) { return name; };
-        }
         run.status = RunScanPipeline(plan, FakeWork, sinks);
         return run;
     }
@@ -317,46 +314,45 @@ TEST_F(ScanPipeline, ExtractsIntoAFolderPerMessageNamedInInputOrder) {
         plan.workers = workers;
         plan.summary = false;
         plan.extractFolder = Argument(out);
-        plan.folderName = [](const std::string& name) { return "[" + name + "]"; };
-        Write(out + "/[a.eml]/kept.txt", "there before");
+        Write(out + "/a.eml/kept.txt", "there before");
         const Run run = Scan(plan);
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(Rooted(run.output),
                   "ROOT/a.eml Subject: a\n"
                   "  saved ROOT/" +
                       out +
-                      "/[a (2).eml]/a.txt\n"
+                      "/a (2).eml/a.txt\n"
                       "ROOT/other/a.eml Subject: other a\n"
                       "  saved ROOT/" +
                       out +
-                      "/[a (3).eml]/a.txt\n"
+                      "/a (3).eml/a.txt\n"
                       "ROOT/mail.mbox#1 Subject: x1\n"
                       "  saved ROOT/" +
                       out +
-                      "/[mail.mbox#1]/x.pdf\n"
+                      "/mail.mbox#1/x.pdf\n"
                       "ROOT/mail.mbox#2 Subject: x2\n"
                       "ROOT/mail.mbox#3 Subject: x3\n"
                       "  saved ROOT/" +
                       out +
-                      "/[mail.mbox#3]/x.pdf\n"
+                      "/mail.mbox#3/x.pdf\n"
                       "  saved ROOT/" +
                       out +
-                      "/[mail.mbox#3]/y.txt\n"
+                      "/mail.mbox#3/y.txt\n"
                       "ROOT/Maildir/cur/1!2,S Subject: m1\n"
                       "ROOT/Maildir/cur/2!2,S Subject: m2\n"
                       "  saved ROOT/" +
                       out +
-                      "/[2!2,S]/x.pdf\n"
+                      "/2!2,S/x.pdf\n"
                       "ROOT/Maildir/new/3 Subject: m3\n");
         std::vector<std::string> folders;
         for (const fs::directory_entry& entry : fs::directory_iterator(m_root / out)) {
             folders.push_back(entry.path().filename().u8string());
         }
         std::sort(folders.begin(), folders.end());
-        EXPECT_EQ(folders, (std::vector<std::string>{"[2!2,S]", "[a (2).eml]", "[a (3).eml]",
-                                                     "[a.eml]", "[mail.mbox#1]", "[mail.mbox#3]"}));
-        EXPECT_EQ(Read(m_root / out / "[a.eml]" / "kept.txt"), "there before");
-        EXPECT_EQ(Read(m_root / out / "[mail.mbox#3]" / "y.txt"), "why");
+        EXPECT_EQ(folders, (std::vector<std::string>{"2!2,S", "a (2).eml", "a (3).eml", "a.eml",
+                                                     "mail.mbox#1", "mail.mbox#3"}));
+        EXPECT_EQ(Read(m_root / out / "a.eml" / "kept.txt"), "there before");
+        EXPECT_EQ(Read(m_root / out / "mail.mbox#3" / "y.txt"), "why");
     }
 }
 
@@ -404,7 +400,6 @@ TEST_F(ScanPipeline, AFailingOutputStopsTheRun) {
                              : Status(Fail(ExitStatus::Io, "cannot write standard output: full"));
     };
     sinks.error = [&](std::string_view text) { errors += text; };
-    plan.folderName = [](const std::string& name) { return name; };
     const Status status = RunScanPipeline(plan, FakeWork, sinks);
     ASSERT_NE(status, std::nullopt);
     EXPECT_EQ(status->status, ExitStatus::Io);

@@ -1,5 +1,7 @@
 #include "save_folder.h"
 
+#include <zuattach/text.h>
+
 #include <utility>
 
 namespace zuattach::cli {
@@ -12,28 +14,25 @@ unsigned FolderMode(unsigned fileMode) {
     return fileMode | ((fileMode & 0444) >> 2);
 }
 
-Status NotSingle(const std::string& where, const std::string& name) {
-    return Fail(ExitStatus::Io,
-                "cannot save '" + name + "' in '" + where + "': it is not a single file name");
-}
-
-// Calls make(candidate) with the name and then the numbered names until one is made.
+// Calls make(candidate) with the local name of `name` and then its numbered names until one is
+// made.
 template <typename Make>
 Status MakeUnique(const std::string& where, const std::string& name, Make make) {
-    if (!IsSingleName(name)) {
-        return NotSingle(where, name);
-    }
     for (unsigned number = 1; number <= kMostNumbers; ++number) {
-        const std::string candidate = number == 1 ? name : NumberedName(name, number);
+        const TextResult candidate = MakeLocalName(name, number);
+        if (candidate.result != S_OK) {
+            return LibraryFail(ExitStatus::Failed, candidate.result,
+                               "cannot name '" + name + "' in '" + where + "'");
+        }
         std::string reason;
-        switch (make(candidate, reason)) {
+        switch (make(candidate.text, reason)) {
             case MakeOutcome::Made:
                 return std::nullopt;
             case MakeOutcome::Exists:
                 continue;
             case MakeOutcome::Failed:
                 return Fail(ExitStatus::Io,
-                            "cannot save '" + where + "/" + candidate + "': " + reason);
+                            "cannot save '" + where + "/" + candidate.text + "': " + reason);
         }
     }
     return Fail(ExitStatus::Io,
@@ -41,17 +40,6 @@ Status MakeUnique(const std::string& where, const std::string& name, Make make) 
 }
 
 }  // namespace
-
-std::string NumberedName(const std::string& name, unsigned number) {
-    const std::string::size_type dot = name.rfind('.');
-    const std::string::size_type stem = dot == std::string::npos || dot == 0 ? name.size() : dot;
-    return name.substr(0, stem) + " (" + std::to_string(number) + ")" + name.substr(stem);
-}
-
-bool IsSingleName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
 
 SaveFolder::~SaveFolder() {
     CloseFolder(m_ref);

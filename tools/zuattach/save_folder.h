@@ -1,7 +1,8 @@
-// The folder of `scan --extract` and what is saved in it. Names are single file names (the
-// local names of the scanned list, or names made from file names by the same rule); none is
-// ever a path, so nothing lands outside the folder. No link is followed and nothing that exists
-// is overwritten: a name that is taken gives the next free "NAME (2).EXT", "NAME (3).EXT", ...
+// The folder of `scan --extract` and what is saved in it. Every name is made a local name by
+// the library's rule (CZuMessageScanner::MakeLocalName), so it is one file name and never a
+// path, and nothing lands outside the folder. No link is followed and nothing that exists is
+// overwritten: a name that is taken gives the next free name the library numbers,
+// "NAME (2).EXT", "NAME (3).EXT", ...
 #ifndef ZUATTACH_TOOL_SAVE_FOLDER_H
 #define ZUATTACH_TOOL_SAVE_FOLDER_H
 
@@ -12,14 +13,6 @@
 #include "platform.h"
 
 namespace zuattach::cli {
-
-// `name` with " (N)" before its last extension: from its last '.' unless that is its first
-// character ("image001 (2).png", "archive.tar (2).gz", "README (2)", ".profile (2)").
-std::string NumberedName(const std::string& name, unsigned number);
-
-// True when `name` is one name a folder can hold: not empty, not "." or "..", no '/', '\' or
-// NUL.
-bool IsSingleName(const std::string& name);
 
 class SavedFile;
 

@@ -157,7 +157,7 @@ class Pipeline {
             return std::nullopt;
         }
         folder = std::make_shared<SaveFolder>();
-        return m_top.MakeFolder(m_plan.folderName(base), *folder);
+        return m_top.MakeFolder(base, *folder);
     }
 
     // The work on one message, on a worker: the bytes are there, or read from its path. Its

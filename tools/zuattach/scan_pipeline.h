@@ -56,8 +56,6 @@ struct ScanPlan {
     bool oneMessage = false;
     std::string extractFolder;  // empty: no --extract
     unsigned fileMode = 0600;
-    // The name a message's folder of --extract gets from its file name (made safe).
-    std::function<std::string(const std::string& name)> folderName;
     bool progress = false;
     bool summary = true;
 };
