@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "scan_command.h"
 #include "support/failing_allocator.h"
 
 namespace zuattach::cli {
@@ -186,14 +187,16 @@ TEST_F(ToolOutOfMemory, FormatAndTruncate) {
 }
 
 TEST_F(ToolOutOfMemory, Scan) {
-    ScanRequest request;
-    request.hashes = true;
-    request.nested = true;
+    ScanCommand command;
+    command.paths = {Input("message.eml")};
+    command.request.hashes = true;
+    command.request.nested = true;
+    command.progress = ProgressChoice::Hidden;
     for (ScanOutput output : {ScanOutput::Table, ScanOutput::Json, ScanOutput::Form}) {
-        request.output = output;
+        command.request.output = output;
         for (Form form : {Form::Mime, Form::Tags, Form::Ia}) {
-            request.form = form;
-            Check([&] { return RunScan(Input("message.eml"), request, Output()); });
+            command.request.form = form;
+            Check([&] { return RunScan(command, Output()); });
             if (output != ScanOutput::Form) {
                 break;
             }

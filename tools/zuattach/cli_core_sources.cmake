@@ -22,6 +22,7 @@ set(ZU_CLI_CORE_SOURCES
   "${ZU_CLI_CORE_DIR}/path_walker.cpp"
   "${ZU_CLI_CORE_DIR}/result_text.cpp"
   "${ZU_CLI_CORE_DIR}/save_folder.cpp"
+  "${ZU_CLI_CORE_DIR}/scan_command.cpp"
   "${ZU_CLI_CORE_DIR}/scan_message.cpp"
   "${ZU_CLI_CORE_DIR}/scan_pipeline.cpp"
   "${ZU_CLI_CORE_DIR}/scan_progress.cpp"

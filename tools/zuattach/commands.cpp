@@ -383,23 +383,4 @@ Status RunLookup(LookupKind kind, const std::string& key, const std::string& out
     return outputs.Write({value.text + "\n"});
 }
 
-Status RunScan(const std::string& input, const ScanRequest& request, const std::string& output) {
-    OutputFiles outputs;
-    if (Status failure = outputs.Open({output})) {
-        return failure;
-    }
-    std::string text;
-    {
-        // The message goes before the output is written.
-        std::string bytes;
-        if (Status failure = ReadInput(input, bytes)) {
-            return failure;
-        }
-        if (Status failure = ScanMessage(bytes, input, request, text)) {
-            return failure;
-        }
-    }
-    return outputs.Write({text});
-}
-
 }  // namespace zuattach::cli

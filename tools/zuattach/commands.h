@@ -10,7 +10,6 @@
 
 #include "failure.h"
 #include "input_form.h"
-#include "scan_message.h"
 
 namespace zuattach::cli {
 
@@ -36,8 +35,6 @@ Status RunTruncate(ZuULong limit, const Source& input, const std::string& output
 Status RunMerge(const Source& base, const Source& other, const std::string& link, Form to,
                 const std::string& output);
 Status RunLookup(LookupKind kind, const std::string& key, const std::string& output);
-// One message file ("-" for standard input) scanned into its attachment list.
-Status RunScan(const std::string& input, const ScanRequest& request, const std::string& output);
 
 }  // namespace zuattach::cli
 

@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "mimes_ini_location.h"
 #include "platform.h"
+#include "scan_command.h"
 
 namespace {
 
@@ -275,31 +276,92 @@ int Run(int argc, char** argv) {
     extension->footer(MimesIniText());
 
     auto* scan = app.add_subcommand(
-        "scan", "The attachment list of a real e-mail message (RFC 5322 with MIME).");
+        "scan", "The attachment lists of real e-mail messages: files, Maildirs and mboxes.");
     scan->footer(
-        "Lists every attachment of the message: its part path (IMAP section number), display "
-        "name, type, size and Content-ID, or the whole list with --to. A part is an attachment "
-        "unless it is a body text (text/plain or text/html without file name, any text/* "
-        "without file name in a multipart/alternative, neither with disposition attachment), "
-        "a signature (application/pgp-signature, application/pkcs7-signature, "
-        "application/x-pkcs7-signature), application/pgp-encrypted or message/external-body.");
-    ScanRequest scanRequest;
-    std::string scanTo;
-    AddInputFile(*scan, input.path);
-    scan->add_flag("--hash", scanRequest.hashes,
+        "PATH: a message file (RFC 5322 with MIME, any name), - for standard input, an mbox "
+        "(its first line starts with \"From \"; split at \"From \" lines after an empty "
+        "line, \">From \" losing one \">\"), a Maildir (a folder holding cur/ and new/: every "
+        "file in both and in its Maildir++ subfolders .NAME/, tmp/ left alone), or with -r any "
+        "folder (every file below it that starts like a message; others are skipped and "
+        "counted). Output in the order of the paths, then of file names in byte order, then of "
+        "the messages of an mbox, whatever the number of workers.\n\n"
+        "The table has, per message, a heading line (the file, and #N for the Nth message of an "
+        "mbox; left out when the run reads one message file) and one line per attachment: its "
+        "part path (IMAP section number), display name, type, size and Content-ID. A part is "
+        "an attachment unless it is a body text (text/plain or text/html without file name, "
+        "any text/* without file name in a multipart/alternative, neither with disposition "
+        "attachment), a signature (application/pgp-signature, application/pkcs7-signature, "
+        "application/x-pkcs7-signature), application/pgp-encrypted or "
+        "message/external-body.\n\n"
+        "--json writes one object per line and message: {\"version\": 2, \"file\": ..., "
+        "\"message\": N, \"tags\": {...}, \"records\": [...]} (\"message\" only for a "
+        "message of an mbox), and {\"version\": 2, \"file\": ..., \"message\": N, "
+        "\"error\": \"...\"} for one that cannot be read; without --json failures are told on "
+        "standard error. A message that cannot be read never stops the run.\n\n"
+        "--extract DIR saves each attachment's decoded content in DIR (made if missing, not its "
+        "parents) under its X-ZU-Local-Name, in a folder per message when the run reads more "
+        "than one message file (the file name, or the mbox name and #N, made safe by the same "
+        "rule); a name that exists is numbered (\"a (2).pdf\"), never overwritten, and no link "
+        "is followed. Each saved record gets X-ZU-Saved-As, its path below DIR.\n\n"
+        "Standard error has a summary at the end (files, messages, attachments, errors, bytes, "
+        "time) unless -q or the run reads one message file, and a progress line while it runs "
+        "when it is a terminal and the run lasts over a second.\n\n"
+        "Exit status: 0 every message was read; 3 a file given by name is not a message or a "
+        "message is over 2 GiB; 4 a file could not be read or an attachment not saved; 1 the "
+        "scanner failed (memory); the highest applies. 2 usage, also --to with more than one "
+        "message.");
+    ScanCommand scanCommand;
+    scanCommand.workers = DefaultWorkers();
+    scan->add_option("PATH", scanCommand.paths,
+                     "message files, mboxes, Maildirs, folders with -r; - or none for standard "
+                     "input")
+        ->type_name("");
+    scan->add_flag("--hash", scanCommand.request.hashes,
                    "give each attachment a CONTENTHASH, the SHA-256 of its content");
-    scan->add_flag("--nested", scanRequest.nested,
+    scan->add_flag("--nested", scanCommand.request.nested,
                    "list the attachments of enclosed messages (message/rfc822) too, after the "
                    "part that encloses them");
+    scan->add_flag("-r,--recursive", scanCommand.recursive,
+                   "read every file below a folder that starts like a message");
+    bool scanMbox = false;
+    bool scanEml = false;
+    auto* scanMboxFlag = scan->add_flag(
+        "--mbox", scanMbox, "read every file named as an mbox, whatever it starts with");
+    scan->add_flag("--eml", scanEml,
+                   "read every file named as one message, also one that starts "
+                   "with \"From \"")
+        ->excludes(scanMboxFlag);
+    std::string scanMode;
+    auto* scanExtract = scan->add_option("--extract", scanCommand.extract,
+                                         "save each attachment's content in this folder")
+                            ->type_name("DIR");
+    scan->add_option("--mode", scanMode,
+                     "permission bits of the files saved, in octal (default 600; folders get "
+                     "an x beside each r)")
+        ->type_name("MODE")
+        ->needs(scanExtract);
+    scan->add_option("-j,--jobs", scanCommand.workers,
+                     "workers scanning at once (default: the hardware threads, here " +
+                         std::to_string(DefaultWorkers()) + ")")
+        ->type_name("N")
+        ->check(CLI::Range(1u, 1024u));
     bool scanJson = false;
-    auto* scanJsonFlag = scan->add_flag(
-        "--json", scanJson,
-        "write the list as one JSON object on one line, with the file it comes from: "
-        "{\"version\": 2, \"file\": ..., \"tags\": {...}, \"records\": [...]}");
-    scan->add_option("--to", scanTo, "write the list in this form, as convert writes it")
+    auto* scanJsonFlag = scan->add_flag("--json", scanJson,
+                                        "write one JSON object per line and message (JSON Lines)");
+    std::string scanTo;
+    scan->add_option("--to", scanTo,
+                     "write the list of one message in this form, as convert writes it")
         ->type_name("FORM")
         ->check(CLI::IsMember(allForms))
         ->excludes(scanJsonFlag);
+    bool scanProgress = false;
+    bool scanNoProgress = false;
+    auto* scanProgressFlag =
+        scan->add_flag("--progress", scanProgress,
+                       "show the progress line even when standard error is no terminal");
+    scan->add_flag("--no-progress", scanNoProgress, "never show the progress line")
+        ->excludes(scanProgressFlag);
+    scan->add_flag("-q,--quiet", scanCommand.quiet, "no summary");
     AddOutput(*scan, output);
 
     auto* help = app.add_subcommand("help", "This help, or the help of a subcommand.");
@@ -343,12 +405,23 @@ int Run(int argc, char** argv) {
             RunMerge(input.ToSource(), other.ToSource(), link, *ParseFormName(mergeTo), output);
     } else if (scan->parsed()) {
         if (scanJson) {
-            scanRequest.output = ScanOutput::Json;
+            scanCommand.request.output = ScanOutput::Json;
         } else if (!scanTo.empty()) {
-            scanRequest.output = ScanOutput::Form;
-            scanRequest.form = *ParseFormName(scanTo);
+            scanCommand.request.output = ScanOutput::Form;
+            scanCommand.request.form = *ParseFormName(scanTo);
         }
-        status = RunScan(input.path, scanRequest, output);
+        scanCommand.form = scanMbox  ? ForcedForm::Mbox
+                           : scanEml ? ForcedForm::Eml
+                                     : ForcedForm::None;
+        scanCommand.progress = scanProgress     ? ProgressChoice::Shown
+                               : scanNoProgress ? ProgressChoice::Hidden
+                                                : ProgressChoice::Terminal;
+        if (!scanMode.empty() && !ParseFileMode(scanMode, scanCommand.fileMode)) {
+            status = Fail(ExitStatus::Usage, "--mode takes octal permission bits up to 777, not '" +
+                                                 Printable(scanMode) + "'");
+        } else {
+            status = RunScan(scanCommand, output);
+        }
     } else if (mimeType->parsed()) {
         status = RunLookup(LookupKind::MimeTypeOfExtension, key, output);
     } else {

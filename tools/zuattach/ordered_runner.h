@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -30,27 +31,57 @@ class OrderedRunner {
     // Runs `produce` on a thread of its own and the tasks on `workers` threads, and calls
     // `consume` on the calling thread, and `idle` about every `idlePeriod` while it waits. At
     // most `maxInFlight` tasks (at least 1) are between their submission and the end of their
-    // consumption: a submission waits for room. Tasks must not throw.
+    // consumption: a submission waits for room. An exception of any of them (memory running
+    // out) stops the run, and Run throws the first one once every thread has ended.
     static void Run(unsigned workers, std::size_t maxInFlight, const Producer& produce,
                     const Consumer& consume, const Idle& idle = Idle(),
                     std::chrono::milliseconds idlePeriod = std::chrono::milliseconds(100)) {
         OrderedRunner runner(maxInFlight < 1 ? 1 : maxInFlight);
         std::vector<std::thread> threads;
-        for (unsigned i = 0; i < (workers < 1 ? 1 : workers); ++i) {
-            threads.emplace_back([&runner] { runner.Work(); });
-        }
-        threads.emplace_back([&runner, &produce] {
-            produce([&runner](Task task) { return runner.Give(std::move(task)); });
-            runner.EndProduction();
+        runner.Guarded([&] {
+            threads.reserve((workers < 1 ? 1 : workers) + 1);
+            for (unsigned i = 0; i < (workers < 1 ? 1 : workers); ++i) {
+                threads.emplace_back([&runner] { runner.Guarded([&runner] { runner.Work(); }); });
+            }
+            threads.emplace_back([&runner, &produce] {
+                runner.Guarded([&runner, &produce] {
+                    produce([&runner](Task task) { return runner.Give(std::move(task)); });
+                });
+                runner.EndProduction();
+            });
+            runner.Consume(consume, idle, idlePeriod);
         });
-        runner.Consume(consume, idle, idlePeriod);
         for (std::thread& thread : threads) {
             thread.join();
+        }
+        if (runner.m_failure) {
+            std::rethrow_exception(runner.m_failure);
         }
     }
 
   private:
     explicit OrderedRunner(std::size_t maxInFlight) : m_results(maxInFlight) {}
+
+    // Runs `step`; an exception it throws is kept and stops the run.
+    template <typename Step>
+    void Guarded(const Step& step) {
+        try {
+            step();
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_failure) {
+                m_failure = std::current_exception();
+            }
+            StopLocked();
+        }
+    }
+
+    void StopLocked() {
+        m_stopped = true;
+        m_roomFree.notify_all();
+        m_taskGiven.notify_all();
+        m_resultReady.notify_all();
+    }
 
     // Each side sleeps on a condition of its own and is woken only when what it waits for may
     // have come: messages are small and many, and waking every thread for every change would
@@ -106,6 +137,9 @@ class OrderedRunner {
     void Consume(const Consumer& consume, const Idle& idle, std::chrono::milliseconds idlePeriod) {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
+            if (m_stopped) {
+                return;  // a thread failed
+            }
             std::optional<Result>& next = m_results[m_consumed % m_results.size()];
             if (!next.has_value()) {
                 if (m_produced && m_consumed == m_submitted) {
@@ -132,9 +166,7 @@ class OrderedRunner {
                 m_roomFree.notify_one();
             }
             if (!goOn) {
-                m_stopped = true;
-                m_roomFree.notify_all();
-                m_taskGiven.notify_all();
+                StopLocked();
                 return;
             }
         }
@@ -153,6 +185,7 @@ class OrderedRunner {
     bool m_consumerWaits = false;
     bool m_produced = false;
     bool m_stopped = false;
+    std::exception_ptr m_failure;
 };
 
 }  // namespace zuattach::cli

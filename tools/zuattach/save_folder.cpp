@@ -14,6 +14,10 @@ unsigned FolderMode(unsigned fileMode) {
     return fileMode | ((fileMode & 0444) >> 2);
 }
 
+std::string Below(const std::string& relative, const std::string& name) {
+    return relative.empty() ? name : relative + "/" + name;
+}
+
 // Calls make(candidate) with the local name of `name` and then its numbered names until one is
 // made.
 template <typename Make>
@@ -49,6 +53,7 @@ SaveFolder::SaveFolder(SaveFolder&& other) noexcept
     : m_ref(std::move(other.m_ref)),
       m_shown(std::move(other.m_shown)),
       m_name(std::move(other.m_name)),
+      m_relative(std::move(other.m_relative)),
       m_fileMode(other.m_fileMode) {
     other.m_ref = FolderRef();
 }
@@ -60,6 +65,7 @@ SaveFolder& SaveFolder::operator=(SaveFolder&& other) noexcept {
         other.m_ref = FolderRef();
         m_shown = std::move(other.m_shown);
         m_name = std::move(other.m_name);
+        m_relative = std::move(other.m_relative);
         m_fileMode = other.m_fileMode;
     }
     return *this;
@@ -75,6 +81,7 @@ Status SaveFolder::Open(const std::string& path, unsigned fileMode) {
     m_ref = std::move(ref);
     m_shown = path;
     m_name.clear();
+    m_relative.clear();
     m_fileMode = fileMode;
     return std::nullopt;
 }
@@ -93,6 +100,7 @@ Status SaveFolder::MakeFolder(const std::string& name, SaveFolder& folder) const
     folder.m_ref = std::move(ref);
     folder.m_shown = m_shown + "/" + made;
     folder.m_name = made;
+    folder.m_relative = Below(m_relative, made);
     folder.m_fileMode = m_fileMode;
     return std::nullopt;
 }
@@ -111,6 +119,7 @@ Status SaveFolder::CreateFile(const std::string& name, SavedFile& file) const {
     file.m_folder = m_ref;
     file.m_name = made;
     file.m_shown = m_shown + "/" + made;
+    file.m_relative = Below(m_relative, made);
     file.m_descriptor = descriptor;
     return std::nullopt;
 }

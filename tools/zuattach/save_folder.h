@@ -44,11 +44,14 @@ class SaveFolder {
     const std::string& Shown() const { return m_shown; }
     // The name this folder was made under in its parent (empty for the one opened).
     const std::string& Name() const { return m_name; }
+    // Its path below the folder opened, with '/' (empty for the one opened).
+    const std::string& Relative() const { return m_relative; }
 
   private:
     FolderRef m_ref;
     std::string m_shown;
     std::string m_name;
+    std::string m_relative;
     unsigned m_fileMode = 0600;
 };
 
@@ -65,6 +68,8 @@ class SavedFile {
     Status Finish();
 
     const std::string& Shown() const { return m_shown; }
+    // Its path below the folder opened, with '/'.
+    const std::string& Relative() const { return m_relative; }
 
   private:
     friend class SaveFolder;
@@ -73,6 +78,7 @@ class SavedFile {
     FolderRef m_folder;  // the folder's, not owned: a file does not outlive its folder
     std::string m_name;
     std::string m_shown;
+    std::string m_relative;
     int m_descriptor = -1;
 };
 

@@ -44,6 +44,7 @@ struct PendingScan {
     std::uint64_t number;
     std::shared_ptr<SaveFolder> folder;
     bool check;  // whether it must start like a message
+    bool alone;  // the one message file of the run
 };
 
 void Add(ScanCounts& total, const ScanCounts& more) {
@@ -108,7 +109,7 @@ class Pipeline {
                 return failure;
             }
         }
-        if (m_plan.summary) {
+        if (m_plan.summary && !(IsOneMessageFile() && !m_readMbox)) {
             m_sinks.error(FormatSummary(m_total, progress.Elapsed()) + "\n");
         }
         return m_status == ExitStatus::Ok ? Status() : Fail(m_status, std::string());
@@ -180,7 +181,8 @@ class Pipeline {
         }
         MessageReport report;
         try {
-            report = m_work(message, MessageJob{input.name, scan.number, scan.folder.get()});
+            report =
+                m_work(message, MessageJob{input.name, scan.number, scan.folder.get(), scan.alone});
         } catch (const std::bad_alloc&) {
             report.failure = Fail(ExitStatus::Failed, "out of memory");
         }
@@ -230,8 +232,8 @@ class Pipeline {
             counted.counts.messages = 1;
             return Submit(Ready(Merged(std::move(counted), Failed(input.name, number, *failure))));
         }
-        PendingScan scan{std::move(counted), &input, fromFile, std::move(bytes), number,
-                         std::move(folder),  check};
+        PendingScan scan{std::move(counted), &input, fromFile,  std::move(bytes), number,
+                         std::move(folder),  check,  !ownFolder};
         if (!fromFile) {
             return Submit([this, scan = std::move(scan)]() mutable { return Scan(scan); });
         }
@@ -262,6 +264,7 @@ class Pipeline {
 
     // The messages of an mbox, split here as it is read, each a task.
     bool SubmitMbox(const ScanInput& input, OpenedInput& opened) {
+        m_readMbox = true;
         MboxReader reader(opened);
         MboxMessage message;
         std::string reason;
@@ -408,6 +411,7 @@ class Pipeline {
     const Runner::Submit* m_submit = nullptr;
     std::vector<PendingScan> m_batch;
     std::uint64_t m_batchBytes = 0;
+    bool m_readMbox = false;  // read by the producer, then by Run once it has ended
 };
 
 }  // namespace

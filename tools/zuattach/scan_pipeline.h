@@ -26,6 +26,8 @@ struct MessageJob {
     // Where its attachments go (--extract): a folder of its own, or the folder of --extract
     // when the scan reads one message file; null without --extract.
     const SaveFolder* folder = nullptr;
+    // The run reads this one message file and nothing else.
+    bool alone = false;
 };
 
 // What the work on one message gives back.
@@ -57,6 +59,7 @@ struct ScanPlan {
     std::string extractFolder;  // empty: no --extract
     unsigned fileMode = 0600;
     bool progress = false;
+    // The summary at the end, unless the run read one message file and nothing else.
     bool summary = true;
 };
 
