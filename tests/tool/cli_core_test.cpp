@@ -2,6 +2,7 @@
 // JSON form and the detection of the input form.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -141,6 +142,26 @@ TEST(JsonForm, WritesTheDocumentedLayout) {
               "}\n");
     EXPECT_EQ(WriteJson(ListModel{}),
               "{\n  \"version\": 2,\n  \"tags\": {},\n  \"records\": []\n}\n");
+}
+
+// Strings are escaped as the JSON library escapes them, and read back as they were: every
+// ASCII byte but NUL, and characters of two, three and four bytes.
+TEST(JsonForm, EscapesStringsAsTheJsonLibraryDoes) {
+    std::string text;
+    for (int c = 1; c < 0x80; ++c) {
+        text += static_cast<char>(c);
+    }
+    text += "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    ListModel list;
+    list.listTags = {{text, text}};
+    const std::string line = WriteJson(list, JsonLayout::OneLine);
+    const std::string quoted = nlohmann::json(text).dump();
+    EXPECT_EQ(line,
+              "{\"version\": 2, \"tags\": {" + quoted + ": " + quoted + "}, \"records\": []}\n");
+    ListModel back;
+    std::string problem;
+    ASSERT_TRUE(ReadJson(line, back, problem)) << problem;
+    EXPECT_EQ(back, list);
 }
 
 TEST(JsonForm, WritesOneLineWithItsOrigin) {

@@ -20,7 +20,7 @@ class PathWalker : public test::TempFolder {
         std::vector<std::string> lines;
         const std::string root = Argument();
         for (const ScanInput& input : walk.inputs) {
-            std::string name = input.name;
+            std::string name = input.Name();
             if (name.compare(0, root.size(), root) == 0) {
                 name = "ROOT" + name.substr(root.size());
             }
@@ -109,6 +109,9 @@ TEST_F(PathWalker, AMissingPathIsUnreadable) {
 TEST_F(PathWalker, RecursiveFindsEveryFileInByteOrderOfItsPath) {
     Write("mail/a.txt", "x");
     Write("mail/a/z.eml", "x");
+    // Around the folder a/: '-' and '.' sort before '/', '0' after it.
+    Write("mail/a0.eml", "x");
+    Write("mail/a-.eml", "x");
     Write("mail/B.eml", "x");
     Write("mail/\xC3\xA9t\xC3\xA9.eml", "x");
     Write("mail/deep/er/and/deeper/m.eml", "x");
@@ -122,8 +125,10 @@ TEST_F(PathWalker, RecursiveFindsEveryFileInByteOrderOfItsPath) {
         "maildir ROOT/mail/Inbox/cur/1700000001.M2P1.example!2,RS",
         "maildir ROOT/mail/Inbox/cur/1700000002.M3P1.example!2,S",
         "maildir ROOT/mail/Inbox/new/1700000000.M1P1.example",
+        "found ROOT/mail/a-.eml",
         "found ROOT/mail/a.txt",
         "found ROOT/mail/a/z.eml",
+        "found ROOT/mail/a0.eml",
         "found ROOT/mail/deep/er/and/deeper/m.eml",
         "found ROOT/mail/\xC3\xA9t\xC3\xA9.eml",
     };

@@ -33,10 +33,55 @@ bool IsText(std::string_view bytes) {
     return true;
 }
 
-// One name or value; the library does the escaping of JSON itself.
+// `text` (valid UTF-8) as a JSON string, escaped as the JSON library's dump escapes it: '"',
+// '\\' and the control characters below 0x20 (\b, \t, \n, \f, \r, or \u00XX in lower case).
+// Written here, not through a document of the library: a scan writes many.
+void AppendJsonString(std::string_view text, std::string& out) {
+    static const char kHex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t plain = 0;  // the start of the bytes not yet appended
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            continue;
+        }
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        out += '\\';
+        switch (c) {
+            case '"':
+            case '\\':
+                out += static_cast<char>(c);
+                break;
+            case '\b':
+                out += 'b';
+                break;
+            case '\t':
+                out += 't';
+                break;
+            case '\n':
+                out += 'n';
+                break;
+            case '\f':
+                out += 'f';
+                break;
+            case '\r':
+                out += 'r';
+                break;
+            default:
+                out += "u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+        }
+    }
+    out.append(text, plain, text.size() - plain);
+    out += '"';
+}
+
+// One name or value.
 void AppendElement(const std::string& bytes, std::string& out) {
     if (IsText(bytes)) {
-        out += Json(bytes).dump();
+        AppendJsonString(bytes, out);
     } else {
         out += "{\"base64\": \"";
         out += EncodeBase64(bytes);

@@ -1,6 +1,7 @@
 #include "path_walker.h"
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -11,12 +12,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One input found below an argument, with its path below it ('/' between the parts), by which
-// the inputs are ordered.
-struct Below {
-    std::string key;
-    ScanInput input;
-};
+// `a1` then `a2` compared with `b1` then `b2`, in byte order, without joining them.
+int CompareJoined(std::string_view a1, std::string_view a2, std::string_view b1,
+                  std::string_view b2) {
+    for (;;) {
+        if (a1.empty()) {
+            a1 = std::exchange(a2, std::string_view());
+        }
+        if (b1.empty()) {
+            b1 = std::exchange(b2, std::string_view());
+        }
+        if (a1.empty() || b1.empty()) {
+            return a1.empty() ? (b1.empty() ? 0 : -1) : 1;
+        }
+        const std::size_t both = std::min(a1.size(), b1.size());
+        if (const int order = a1.substr(0, both).compare(b1.substr(0, both)); order != 0) {
+            return order;
+        }
+        a1.remove_prefix(both);
+        b1.remove_prefix(both);
+    }
+}
+
+// The order of two inputs below one argument: the byte order of their names.
+bool NameBefore(const ScanInput& a, const ScanInput& b) {
+    if (a.namePrefix != nullptr && a.namePrefix == b.namePrefix) {
+        return a.fileName < b.fileName;  // two files of one folder, the common case
+    }
+    auto first = [](const ScanInput& input) -> std::string_view {
+        return input.namePrefix != nullptr ? *input.namePrefix : input.name;
+    };
+    auto second = [](const ScanInput& input) {
+        return input.namePrefix != nullptr ? std::string_view(input.fileName) : std::string_view();
+    };
+    return CompareJoined(first(a), second(a), first(b), second(b)) < 0;
+}
 
 class ArgumentWalk {
   public:
@@ -25,7 +55,7 @@ class ArgumentWalk {
 
     void Maildir(const fs::path& folder, const std::string& prefix) {
         MaildirFiles(folder, prefix);
-        List(folder, prefix, [&](const FolderEntry& entry, const fs::path& listed) {
+        List(folder, prefix, [&](FolderEntry& entry, const fs::path& listed) {
             if (entry.name.size() > 1 && entry.name[0] == '.' && entry.type == EntryType::Folder) {
                 const fs::path child = listed / fs::u8path(entry.name);
                 if (IsMaildir(child)) {
@@ -42,9 +72,9 @@ class ArgumentWalk {
         while (!folders.empty()) {
             const auto [folder, prefix] = std::move(folders.back());
             folders.pop_back();
-            List(folder, prefix, [&](const FolderEntry& entry, const fs::path& listed) {
+            List(folder, prefix, [&](FolderEntry& entry, const fs::path& listed) {
                 if (entry.type != EntryType::Folder) {
-                    AddFile(InputKind::Found, entry, listed, prefix + entry.name);
+                    AddFile(InputKind::Found, entry);
                     return;
                 }
                 fs::path child = listed / fs::u8path(entry.name);
@@ -59,21 +89,22 @@ class ArgumentWalk {
 
     // The inputs found, in order, appended to the walk's.
     void Finish() {
-        // Sorted by index: an input is much larger than the index of its key.
+        // Sorted by index: an input is much larger than its index.
         std::vector<std::size_t> order(m_found.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             order[i] = i;
         }
         std::sort(order.begin(), order.end(),
-                  [&](std::size_t a, std::size_t b) { return m_found[a].key < m_found[b].key; });
+                  [&](std::size_t a, std::size_t b) { return NameBefore(m_found[a], m_found[b]); });
         m_walk.inputs.reserve(m_walk.inputs.size() + order.size());
         for (std::size_t i : order) {
-            m_walk.inputs.push_back(std::move(m_found[i].input));
+            m_walk.inputs.push_back(std::move(m_found[i]));
         }
     }
 
   private:
     // Calls visit(entry, folder) for each entry of the folder, the folder as the walk keeps it.
+    // `prefix` is the folder's path below the argument, with a '/' at its end.
     template <typename Visit>
     void List(const fs::path& folder, const std::string& prefix, Visit visit) {
         std::vector<FolderEntry> entries;
@@ -83,37 +114,39 @@ class ArgumentWalk {
             AddProblem(folder, key, "cannot list the folder: " + reason);
             return;
         }
-        const fs::path& kept = m_walk.folders.emplace_back(folder);
-        for (const FolderEntry& entry : entries) {
-            visit(entry, kept);
+        const Listed listed{&m_walk.folders.emplace_back(folder),
+                            &m_walk.namePrefixes.emplace_back(Joined(prefix))};
+        m_found.reserve(m_found.size() + entries.size());
+        for (FolderEntry& entry : entries) {
+            m_listed = listed;  // a visit may list a folder below
+            visit(entry, *listed.folder);
         }
     }
 
     void MaildirFiles(const fs::path& folder, const std::string& prefix) {
         for (const char* part : {"cur", "new"}) {
             const std::string partPrefix = prefix + part + "/";
-            List(folder / part, partPrefix, [&](const FolderEntry& entry, const fs::path& listed) {
+            List(folder / part, partPrefix, [&](FolderEntry& entry, const fs::path&) {
                 // Names starting with '.' are not messages in a Maildir.
                 if (entry.name[0] != '.') {
-                    AddFile(InputKind::MaildirFile, entry, listed, partPrefix + entry.name);
+                    AddFile(InputKind::MaildirFile, entry);
                 }
             });
         }
     }
 
-    void AddFile(InputKind kind, const FolderEntry& entry, const fs::path& folder,
-                 const std::string& key) {
+    // A file of the folder listed last.
+    void AddFile(InputKind kind, FolderEntry& entry) {
         if (entry.type != EntryType::File) {
             ++m_walk.skipped;
             return;
         }
-        ScanInput input;
+        ScanInput& input = m_found.emplace_back();
         input.kind = kind;
-        input.folder = &folder;
-        input.fileName = entry.name;
-        input.name = NameOf(key);
+        input.folder = m_listed.folder;
+        input.namePrefix = m_listed.namePrefix;
+        input.fileName = std::move(entry.name);
         input.size = entry.size;
-        m_found.push_back(Below{key, std::move(input)});
     }
 
     void AddProblem(const fs::path& path, const std::string& key, std::string problem) {
@@ -122,21 +155,30 @@ class ArgumentWalk {
         input.path = path;
         input.name = NameOf(key);
         input.problem = std::move(problem);
-        m_found.push_back(Below{key, std::move(input)});
+        m_found.push_back(std::move(input));
     }
 
     std::string NameOf(const std::string& key) const {
-        if (key.empty()) {
-            return m_argument;
-        }
-        const char last = m_argument.empty() ? '/' : m_argument.back();
-        return last == '/' || last == '\\' ? m_argument + key : m_argument + "/" + key;
+        return key.empty() ? m_argument : Joined(key);
     }
+
+    // The argument, a '/' unless it ends with one, and `below`.
+    std::string Joined(const std::string& below) const {
+        const char last = m_argument.empty() ? '/' : m_argument.back();
+        return last == '/' || last == '\\' ? m_argument + below : m_argument + "/" + below;
+    }
+
+    // The folder listed last and the part of its files' names before their own.
+    struct Listed {
+        const fs::path* folder = nullptr;
+        const std::string* namePrefix = nullptr;
+    };
 
     const std::string& m_argument;
     bool m_sizes;
     Walk& m_walk;
-    std::vector<Below> m_found;
+    std::vector<ScanInput> m_found;
+    Listed m_listed;
 };
 
 }  // namespace

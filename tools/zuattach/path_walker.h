@@ -25,11 +25,16 @@ struct ScanInput {
     std::filesystem::path path;
     const std::filesystem::path* folder = nullptr;
     std::string fileName;
-    std::string name;        // as the output names it: the argument, then '/' and the path below it
+    // As the output names it: the argument, then '/' and the path below it. A file below an
+    // argument has the part before its name, which the walk keeps for the files of a folder,
+    // in `namePrefix`, and `name` empty: a walk lists many.
+    std::string name;
+    const std::string* namePrefix = nullptr;
     std::uint64_t size = 0;  // as the walk found it, when asked; 0 for standard input
     std::string problem;     // Unreadable: why ("cannot read: No such file or directory")
 
     bool IsStandardInput() const { return folder == nullptr && path.empty(); }
+    std::string Name() const { return namePrefix != nullptr ? *namePrefix + fileName : name; }
     // The path to open; built when it is needed, on the thread that reads the file.
     std::filesystem::path FullPath() const {
         return folder != nullptr ? *folder / std::filesystem::u8path(fileName) : path;
@@ -40,6 +45,7 @@ struct Walk {
     std::vector<ScanInput> inputs;
     // The folders of the files below the arguments; a deque, so that they stay where they are.
     std::deque<std::filesystem::path> folders;
+    std::deque<std::string> namePrefixes;  // of the files of each folder listed
     // Entries below a folder that are neither files nor folders of the walk: links, devices,
     // FIFOs, sockets.
     std::uint64_t skipped = 0;

@@ -170,19 +170,19 @@ class Pipeline {
         std::string_view message = scan.bytes;
         if (scan.fromFile) {
             if (Status failure = ReadMessageFile(input.FullPath(), buffer)) {
-                return Merged(std::move(outcome), Failed(input.name, scan.number, *failure));
+                return Merged(std::move(outcome), Failed(input.Name(), scan.number, *failure));
             }
             message = buffer.View();
             outcome.counts.bytes += message.size();
         }
         if (scan.check && !StartsLikeMessage(message.substr(0, kMessageStartBytes))) {
-            return Merged(std::move(outcome), Failed(input.name, scan.number,
+            return Merged(std::move(outcome), Failed(input.Name(), scan.number,
                                                      Fail(ExitStatus::BadInput, kNotAMessage)));
         }
         MessageReport report;
         try {
-            report =
-                m_work(message, MessageJob{input.name, scan.number, scan.folder.get(), scan.alone});
+            report = m_work(message,
+                            MessageJob{input.Name(), scan.number, scan.folder.get(), scan.alone});
         } catch (const std::bad_alloc&) {
             report.failure = Fail(ExitStatus::Failed, "out of memory");
         }
@@ -195,7 +195,8 @@ class Pipeline {
         outcome.counts.messages += 1;
         outcome.counts.attachments += report.attachments;
         if (report.failure) {
-            outcome = Merged(std::move(outcome), Failed(input.name, scan.number, *report.failure));
+            outcome =
+                Merged(std::move(outcome), Failed(input.Name(), scan.number, *report.failure));
         }
         return outcome;
     }
@@ -230,7 +231,8 @@ class Pipeline {
         std::shared_ptr<SaveFolder> folder;
         if (Status failure = FolderFor(folderBase, ownFolder, folder)) {
             counted.counts.messages = 1;
-            return Submit(Ready(Merged(std::move(counted), Failed(input.name, number, *failure))));
+            return Submit(
+                Ready(Merged(std::move(counted), Failed(input.Name(), number, *failure))));
         }
         PendingScan scan{std::move(counted), &input, fromFile,  std::move(bytes), number,
                          std::move(folder),  check,  !ownFolder};
@@ -277,9 +279,9 @@ class Pipeline {
                 return Submit(Ready(Counted(1, bytes, bytes)));
             }
             if (step == MboxStep::ReadError) {
-                return Submit(Ready(
-                    Merged(Counted(1, bytes, bytes),
-                           Failed(input.name, 0, Fail(ExitStatus::Io, "cannot read: " + reason)))));
+                return Submit(Ready(Merged(
+                    Counted(1, bytes, bytes),
+                    Failed(input.Name(), 0, Fail(ExitStatus::Io, "cannot read: " + reason)))));
             }
             if (m_plan.oneMessage && message.number > 1) {
                 Outcome outcome;
@@ -292,7 +294,7 @@ class Pipeline {
                 Outcome outcome = Counted(0, bytes, bytes);
                 outcome.counts.messages = 1;
                 going = Submit(Ready(Merged(
-                    std::move(outcome), Failed(input.name, message.number,
+                    std::move(outcome), Failed(input.Name(), message.number,
                                                Fail(ExitStatus::BadInput, "larger than 2 GiB")))));
             } else {
                 going = SubmitMessage(Counted(0, bytes, bytes), input, false,
@@ -313,7 +315,7 @@ class Pipeline {
         if (Status failure =
                 opened.Open(input.IsStandardInput() ? std::filesystem::path() : input.FullPath())) {
             return Submit(
-                Ready(Merged(Counted(1, 0, input.size), Failed(input.name, 0, *failure))));
+                Ready(Merged(Counted(1, 0, input.size), Failed(input.Name(), 0, *failure))));
         }
         const bool looksLikeMessage = StartsLikeMessage(opened.Head());
         if (input.kind == InputKind::Found && !looksLikeMessage) {
@@ -329,7 +331,7 @@ class Pipeline {
         if (m_plan.form == ForcedForm::None && !looksLikeMessage) {
             return Submit(
                 Ready(Merged(Counted(1, opened.Head().size(), input.size),
-                             Failed(input.name, 0, Fail(ExitStatus::BadInput, kNotAMessage)))));
+                             Failed(input.Name(), 0, Fail(ExitStatus::BadInput, kNotAMessage)))));
         }
         const bool ownFolder = input.kind != InputKind::Named || m_walk.inputs.size() > 1;
         if (!input.IsStandardInput()) {
@@ -340,7 +342,7 @@ class Pipeline {
         std::string bytes;
         if (Status failure = opened.ReadAll(bytes)) {
             return Submit(
-                Ready(Merged(Counted(1, bytes.size(), 0), Failed(input.name, 0, *failure))));
+                Ready(Merged(Counted(1, bytes.size(), 0), Failed(input.Name(), 0, *failure))));
         }
         Outcome counted = Counted(1, bytes.size(), 0);
         return SubmitMessage(std::move(counted), input, false, std::move(bytes), 0,
@@ -353,9 +355,9 @@ class Pipeline {
             bool going = true;
             switch (input.kind) {
                 case InputKind::Unreadable:
-                    going = Submit(
-                        Ready(Merged(Counted(1, 0, 0),
-                                     Failed(input.name, 0, Fail(ExitStatus::Io, input.problem)))));
+                    going = Submit(Ready(
+                        Merged(Counted(1, 0, 0),
+                               Failed(input.Name(), 0, Fail(ExitStatus::Io, input.problem)))));
                     break;
                 case InputKind::MaildirFile:
                     going = SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
