@@ -48,13 +48,14 @@ endfunction()
 #         [STDIN file] [STATUS n (default 0)]
 #         [STDOUT file] [STDOUT_TEXT text] [STDOUT_HAS text...] [STDOUT_MATCHES regex]
 #         [SAVE file]
-#         [STDERR_HAS text...] [STDERR_EMPTY])
+#         [STDERR_HAS text...] [STDERR_MATCHES regex] [STDERR_EMPTY])
 # Runs the tool and checks its exit status, its standard output (the same bytes as a file, the
 # same text, containing each text, or matching a regular expression, which sees no carriage
 # returns) and its standard error. SAVE keeps the output for later
 # steps. Failures are counted and reported by zu_finish().
 function(zu_tool)
-  cmake_parse_arguments(T "STDERR_EMPTY" "NAME;STDIN;STATUS;STDOUT;STDOUT_TEXT;STDOUT_MATCHES;SAVE"
+  cmake_parse_arguments(T "STDERR_EMPTY"
+                        "NAME;STDIN;STATUS;STDOUT;STDOUT_TEXT;STDOUT_MATCHES;STDERR_MATCHES;SAVE"
                         "ARGS;STDOUT_HAS;STDERR_HAS" ${ARGN})
   if(NOT DEFINED T_STATUS)
     set(T_STATUS 0)
@@ -109,6 +110,9 @@ function(zu_tool)
       zu_fail("${context}\n  standard error lacks: ${part}\n--- got:\n${stderr}")
     endif()
   endforeach()
+  if(DEFINED T_STDERR_MATCHES AND NOT stderr MATCHES "${T_STDERR_MATCHES}")
+    zu_fail("${context}\n  standard error does not match ${T_STDERR_MATCHES}:\n${stderr}")
+  endif()
   if(T_STDERR_EMPTY AND NOT stderr STREQUAL "")
     zu_fail("${context}\n  standard error is not empty:\n${stderr}")
   endif()

@@ -1,0 +1,223 @@
+# scan over many messages: message files, standard input, mboxes, Maildirs and folders with -r,
+# every option, bad input of every kind, the same bytes with one worker and with eight, and a
+# Maildir of 10,000 messages.
+
+get_filename_component(EXAMPLES "${DATA}/../../../examples" ABSOLUTE)
+file(COPY "${EXAMPLES}/Maildir" "${EXAMPLES}/mail.mbox" "${EXAMPLES}/mail" DESTINATION "${WORK}")
+
+# --- Each kind of path ----------------------------------------------------------------------
+# A Maildir: its Maildir++ subfolder first (byte order), then cur/ and new/; tmp/ left alone.
+file(WRITE "${WORK}/Maildir/tmp/1700000009.M9P1.example" "Subject: being delivered\n\nx\n")
+zu_tool(NAME maildir ARGS scan -q Maildir
+        STDOUT_MATCHES "^Maildir/\\.Archive/cur/1690000000\\.M4P1\\.example!2,S\n  part  name [^\n]*\n  2     [^\n]*image/png   2044  zu-part-2\n  3     notes\\.txt       text/plain  49    zu-part-3\n  2 attachments\nMaildir/\\.Archive/new/1690000001\\.M5P1\\.example\n  part  name  type  size  Content-ID\n  0 attachments\nMaildir/cur/1700000001\\.M2P1\\.example!2,S\n  part  name  type  size  Content-ID\n  0 attachments\nMaildir/cur/1700000002\\.M3P1\\.example!2,RS\n  part  name                      type             size  Content-ID\n  2     Protokoll 2023-11-14\\.pdf  application/pdf  666   zu-part-2\n  1 attachment\nMaildir/new/1700000000\\.M1P1\\.example\n  part  name          type       size  Content-ID\n  2     IMG_0412\\.png  image/png  1234  zu-part-2\n  3     IMG_0413\\.png  image/png  1234  zu-part-3\n  2 attachments\n$"
+        STDERR_EMPTY)
+# The summary counts files, messages, attachments, errors and bytes.
+zu_tool(NAME summary ARGS scan --json Maildir mail.mbox
+        STDERR_MATCHES "^zuattach: 6 files, 9 messages, 7 attachments, 0 errors, 16031 bytes, [0-9.]+ s\n$")
+# An mbox: one object per message with its number, split at "From " lines after an empty line.
+zu_tool(NAME mbox ARGS scan --json -q mail.mbox
+        STDOUT_MATCHES "^{\"version\": 2, \"file\": \"mail\\.mbox\", \"message\": 1, [^\n]*\n{\"version\": 2, \"file\": \"mail\\.mbox\", \"message\": 2, [^\n]*\"plan\\.png\"[^\n]*\n{[^\n]*\"message\": 3, [^\n]*\"Angebot\\.pdf\"[^\n]*\n{[^\n]*\"message\": 4, [^\n]*\"records\": \\[\\]}\n$")
+# A message file alone: no heading, no summary; "message" only for messages of an mbox.
+zu_tool(NAME one_file ARGS scan --json mail/report.eml
+        STDOUT_MATCHES "^{\"version\": 2, \"file\": \"mail/report\\.eml\", \"tags\": " STDERR_EMPTY)
+zu_tool(NAME one_file_table ARGS scan mail/report.eml
+        STDOUT_MATCHES "^part   name  [^\n]*\n1\\.2\\.2  chart\\.png  " STDERR_EMPTY)
+# Standard input among other paths, in its place.
+zu_tool(NAME stdin_among ARGS scan -q Maildir/new - mail.mbox STDIN "${WORK}/mail/report.eml"
+        STATUS 4
+        STDOUT_MATCHES "^-\n  part   name  [^\n]*\n(  [^\n]*\n)*  5 attachments\nmail\\.mbox#1\n"
+        STDERR_HAS "zuattach: Maildir/new: it is a folder but not a Maildir (-r reads every message below a folder)\n")
+zu_tool(NAME stdin_twice ARGS scan - - STATUS 2 STDERR_HAS "standard input can be read only once")
+# -r: every file below the folder that starts like a message, Maildirs as Maildirs; others
+# skipped and counted.
+string(ASCII 1 2 control)
+file(WRITE "${WORK}/tree/index.db" "${control} not a message")
+file(WRITE "${WORK}/tree/deep/er/note.eml" "Subject: deep\n\nbody\n")
+file(COPY "${WORK}/mail.mbox" DESTINATION "${WORK}/tree")
+file(COPY "${WORK}/Maildir" DESTINATION "${WORK}/tree/Inbox")
+zu_tool(NAME recursive ARGS scan --json -r tree
+        STDOUT_MATCHES "^{[^\n]*\"file\": \"tree/Inbox/Maildir/\\.Archive/cur/[^\n]*\n({[^\n]*\"file\": \"tree/Inbox/Maildir/[^\n]*\n)+{[^\n]*\"file\": \"tree/deep/er/note\\.eml\"[^\n]*\n{[^\n]*\"file\": \"tree/mail\\.mbox\", \"message\": 1,[^\n]*\n({[^\n]*\n)+$"
+        STDERR_MATCHES "^zuattach: 8 files \\(1 skipped\\), 10 messages, 7 attachments, 0 errors, [0-9]+ bytes, [0-9.]+ s\n$")
+zu_tool(NAME folder_without_r ARGS scan tree STATUS 4
+        STDERR_HAS "zuattach: tree: it is a folder but not a Maildir (-r reads every message below a folder)")
+# --mbox and --eml force the form of a file named.
+file(WRITE "${WORK}/plain.txt" "no header, no From line\n\nFrom here on\nSubject: x\n")
+zu_tool(NAME not_a_message ARGS scan plain.txt STATUS 3
+        STDERR_HAS "zuattach: plain.txt: not a message: its first line is neither a header field nor a \"From \" line")
+file(WRITE "${WORK}/two.txt"
+  "Subject: first\n\nbody\n\nFrom b@example.org Mon Jan  1 00:00:01 2024\nSubject: second\n\nbody\n")
+zu_tool(NAME unforced ARGS scan --json -q two.txt
+        STDOUT_MATCHES "^{\"version\": 2, \"file\": \"two\\.txt\", \"tags\": {\"Subject\": \"first\"}, [^\n]*\n$")
+zu_tool(NAME forced_mbox ARGS scan --mbox --json -q two.txt
+        STDOUT_MATCHES "^{[^\n]*\"message\": 1, \"tags\": {\"Subject\": \"first\"}[^\n]*\n{[^\n]*\"message\": 2, \"tags\": {\"Subject\": \"second\"}[^\n]*\n$")
+zu_tool(NAME forced_eml ARGS scan --eml --json -q mail.mbox
+        STDOUT_MATCHES "^{\"version\": 2, \"file\": \"mail\\.mbox\", \"tags\": {\"Message-ID\": \"<mbox\\.1@example\\.org>\"")
+zu_tool(NAME mbox_and_eml ARGS scan --mbox --eml mail.mbox STATUS 2)
+
+# --- Options --------------------------------------------------------------------------------
+zu_tool(NAME hash ARGS scan --hash --json -q mail.mbox
+        STDOUT_MATCHES "\"message\": 2, [^\n]*\"CONTENTHASH\": \"[0-9a-f]+\"")
+zu_tool(NAME nested ARGS scan --nested -q mail/report.eml Maildir/new
+        STATUS 4 STDOUT_HAS "\n  5.2    Angebot 2023-117.pdf    application/pdf  ")
+# --to: the list of one message; more than one is a usage error and nothing is written.
+zu_tool(NAME to_one ARGS scan --to ia mail/report.eml STDOUT_MATCHES "^001002010Message-ID")
+zu_tool(NAME to_mbox ARGS scan --to json mail.mbox STATUS 2 STDOUT_TEXT ""
+        STDERR_HAS "zuattach: --to writes the list of one message, and the mbox holds more")
+zu_tool(NAME to_two ARGS scan --to json mail/report.eml mail/report.eml STATUS 2 STDOUT_TEXT ""
+        STDERR_HAS "zuattach: --to writes the list of one message: give one file")
+zu_tool(NAME to_maildir ARGS scan --to json Maildir STATUS 2 STDOUT_TEXT "")
+zu_tool(NAME json_and_to ARGS scan --json --to mime mail.mbox STATUS 2)
+# -o: written as it comes, renamed into place at the end.
+zu_tool(NAME output ARGS scan --json -q -o out.jsonl Maildir STDOUT_TEXT "")
+zu_tool(NAME output_again ARGS scan --json -q Maildir SAVE "${WORK}/stdout.jsonl")
+zu_expect_same_file(NAME output_content GOT "${WORK}/out.jsonl" EXPECTED "${WORK}/stdout.jsonl")
+zu_tool(NAME output_missing_folder ARGS scan --json -o missing/out.jsonl Maildir STATUS 4
+        STDOUT_TEXT "" STDERR_HAS "cannot write 'missing/out.jsonl'")
+# --progress forces the line, drawn only once a run has lasted a second; never on standard
+# output. -q drops the summary.
+zu_tool(NAME progress ARGS scan --progress --json -q Maildir SAVE "${WORK}/progress.jsonl")
+zu_expect_same_file(NAME progress_output GOT "${WORK}/progress.jsonl" EXPECTED "${WORK}/stdout.jsonl")
+zu_tool(NAME no_progress ARGS scan --no-progress -q Maildir STDERR_EMPTY)
+zu_tool(NAME progress_both ARGS scan --progress --no-progress Maildir STATUS 2)
+zu_tool(NAME jobs_zero ARGS scan -j 0 Maildir STATUS 2)
+zu_tool(NAME mode_without_extract ARGS scan --mode 644 Maildir STATUS 2)
+zu_tool(NAME mode_not_octal ARGS scan --extract x --mode 8 Maildir STATUS 2
+        STDERR_HAS "--mode takes octal permission bits up to 777, not '8'")
+
+# --- Bad input ------------------------------------------------------------------------------
+# A message that cannot be read is told in its place, and the run goes on; the highest status
+# applies. Among them: a file that is missing, a message in the middle of an mbox that is no
+# message, and one that is broken MIME (cut short, bad base64), which the scanner still reads.
+file(WRITE "${WORK}/broken.mbox"
+  "From a@example.org Mon Jan  1 00:00:00 2024\nSubject: one\nContent-Type: text/plain; name=a.txt\n\nA\n\n"
+  "From b@example.org Mon Jan  1 00:00:01 2024\nthis is not a header\n\n"
+  "From c@example.org Mon Jan  1 00:00:02 2024\nSubject: three\nContent-Type: multipart/mixed; boundary=q\n\n--q\nContent-Type: application/pdf; name=c.pdf\nContent-Transfer-Encoding: base64\n\nJVBE*Ri0x\n")
+zu_tool(NAME bad_json ARGS scan --json broken.mbox missing.eml plain.txt STATUS 4
+        STDOUT_MATCHES "^{[^\n]*\"message\": 1, [^\n]*\"a\\.txt\"[^\n]*\n{\"version\": 2, \"file\": \"broken\\.mbox\", \"message\": 2, \"error\": \"not a message: its first line is neither a header field nor a \\\\\"From \\\\\" line\"}\n{[^\n]*\"message\": 3, [^\n]*\"c\\.pdf\"[^\n]*\n{\"version\": 2, \"file\": \"missing\\.eml\", \"error\": \"cannot read: [^\n]*\"}\n{\"version\": 2, \"file\": \"plain\\.txt\", \"error\": \"not a message: [^\n]*\"}\n$"
+        STDERR_MATCHES "^zuattach: 3 files, 2 messages, 2 attachments, 3 errors, [0-9]+ bytes, [0-9.]+ s\n$")
+zu_tool(NAME bad_table ARGS scan -q broken.mbox plain.txt STATUS 3
+        STDOUT_HAS "broken.mbox#1\n" "broken.mbox#3\n"
+        STDERR_HAS "zuattach: broken.mbox#2: not a message: "
+                   "zuattach: plain.txt: not a message: ")
+zu_tool(NAME missing_alone ARGS scan missing.eml STATUS 4 STDERR_HAS "zuattach: missing.eml: cannot read: ")
+if(NOT TOOL_WINDOWS)
+  # A link that leads nowhere cannot be read; the output to a full device is an I/O error.
+  file(CREATE_LINK "${WORK}/nowhere.eml" "${WORK}/dangling.eml" SYMBOLIC)
+  zu_tool(NAME dangling ARGS scan -q dangling.eml mail/report.eml STATUS 4
+          STDOUT_HAS "mail/report.eml\n" STDERR_HAS "zuattach: dangling.eml: cannot read: ")
+  zu_tool(NAME dev_full ARGS scan --json -q -o /dev/full Maildir STATUS 4
+          STDERR_HAS "No space left on device")
+endif()
+
+# --- --extract ------------------------------------------------------------------------------
+# Hostile names stay inside the folder, made safe by the local-name rule; a name that exists is
+# numbered, never overwritten.
+file(WRITE "${WORK}/hostile.eml"
+  "Subject: hostile\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n"
+  "--b\nContent-Type: text/plain\n\nbody\n"
+  "--b\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=\"../../escaped.txt\"\n\noutside\n"
+  "--b\nContent-Type: application/pdf\nContent-Disposition: attachment; filename=\"report.pdf\"\n\nnew report\n"
+  "--b\nContent-Type: text/plain\nContent-Disposition: attachment; filename=\"CON.txt\"\n\ndevice\n"
+  "--b--\n")
+file(WRITE "${WORK}/saved/report.pdf" "there before")
+zu_tool(NAME extract_hostile ARGS scan --json --extract saved hostile.eml
+        STDOUT_HAS "\"X-ZU-Local-Name\": \"_.._escaped.txt\", \"X-ZU-Part\": \"2\", \"X-ZU-Saved-As\": \"_.._escaped.txt\""
+                   "\"X-ZU-Saved-As\": \"report (2).pdf\""
+                   "\"X-ZU-Saved-As\": \"_CON.txt\""
+        STDERR_EMPTY)
+zu_expect_folder(NAME extract_hostile_files FOLDER "${WORK}/saved"
+                 FILES "_.._escaped.txt" "_CON.txt" "report (2).pdf" "report.pdf")
+zu_expect_text(NAME extract_kept FILE "${WORK}/saved/report.pdf" TEXT "there before")
+zu_expect_text(NAME extract_new FILE "${WORK}/saved/report (2).pdf" TEXT "new report")
+zu_expect_text(NAME extract_content FILE "${WORK}/saved/_.._escaped.txt" TEXT "outside")
+if(EXISTS "${WORK}/escaped.txt" OR EXISTS "${WORK}/../escaped.txt")
+  zu_fail("extract_hostile: a file was saved outside the folder")
+endif()
+# Several messages: a folder each, by file name or mbox name and #N; a folder that would be
+# empty is not made. The numbering is the same whatever the number of workers.
+file(COPY "${WORK}/hostile.eml" DESTINATION "${WORK}/other")
+foreach(jobs 1 8)
+  zu_tool(NAME extract_many_j${jobs}
+          ARGS scan --json -q -j ${jobs} --extract many${jobs} hostile.eml other/hostile.eml mail.mbox Maildir
+          SAVE "${WORK}/extract_j${jobs}.jsonl")
+  zu_expect_folder(NAME extract_many_folders_j${jobs} FOLDER "${WORK}/many${jobs}"
+                   FILES "1690000000.M4P1.example!2,S" "1700000000.M1P1.example"
+                         "1700000002.M3P1.example!2,RS" "hostile (2).eml" "hostile.eml"
+                         "mail.mbox#2" "mail.mbox#3")
+  zu_expect_folder(NAME extract_many_mbox_j${jobs} FOLDER "${WORK}/many${jobs}/mail.mbox#2"
+                   FILES "plan.png")
+endforeach()
+zu_expect_same_file(NAME extract_same_bytes GOT "${WORK}/extract_j8.jsonl"
+                    EXPECTED "${WORK}/extract_j1.jsonl")
+file(STRINGS "${WORK}/extract_j1.jsonl" saved_as REGEX "hostile \\(2\\)\\.eml/report\\.pdf")
+list(LENGTH saved_as saved_as_lines)
+if(NOT saved_as_lines EQUAL 1)
+  zu_fail("extract_many: X-ZU-Saved-As of other/hostile.eml's report.pdf is not hostile (2).eml/report.pdf")
+endif()
+zu_tool(NAME extract_missing_parent ARGS scan --extract none/saved hostile.eml STATUS 4
+        STDERR_HAS "zuattach: cannot save in 'none/saved': ")
+if(NOT TOOL_WINDOWS)
+  # A link planted in the folder under an attachment's name is not followed: the file it leads
+  # to stays as it was, and the attachment gets the next name. Files get the mode asked for.
+  file(WRITE "${WORK}/target.txt" "not to be touched")
+  file(MAKE_DIRECTORY "${WORK}/planted")
+  file(CREATE_LINK "${WORK}/target.txt" "${WORK}/planted/report.pdf" SYMBOLIC)
+  file(CREATE_LINK "${WORK}/gone.txt" "${WORK}/planted/_CON.txt" SYMBOLIC)
+  zu_tool(NAME extract_planted ARGS scan --json --extract planted --mode 640 hostile.eml
+          STDOUT_HAS "\"X-ZU-Saved-As\": \"report (2).pdf\"" "\"X-ZU-Saved-As\": \"_CON (2).txt\"")
+  zu_expect_text(NAME extract_planted_target FILE "${WORK}/target.txt" TEXT "not to be touched")
+  if(EXISTS "${WORK}/gone.txt")
+    zu_fail("extract_planted: a link that leads nowhere got its target made")
+  endif()
+  zu_expect_text(NAME extract_planted_saved FILE "${WORK}/planted/report (2).pdf" TEXT "new report")
+  execute_process(COMMAND stat -c %a "${WORK}/planted/report (2).pdf" OUTPUT_VARIABLE mode
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT mode STREQUAL "640")
+    zu_fail("extract_planted: the file has mode ${mode}, not 640")
+  endif()
+  execute_process(COMMAND stat -c %a "${WORK}/saved/_CON.txt" OUTPUT_VARIABLE mode
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT mode STREQUAL "600")
+    zu_fail("extract_hostile: the file has mode ${mode}, not 600")
+  endif()
+endif()
+
+# --- Order and scale ------------------------------------------------------------------------
+# Every kind of path at once, with one worker and with eight: the same bytes.
+foreach(form table json)
+  set(json_flag)
+  if(form STREQUAL json)
+    set(json_flag --json)
+  endif()
+  foreach(jobs 1 8)
+    zu_tool(NAME order_${form}_j${jobs} ARGS scan ${json_flag} -q -j ${jobs} --nested --hash
+            mail/report.eml Maildir - mail.mbox -r tree broken.mbox
+            STDIN "${WORK}/mail/report.eml" STATUS 3 SAVE "${WORK}/order_${form}_j${jobs}.out")
+  endforeach()
+  zu_expect_same_file(NAME order_${form}_same GOT "${WORK}/order_${form}_j8.out"
+                      EXPECTED "${WORK}/order_${form}_j1.out")
+endforeach()
+
+# A Maildir of 10,000 small messages, one attachment of a few hundred bytes each.
+set(content "")
+foreach(line RANGE 1 5)
+  string(APPEND content "QmFzZTY0IGNvbnRlbnQgb2YgYSBzbWFsbCBhdHRhY2htZW50IGluIGEgYmlnIE1haWxkaXIu\n")
+endforeach()
+file(MAKE_DIRECTORY "${WORK}/big/new" "${WORK}/big/tmp")
+foreach(i RANGE 1 10000)
+  file(WRITE "${WORK}/big/cur/17000${i}.M${i}P1.example!2,S"
+    "Subject: message ${i}\nMessage-ID: <${i}@example.org>\nMIME-Version: 1.0\n"
+    "Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\nHello\n"
+    "--b\nContent-Type: application/octet-stream; name=file-${i}.bin\n"
+    "Content-Transfer-Encoding: base64\n\n${content}--b--\n")
+endforeach()
+foreach(jobs 1 8)
+  zu_tool(NAME big_j${jobs} ARGS scan --json -j ${jobs} big SAVE "${WORK}/big_j${jobs}.jsonl"
+          STDERR_MATCHES "^zuattach: 10000 files, 10000 messages, 10000 attachments, 0 errors, [0-9]+ bytes, [0-9.]+ s\n$")
+endforeach()
+zu_expect_same_file(NAME big_same GOT "${WORK}/big_j8.jsonl" EXPECTED "${WORK}/big_j1.jsonl")
+file(STRINGS "${WORK}/big_j1.jsonl" big_lines REGEX "\"X-ZU-Content-Size\": \"270\"")
+list(LENGTH big_lines big_count)
+if(NOT big_count EQUAL 10000)
+  zu_fail("big: ${big_count} lines with an attachment of 270 bytes, expected 10000")
+endif()
