@@ -86,5 +86,14 @@ for corpus in "${corpora[@]}"; do
     maildir) title="(c) Maildir of 10,000 messages" path=$cache/maildir ;;
     esac
     mapfile -t table_rows < <(rows "$corpus")
-    python3 bench/scan/bench_table.py --runs "$runs" "$title" "$path" "${table_rows[@]}"
+    # The Maildir's figures: the tool with one worker beside the scanner alone, eight workers
+    # beside one, and the Python walk beside the tool.
+    ratios=()
+    if [ "$corpus" = maildir ]; then
+        ratios=(--ratio "zuattach scan -j 1/ZuAttach scanner"
+                --ratio "zuattach scan -j 1/zuattach scan -j 8"
+                --ratio "Python email, Maildir/zuattach scan -j 1")
+    fi
+    python3 bench/scan/bench_table.py --runs "$runs" "${ratios[@]}" "$title" "$path" \
+        "${table_rows[@]}"
 done

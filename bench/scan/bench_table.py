@@ -4,14 +4,15 @@ several runs of each (time.perf_counter around the process, start-up included), 
 in GB/s of input (10^9 bytes of message files per second), the time as a multiple of the first
 program's (the line count, the floor), and the summary line each printed.
 
-  bench_table.py [--runs N] TITLE PATH 'LABEL=COMMAND' ...
+  bench_table.py [--runs N] [--ratio 'LABEL/LABEL' ...] TITLE PATH 'LABEL=COMMAND' ...
 
 COMMAND is split as a shell would split it, and PATH is appended as its last argument. Every
 program reads the files once untimed first, so that all of them find the corpus in the page
 cache. A program whose first run takes over 10 s runs 3 times instead of N. The summary line is
 the last line a program writes to standard error, or to standard output when it writes nothing
 there; summaries of the form "messages M attachments A decoded D input I" are compared, and
-each field on which a program differs from the first one that printed it is named.
+each field on which a program differs from the first one that printed it is named. Each
+--ratio prints the median time of its first row divided by that of its second.
 """
 import argparse
 import os
@@ -66,6 +67,7 @@ def summary_fields(summary):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--ratio", action="append", default=[], metavar="LABEL/LABEL")
     parser.add_argument("title")
     parser.add_argument("path")
     parser.add_argument("rows", nargs="+", metavar="LABEL=COMMAND")
@@ -82,8 +84,10 @@ def main():
     floor = None
     reference = None
     notes = []
+    medians = {}
     for label, command in rows:
         seconds, count, summary = measure(command, args.runs)
+        medians[label] = seconds
         floor = floor or seconds
         print("%-26s %9.3f %5d %8.3f %12.1f  %s" % (label, seconds, count, size / seconds / 1e9,
                                                     seconds / floor, summary))
@@ -97,6 +101,10 @@ def main():
                                                             ", ".join(differing)))
     for note in notes:
         print("  note: " + note)
+    for ratio in args.ratio:
+        first, _, second = ratio.partition("/")
+        if first in medians and second in medians:
+            print("  %s / %s: %.2fx" % (first, second, medians[first] / medians[second]))
     return 0
 
 
