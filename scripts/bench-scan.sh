@@ -30,7 +30,8 @@ corpora=("$@")
 # peers' summary line ("messages M attachments A decoded D input I"). Until it is built, the
 # peers run alone.
 zu_scanner=$peers/zu_scan_files
-# The tool, for the Maildir: `zuattach scan` with one worker and with eight.
+# The tool, for the Maildir: `zuattach scan` with one worker and with eight, into enclosed
+# messages as the scanner's row goes.
 zu_tool=$build/tools/zuattach/zuattach
 
 have_scanner() { [ -x "$zu_scanner" ]; }
@@ -46,8 +47,8 @@ rows() {
         echo "ZuAttach scanner, hashes=$zu_scanner --hash"
     fi
     if [ "$corpus" = maildir ] && have_tool_scan; then
-        echo "zuattach scan -j 1=$zu_tool scan --json -j 1"
-        echo "zuattach scan -j 8=$zu_tool scan --json -j 8"
+        echo "zuattach scan -j 1=$zu_tool scan --json --nested -j 1"
+        echo "zuattach scan -j 8=$zu_tool scan --json --nested -j 8"
     fi
     [ -x "$peers/zu_gmime_peer" ] && echo "GMime 3=$peers/zu_gmime_peer"
     if [ "$corpus" = maildir ]; then
