@@ -77,8 +77,10 @@ bool CreateBeside(const std::string& target, const OpenFileInfo* like, std::stri
 }
 
 Status WriteStandardOutput(std::string_view bytes, bool flush) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        (flush && std::fflush(stdout) != 0)) {
+    // fwrite is never handed the null pointer of an empty view.
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    if (!written || (flush && std::fflush(stdout) != 0)) {
         return Fail(ExitStatus::Io,
                     std::string("cannot write standard output: ") + std::strerror(errno));
     }
