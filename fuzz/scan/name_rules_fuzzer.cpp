@@ -1,7 +1,8 @@
 // The name rules on any names: the input is a list of display names, one per line. Every local
 // name keeps every rule, is its own local name and keeps them numbered too, also through the
-// library's MakeLocalName; after the list is made unique, the display names differ as bytes,
-// the local names without regard to ASCII case, and each local name still keeps every rule.
+// library's MakeLocalName, whose numbered names hold their number; after the list is made
+// unique, the display names differ as bytes, the local names without regard to ASCII case, and
+// each local name still keeps every rule.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -47,9 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The library's function reads up to a NUL, as a C caller's name ends.
         const std::string upToNul = name.substr(0, name.find('\0'));
         const zuattach::TextResult plain = zuattach::MakeLocalName(upToNul);
-        const zuattach::TextResult numbered = zuattach::MakeLocalName(upToNul, local.size() + 1);
+        // A numbered name holds its number; it may equal the plain one when that already ends
+        // in the same number where the name is cut.
+        const std::size_t number = local.size() + 1;
+        const zuattach::TextResult numbered = zuattach::MakeLocalName(upToNul, number);
         if (plain.result != S_OK || plain.text != zuattach::scan::MakeLocalName(upToNul) ||
-            numbered.result != S_OK || numbered.text == plain.text ||
+            numbered.result != S_OK ||
+            numbered.text.find(" (" + std::to_string(number) + ")") == std::string::npos ||
             !zuattach::test::BrokenLocalNameRule(numbered.text).empty()) {
             std::abort();
         }
