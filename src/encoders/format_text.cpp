@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,10 @@ char* Append(char* out, std::string_view text) {
     return out + text.size();
 }
 
-}  // namespace
-
+// The common start of every Format operation: E_INVALIDARG if `size` or `buffer` is null or
+// the capacity `*size` is 0; otherwise decodes `text` into `list` (a fresh list of the
+// caller's) with `encoder`'s list Decode, handing it `length` as the input size, and returns
+// its result. A `length` of 0 leaves the list empty.
 ZuLong DecodeListForFormat(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
                            const ZuULong* size, const char* buffer, CZuAttachmentInfoList& list) {
     if (size == nullptr || buffer == nullptr || *size == 0) {
@@ -35,23 +38,35 @@ ZuLong DecodeListForFormat(CZuAttachmentEncoder& encoder, ZuULong length, const 
     return encoder.Decode(&inputSize, text, &list);
 }
 
-ZuLong WriteEmptyFormatText(ZuULong* size, char* buffer) {
-    buffer[0] = '\0';
-    *size = 1;
-    return S_OK;
-}
-
-ZuLong FormatForTIFFor(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
-                       ZuULong* size, char* buffer, const TifAdditions* additions) {
-    CZuAttachmentInfoList list;
+// The start of the operations that join the records' descriptions: the list decoded, and for a
+// list without records the empty text written (`*size` 1). Returns the operation's answer when
+// that is all it has to do, nothing when `recordCount` records are to be formatted.
+std::optional<ZuLong> DecodeRecordsForFormat(CZuAttachmentEncoder& encoder, ZuULong length,
+                                             const char* text, ZuULong* size, char* buffer,
+                                             CZuAttachmentInfoList& list, ZuULong& recordCount) {
     const ZuLong decoded = DecodeListForFormat(encoder, length, text, size, buffer, list);
     if (ZU_FAILED(decoded)) {
         return decoded;
     }
-    ZuULong recordCount = 0;
+    recordCount = 0;
     list.GetNumAttachmentItems(&recordCount);
     if (recordCount == 0) {
-        return WriteEmptyFormatText(size, buffer);
+        buffer[0] = '\0';
+        *size = 1;
+        return S_OK;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ZuLong FormatForTIFFor(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
+                       ZuULong* size, char* buffer, const TifAdditions* additions) {
+    CZuAttachmentInfoList list;
+    ZuULong recordCount = 0;
+    if (const std::optional<ZuLong> answer =
+            DecodeRecordsForFormat(encoder, length, text, size, buffer, list, recordCount)) {
+        return *answer;
     }
 
     // The arrays point into the decoded list, which outlives them. A hash stays at the index of
@@ -151,14 +166,10 @@ ZuLong FormatFormattedTextFor(CZuAttachmentEncoder& encoder, ZuULong length, con
 ZuLong FormatForDisplayFor(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
                            ZuULong* size, char* buffer) {
     CZuAttachmentInfoList list;
-    const ZuLong decoded = DecodeListForFormat(encoder, length, text, size, buffer, list);
-    if (ZU_FAILED(decoded)) {
-        return decoded;
-    }
-    ZuULong count = 0;
-    list.GetNumAttachmentItems(&count);
-    if (count == 0) {
-        return WriteEmptyFormatText(size, buffer);
+    ZuULong recordCount = 0;
+    if (const std::optional<ZuLong> answer =
+            DecodeRecordsForFormat(encoder, length, text, size, buffer, list, recordCount)) {
+        return *answer;
     }
 
     std::string joined;

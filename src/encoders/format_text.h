@@ -13,16 +13,6 @@
 
 namespace zuattach::detail {
 
-// The common start of every Format operation: E_INVALIDARG if `size` or `buffer` is null or
-// the capacity `*size` is 0; otherwise decodes `text` into `list` (a fresh list of the
-// caller's) with `encoder`'s list Decode, handing it `length` as the input size, and returns
-// its result. A `length` of 0 leaves the list empty.
-ZuLong DecodeListForFormat(CZuAttachmentEncoder& encoder, ZuULong length, const char* text,
-                           const ZuULong* size, const char* buffer, CZuAttachmentInfoList& list);
-
-// The result of a Format operation for a list without records: the empty text, `*size` 1.
-ZuLong WriteEmptyFormatText(ZuULong* size, char* buffer);
-
 // What the MIME encoder's FormatForTIF adds to the descriptions; the length-prefixed encoder's
 // adds nothing.
 struct TifAdditions {

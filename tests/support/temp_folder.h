@@ -1,17 +1,37 @@
 // A fresh folder under the system's temporary folder for one test, removed after it, with
-// helpers that make files and folders in it.
+// helpers that make files and folders in it and read them back.
 #ifndef ZU_TESTS_SUPPORT_TEMP_FOLDER_H
 #define ZU_TESTS_SUPPORT_TEMP_FOLDER_H
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace zuattach::test {
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names of the entries of a folder, sorted.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().u8string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class TempFolder : public ::testing::Test {
   protected:

@@ -18,6 +18,7 @@
 #include "commands.h"
 #include "scan_command.h"
 #include "support/failing_allocator.h"
+#include "support/temp_folder.h"
 
 namespace zuattach::cli {
 namespace {
@@ -48,22 +49,8 @@ const char kMessage[] =
     "--b\r\nContent-Type: message/rfc822\r\n\r\nSubject: inner\r\n"
     "Content-Type: image/gif\r\n\r\nGIF89a\r\n--b--\r\n";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class ToolOutOfMemory : public ::testing::Test {
@@ -79,7 +66,7 @@ class ToolOutOfMemory : public ::testing::Test {
         WriteFile(Input("list.ia"), kIa);
         WriteFile(Input("message.txt"), kTags);
         WriteFile(Input("message.eml"), kMessage);
-        m_inputs = FilesIn(m_folder);
+        m_inputs = test::NamesIn(m_folder);
     }
 
     void TearDown() override { fs::remove_all(m_folder); }
@@ -101,7 +88,7 @@ class ToolOutOfMemory : public ::testing::Test {
     void Check(const std::function<Status()>& command, test::Failing failing) {
         const Status clean = command();
         ASSERT_FALSE(clean.has_value()) << clean->message;
-        const std::string expected = ReadFile(Output());
+        const std::string expected = test::ReadFile(Output());
         fs::remove(Output());
         fs::remove(Rest());
         std::vector<std::string> written = m_inputs;
@@ -122,16 +109,16 @@ class ToolOutOfMemory : public ::testing::Test {
             }
             const bool failed = test::LastArmedScopeFailed();
             if (!threw && !status) {
-                EXPECT_EQ(ReadFile(Output()), expected);
+                EXPECT_EQ(test::ReadFile(Output()), expected);
                 fs::remove(Rest());
-                EXPECT_EQ(FilesIn(m_folder), written);
+                EXPECT_EQ(test::NamesIn(m_folder), written);
             } else {
                 EXPECT_TRUE(failed);
                 if (status) {
                     EXPECT_EQ(status->status, ExitStatus::Failed) << status->message;
                     EXPECT_THAT(status->message, HasSubstr("out of memory"));
                 }
-                EXPECT_EQ(FilesIn(m_folder), m_inputs);
+                EXPECT_EQ(test::NamesIn(m_folder), m_inputs);
             }
             fs::remove(Output());
             if (!failed) {

@@ -19,19 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().u8string());
-    }
-    return names;
-}
-
 class OutputStream : public test::TempFolder {};
 
 TEST_F(OutputStream, AFileAppearsWholeAtFinish) {
@@ -47,12 +34,12 @@ TEST_F(OutputStream, AFileAppearsWholeAtFinish) {
             ASSERT_EQ(outputs.Open({out.string()}), std::nullopt);
             ASSERT_EQ(outputs.Append("one\n"), std::nullopt);
             ASSERT_EQ(outputs.Append("two\n"), std::nullopt);
-            EXPECT_EQ(Read(out), existed ? "old\n" : "");
-            EXPECT_EQ(Names(out.parent_path()).size(), existed ? 2u : 1u);
+            EXPECT_EQ(test::ReadFile(out), existed ? "old\n" : "");
+            EXPECT_EQ(test::NamesIn(out.parent_path()).size(), existed ? 2u : 1u);
             ASSERT_EQ(outputs.Finish(), std::nullopt);
         }
-        EXPECT_EQ(Read(out), "one\ntwo\n");
-        EXPECT_EQ(Names(out.parent_path()), std::vector<std::string>{"lines.jsonl"});
+        EXPECT_EQ(test::ReadFile(out), "one\ntwo\n");
+        EXPECT_EQ(test::NamesIn(out.parent_path()), std::vector<std::string>{"lines.jsonl"});
         fs::remove(out);
     }
 }
@@ -64,8 +51,8 @@ TEST_F(OutputStream, AnOutputNotFinishedIsNotMade) {
         ASSERT_EQ(outputs.Open({(m_root / "out" / "kept.txt").string()}), std::nullopt);
         ASSERT_EQ(outputs.Append("lost\n"), std::nullopt);
     }
-    EXPECT_EQ(Read(m_root / "out" / "kept.txt"), "kept\n");
-    EXPECT_EQ(Names(m_root / "out"), std::vector<std::string>{"kept.txt"});
+    EXPECT_EQ(test::ReadFile(m_root / "out" / "kept.txt"), "kept\n");
+    EXPECT_EQ(test::NamesIn(m_root / "out"), std::vector<std::string>{"kept.txt"});
 }
 
 #if !defined(_WIN32)

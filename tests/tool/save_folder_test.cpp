@@ -17,20 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().u8string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class SaveFolderTest : public test::TempFolder {};
 
 TEST_F(SaveFolderTest, SavesFilesUnderFreeNamesAndKeepsWhatExists) {
@@ -43,10 +29,11 @@ TEST_F(SaveFolderTest, SavesFilesUnderFreeNamesAndKeepsWhatExists) {
         ASSERT_EQ(file.Write(content, std::char_traits<char>::length(content)), std::nullopt);
         ASSERT_EQ(file.Finish(), std::nullopt);
     }
-    EXPECT_EQ(Names(m_root / "out"), (std::vector<std::string>{"a (2).txt", "a (3).txt", "a.txt"}));
-    EXPECT_EQ(Read(m_root / "out" / "a.txt"), "there before");
-    EXPECT_EQ(Read(m_root / "out" / "a (2).txt"), "first");
-    EXPECT_EQ(Read(m_root / "out" / "a (3).txt"), "second");
+    EXPECT_EQ(test::NamesIn(m_root / "out"),
+              (std::vector<std::string>{"a (2).txt", "a (3).txt", "a.txt"}));
+    EXPECT_EQ(test::ReadFile(m_root / "out" / "a.txt"), "there before");
+    EXPECT_EQ(test::ReadFile(m_root / "out" / "a (2).txt"), "first");
+    EXPECT_EQ(test::ReadFile(m_root / "out" / "a (3).txt"), "second");
 }
 
 TEST_F(SaveFolderTest, ShowsWhereEachFileWent) {
@@ -60,7 +47,7 @@ TEST_F(SaveFolderTest, ShowsWhereEachFileWent) {
     EXPECT_EQ(message.Shown(), Argument("made") + "/mail.mbox#2");
     EXPECT_EQ(message.Name(), "mail.mbox#2");
     ASSERT_EQ(file.Finish(), std::nullopt);
-    EXPECT_EQ(Read(m_root / "made" / "mail.mbox#2" / "x.pdf"), "");
+    EXPECT_EQ(test::ReadFile(m_root / "made" / "mail.mbox#2" / "x.pdf"), "");
 }
 
 TEST_F(SaveFolderTest, FoldersOfOneNameAreNumberedAndEmptyOnesGo) {
@@ -76,7 +63,7 @@ TEST_F(SaveFolderTest, FoldersOfOneNameAreNumberedAndEmptyOnesGo) {
     ASSERT_EQ(file.Finish(), std::nullopt);
     out.RemoveEmptyFolder(first.Name());
     out.RemoveEmptyFolder(second.Name());
-    EXPECT_EQ(Names(m_root / "out"), std::vector<std::string>{"report (2).eml"});
+    EXPECT_EQ(test::NamesIn(m_root / "out"), std::vector<std::string>{"report (2).eml"});
 }
 
 TEST_F(SaveFolderTest, AFileNotFinishedIsRemoved) {
@@ -87,7 +74,7 @@ TEST_F(SaveFolderTest, AFileNotFinishedIsRemoved) {
         ASSERT_EQ(out.CreateFile("partial.bin", file), std::nullopt);
         ASSERT_EQ(file.Write("abc", 3), std::nullopt);
     }
-    EXPECT_EQ(Names(m_root / "out"), std::vector<std::string>{});
+    EXPECT_EQ(test::NamesIn(m_root / "out"), std::vector<std::string>{});
 }
 
 // Every name is made a local name by the library's rule, numbered by it when taken: a path is
@@ -124,8 +111,8 @@ TEST_F(SaveFolderTest, NamesBecomeLocalNames) {
     EXPECT_EQ(folder.Name(), "_up");
     made.push_back("_up");
     std::sort(made.begin(), made.end());
-    EXPECT_EQ(Names(m_root), std::vector<std::string>{"out"});
-    EXPECT_EQ(Names(m_root / "out"), made);
+    EXPECT_EQ(test::NamesIn(m_root), std::vector<std::string>{"out"});
+    EXPECT_EQ(test::NamesIn(m_root / "out"), made);
 }
 
 TEST_F(SaveFolderTest, AFolderInAMissingFolderCannotBeOpened) {
@@ -159,12 +146,12 @@ TEST_F(SaveFolderTest, PlantedLinksAreNeverFollowed) {
     SavedFile inMessage;
     ASSERT_EQ(message.CreateFile("c.txt", inMessage), std::nullopt);
     ASSERT_EQ(inMessage.Finish(), std::nullopt);
-    EXPECT_EQ(Read(m_root / "outside" / "target.txt"), "not to be touched");
+    EXPECT_EQ(test::ReadFile(m_root / "outside" / "target.txt"), "not to be touched");
     EXPECT_FALSE(fs::exists(m_root / "outside" / "missing.txt"));
-    EXPECT_EQ(Names(m_root / "outside" / "folder"), std::vector<std::string>{});
-    EXPECT_EQ(Read(m_root / "out" / "a (2).txt"), "saved");
-    EXPECT_EQ(Read(m_root / "out" / "b (2).txt"), "saved");
-    EXPECT_EQ(Names(m_root / "out" / "m (2).eml"), std::vector<std::string>{"c.txt"});
+    EXPECT_EQ(test::NamesIn(m_root / "outside" / "folder"), std::vector<std::string>{});
+    EXPECT_EQ(test::ReadFile(m_root / "out" / "a (2).txt"), "saved");
+    EXPECT_EQ(test::ReadFile(m_root / "out" / "b (2).txt"), "saved");
+    EXPECT_EQ(test::NamesIn(m_root / "out" / "m (2).eml"), std::vector<std::string>{"c.txt"});
 }
 
 TEST_F(SaveFolderTest, ModesAreThoseAskedForWhateverTheUmask) {

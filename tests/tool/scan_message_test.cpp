@@ -40,11 +40,6 @@ const char kMessage[] =
     "c2Vjb25k\n"
     "--b--\n";
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class ScanMessageTest : public test::TempFolder {};
 
 TEST_F(ScanMessageTest, TableWithAHeadingWhenTheRunReadsMore) {
@@ -118,10 +113,10 @@ TEST_F(ScanMessageTest, SavesEachAttachmentUnderItsLocalName) {
         EXPECT_NE(scanned.text.find(std::string("\"X-ZU-Saved-As\": \"") + saved[i][1] + "\""),
                   std::string::npos)
             << scanned.text;
-        EXPECT_EQ(Read(m_root / "out" / fs::u8path(saved[i][0])), "first");
-        EXPECT_EQ(Read(m_root / "out" / fs::u8path(saved[i][1])), "second");
+        EXPECT_EQ(test::ReadFile(m_root / "out" / fs::u8path(saved[i][0])), "first");
+        EXPECT_EQ(test::ReadFile(m_root / "out" / fs::u8path(saved[i][1])), "second");
     }
-    EXPECT_EQ(Read(m_root / "out" / "a.txt"), "there before");
+    EXPECT_EQ(test::ReadFile(m_root / "out" / "a.txt"), "there before");
 }
 
 }  // namespace

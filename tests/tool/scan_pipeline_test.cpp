@@ -57,11 +57,6 @@ MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
     return report;
 }
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class ScanPipeline : public test::TempFolder {
   protected:
     struct Run {
@@ -344,15 +339,11 @@ TEST_F(ScanPipeline, ExtractsIntoAFolderPerMessageNamedInInputOrder) {
                       out +
                       "/2!2,S/x.pdf\n"
                       "ROOT/Maildir/new/3 Subject: m3\n");
-        std::vector<std::string> folders;
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_root / out)) {
-            folders.push_back(entry.path().filename().u8string());
-        }
-        std::sort(folders.begin(), folders.end());
+        const std::vector<std::string> folders = test::NamesIn(m_root / out);
         EXPECT_EQ(folders, (std::vector<std::string>{"2!2,S", "a (2).eml", "a (3).eml", "a.eml",
                                                      "mail.mbox#1", "mail.mbox#3"}));
-        EXPECT_EQ(Read(m_root / out / "a.eml" / "kept.txt"), "there before");
-        EXPECT_EQ(Read(m_root / out / "mail.mbox#3" / "y.txt"), "why");
+        EXPECT_EQ(test::ReadFile(m_root / out / "a.eml" / "kept.txt"), "there before");
+        EXPECT_EQ(test::ReadFile(m_root / out / "mail.mbox#3" / "y.txt"), "why");
     }
 }
 
@@ -365,8 +356,8 @@ TEST_F(ScanPipeline, OneMessageFileExtractsIntoTheFolderItself) {
     plan.extractFolder = Argument("out");
     const Run run = Scan(plan);
     EXPECT_EQ(Rooted(run.output), "ROOT/a.eml Subject: a\n  saved ROOT/out/a (2).txt\n");
-    EXPECT_EQ(Read(m_root / "out" / "a (2).txt"), "new");
-    EXPECT_EQ(Read(m_root / "out" / "a.txt"), "there before");
+    EXPECT_EQ(test::ReadFile(m_root / "out" / "a (2).txt"), "new");
+    EXPECT_EQ(test::ReadFile(m_root / "out" / "a.txt"), "there before");
 }
 
 TEST_F(ScanPipeline, AFolderThatCannotBeMadeStopsTheRunFirst) {

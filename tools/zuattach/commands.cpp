@@ -53,10 +53,29 @@ Status LoadList(const Source& source, CZuAttachmentInfoList& list) {
     return LoadText(source, AllForms(), text, form, list);
 }
 
-// The encoder of an encoded form.
-CZuAttachmentEncoder& EncoderFor(Form form, detail::EncoderIAWithoutLookup& ia,
-                                 CZuEncoderMIME& mime) {
-    return form == Form::Ia ? static_cast<CZuAttachmentEncoder&>(ia) : mime;
+// An encoded list text (ia or mime) as format and truncate read it: the text, its form, the
+// list it holds and the encoder of that form.
+struct EncodedText {
+    std::string text;
+    Form form = Form::Mime;
+    CZuAttachmentInfoList list;
+    detail::EncoderIAWithoutLookup ia;
+    CZuEncoderMIME mime;
+
+    CZuAttachmentEncoder& Encoder() {
+        return form == Form::Ia ? static_cast<CZuAttachmentEncoder&>(ia) : mime;
+    }
+
+    // A failure of an operation on the text; the MIME encoder's E_FAIL is its MIME steps
+    // failing, which `step` names.
+    Failure Failed(ZuLong result, const std::string& what, const char* step) const {
+        return form == Form::Mime ? MimeStepsFail(ExitStatus::BadInput, result, what, step)
+                                  : LibraryFail(ExitStatus::BadInput, result, what);
+    }
+};
+
+Status LoadEncodedText(const Source& source, EncodedText& encoded) {
+    return LoadText(source, kEncodedForms, encoded.text, encoded.form, encoded.list);
 }
 
 // The message names which input failed when a command reads two.
@@ -266,26 +285,21 @@ Status RunFormat(FormatKind kind, const Source& input, const std::string& output
     if (Status failure = outputs.Open({output})) {
         return failure;
     }
-    std::string text;
-    Form form = Form::Mime;
     // Reading the list first gives the messages of the readers, and the records to name.
-    CZuAttachmentInfoList list;
-    if (Status failure = LoadText(input, kEncodedForms, text, form, list)) {
+    EncodedText encoded;
+    if (Status failure = LoadEncodedText(input, encoded)) {
         return failure;
     }
-    detail::EncoderIAWithoutLookup ia;
-    CZuEncoderMIME mime;
-    CZuAttachmentEncoder& encoder = EncoderFor(form, ia, mime);
     TextResult formatted;
     switch (kind) {
         case FormatKind::Tif:
-            formatted = FormatForTIF(encoder, text);
+            formatted = FormatForTIF(encoded.Encoder(), encoded.text);
             break;
         case FormatKind::Display:
-            formatted = FormatForDisplay(encoder, text);
+            formatted = FormatForDisplay(encoded.Encoder(), encoded.text);
             break;
         case FormatKind::Hash:
-            formatted = FormatFormattedText(encoder, text);
+            formatted = FormatFormattedText(encoded.Encoder(), encoded.text);
             break;
     }
     const ZuLong result = formatted.result;
@@ -294,13 +308,11 @@ Status RunFormat(FormatKind kind, const Source& input, const std::string& output
         if (kind == FormatKind::Hash && result == TYPE_E_UNSUPFORMAT) {
             what = "the list has no X-ZU-Content-Hash tag";
         } else if (result == TYPE_E_ELEMENTNOTFOUND) {
-            const std::string where = FirstWithoutDisplayName(list);
+            const std::string where = FirstWithoutDisplayName(encoded.list);
             what = (where.empty() ? std::string("an attachment") : where) +
                    " has no Content-Description";
         }
-        return form == Form::Mime ? MimeStepsFail(ExitStatus::BadInput, result, what,
-                                                  "while formatting the MIME text")
-                                  : LibraryFail(ExitStatus::BadInput, result, what);
+        return encoded.Failed(result, what, "while formatting the MIME text");
     }
     return outputs.Write({formatted.text + "\n"});
 }
@@ -310,23 +322,16 @@ Status RunTruncate(ZuULong limit, const Source& input, const std::string& output
     if (Status failure = outputs.Open({output})) {
         return failure;
     }
-    std::string text;
-    Form form = Form::Mime;
-    CZuAttachmentInfoList list;
-    if (Status failure = LoadText(input, kEncodedForms, text, form, list)) {
+    EncodedText encoded;
+    if (Status failure = LoadEncodedText(input, encoded)) {
         return failure;
     }
-    detail::EncoderIAWithoutLookup ia;
-    CZuEncoderMIME mime;
-    CZuAttachmentEncoder& encoder = EncoderFor(form, ia, mime);
-    const TextResult truncated = TruncateAttachmentListText(encoder, limit, text);
+    const TextResult truncated = TruncateAttachmentListText(encoded.Encoder(), limit, encoded.text);
     // The size passed is the text's own length, so the MIME encoder's E_FAIL for a shortened
     // text longer than the buffer cannot arise: E_FAIL is its MIME steps failing.
     if (ZU_FAILED(truncated.result)) {
-        const char* what = "cannot truncate the list text";
-        return form == Form::Mime ? MimeStepsFail(ExitStatus::BadInput, truncated.result, what,
-                                                  "while truncating the MIME text")
-                                  : LibraryFail(ExitStatus::BadInput, truncated.result, what);
+        return encoded.Failed(truncated.result, "cannot truncate the list text",
+                              "while truncating the MIME text");
     }
     return outputs.Write({truncated.text});
 }
