@@ -83,8 +83,12 @@ std::string CutName(std::string_view name, std::size_t maxBytes) {
     if (!extension.empty() && extension.size() <= maxBytes / 2) {
         const std::string_view stem = name.substr(0, name.size() - extension.size());
         std::string cut(stem.substr(0, CharacterBoundary(stem, maxBytes - extension.size())));
-        cut += extension;
-        return cut;
+        // A stem cut to nothing would leave the extension's dot first (a few bytes of room
+        // and a character longer than them).
+        if (!cut.empty()) {
+            cut += extension;
+            return cut;
+        }
     }
     return std::string(name.substr(0, CharacterBoundary(name, maxBytes)));
 }

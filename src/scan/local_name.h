@@ -32,7 +32,8 @@ inline constexpr std::string_view kFallbackLocalName = "attachment";
 std::string MakeLocalName(std::string_view displayName);
 
 // Cuts `name` (valid UTF-8) to at most `maxBytes` bytes at a character boundary, keeping its
-// last extension whole when that has at most half of `maxBytes` (step 3 above).
+// last extension whole when that has at most half of `maxBytes` (step 3 above) and something
+// of the part before it still fits.
 std::string CutName(std::string_view name, std::size_t maxBytes);
 
 // The last extension of `name`: from its last '.' unless that is its first byte; empty when it

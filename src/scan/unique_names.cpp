@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "platform/ascii_case.h"
 #include "scan/local_name.h"
@@ -30,7 +31,11 @@ NameParts SplitForNumber(std::string_view name, std::size_t suffixBytes, std::si
         return {std::string(stem), extension};
     }
     if (maxBytes > suffixBytes + extension.size()) {
-        return {CutName(stem, maxBytes - suffixBytes - extension.size()), extension};
+        std::string before = CutName(stem, maxBytes - suffixBytes - extension.size());
+        // A stem cut to nothing would make the suffix, or a dot, begin the name.
+        if (!before.empty()) {
+            return {std::move(before), extension};
+        }
     }
     // No room before the extension: the suffix ends the name.
     return {CutName(name, maxBytes > suffixBytes ? maxBytes - suffixBytes : 0), {}};

@@ -90,6 +90,10 @@ TEST(UniqueNames, LocalNamesKeepTo200Bytes) {
         {"the stem is cut", Repeat("a", 196) + ".pdf", Repeat("a", 192) + " (2).pdf"},
         {"at a character boundary", "a" + Repeat(e, 97) + ".pdf", "a" + Repeat(e, 95) + " (2).pdf"},
         {"no room before the extension", "a." + Repeat("b", 198), "a." + Repeat("b", 194) + " (2)"},
+        // Two bytes of room before the extension: too few for the stem's first character, so
+        // the suffix ends the name rather than leaving ". (2).bbb..." or " (2).bbb...".
+        {"room for less than a character", "\xE2\x82\xAC_.." + Repeat("b", 193),
+         "\xE2\x82\xAC_.." + Repeat("b", 190) + " (2)"},
         {"short names are not cut", "a.pdf", "a (2).pdf"},
     };
     for (const auto& c : cases) {
