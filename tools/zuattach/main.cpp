@@ -153,6 +153,10 @@ int Run(int argc, char** argv) {
 
     auto* tagsToMime = app.add_subcommand(
         "tags-to-mime", "A message text holding a tag block in, the MIME text of its list out.");
+    // Its own footer: the one it would take from the tool speaks of --from, which it has not.
+    tagsToMime->footer(
+        "The input is any text holding a tag block <<ZUBEGIN>> ... <<ZUEND>>, such as a "
+        "message text; its form is not detected.");
     std::string rest;
     AddInputFile(*tagsToMime, input.path);
     AddOutput(*tagsToMime, output);
