@@ -36,8 +36,10 @@ std::size_t CharacterBoundary(std::string_view text, std::size_t maxBytes) {
 }
 
 void TrimDotsAndBlanks(std::string& name) {
+    // Blanks go at the start too: a value never begins with white space, and ". notes" would
+    // leave one once its dot is gone.
     std::size_t begin = 0;
-    while (begin < name.size() && name[begin] == '.') {
+    while (begin < name.size() && (name[begin] == '.' || IsBlank(name[begin]))) {
         ++begin;
     }
     name.erase(0, begin);

@@ -21,8 +21,8 @@ inline constexpr std::string_view kFallbackLocalName = "attachment";
 //    (U+061C, U+200E, U+200F, U+202A..U+202E, U+2066..U+2069) becomes "_".
 // 3. Cut to 200 bytes at a character boundary. The last extension (from the last '.' that is
 //    not the first byte) stays whole when it has at most 100 bytes: the part before it is cut.
-// 4. Dots at the start go ("..", "../x" and ".profile" lose them), then dots and blanks (space,
-//    tab) at the end.
+// 4. Dots and blanks (space, tab) at the start go ("..", "../x", ".profile" and ". notes" lose
+//    them), then dots and blanks at the end.
 // 5. A reserved Windows device name gets "_" in front: CON, PRN, AUX, NUL, COM0-9, LPT0-9 and
 //    COM/LPT with a superscript 1, 2 or 3, in any case, alone or before any extension
 //    ("nul.tar.gz"), blanks at the end of that part ignored ("CON .txt"). When that passes

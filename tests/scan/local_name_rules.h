@@ -65,8 +65,8 @@ inline std::string BrokenLocalNameRule(std::string_view name) {
         }
         i += length;
     }
-    if (name.front() == '.') {
-        return "leading dot";
+    if (name.front() == '.' || name.front() == ' ') {
+        return "leading dot or blank";
     }
     if (name.back() == '.' || name.back() == ' ') {
         return "trailing dot or blank";

@@ -64,6 +64,8 @@ TEST(LocalName, HostileNames) {
         {"blank", " ", "attachment"},
         {"empty", "", "attachment"},
         {"leading dots", ".profile", "profile"},
+        {"a blank after a leading dot", ". notes.eml", "notes.eml"},
+        {"dots and blanks at the start", ". .. x", "x"},
         {"trailing dot and blank", "report. ", "report"},
         {"trailing dots and blanks", "report . . ", "report"},
         {"device name", "CON.txt", "_CON.txt"},
