@@ -52,7 +52,7 @@ while read -r name binary seeds; do
     # The seeds are replaced only by a merge that ran to its end and kept something.
     if "$binary" -merge=1 -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
         "$merged" "$seeds" "$work/$name/corpus" >"$work/$name/merge.log" 2>&1 &&
-        find "$merged" -maxdepth 1 -type f | grep -q .; then
+        [ -n "$(find "$merged" -maxdepth 1 -type f -print -quit)" ]; then
         find "$seeds" -maxdepth 1 -type f -delete
         cp "$merged"/* "$seeds"/
     else
@@ -68,7 +68,7 @@ while read -r name binary seeds; do
         "$count" "$findings"
 done <<<"$targets"
 
-if find "$work" -path '*/findings/*' -type f | grep -q .; then
+if [ -n "$(find "$work" -path '*/findings/*' -type f -print -quit)" ]; then
     echo "findings (inputs that crashed, leaked, timed out or ran out of memory):" >&2
     find "$work" -path '*/findings/*' -type f >&2
     exit 1
