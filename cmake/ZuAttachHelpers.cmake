@@ -51,6 +51,16 @@ function(zu_add_gtest)
   endif()
 endfunction()
 
+# zu_add_missing_test(NAME n MISSING text)
+# The test <n> in a build that lacks what it needs: it names what is missing and reports a skip
+# (status 77, which the caller makes the test's SKIP_RETURN_CODE), or fails under CI=true, so
+# that the gap shows in every test run.
+function(zu_add_missing_test)
+  cmake_parse_arguments(ARG "" "NAME;MISSING" "" ${ARGN})
+  add_test(NAME ${ARG_NAME}
+    COMMAND sh -c "echo '${ARG_MISSING}' >&2; [ \"$CI\" = true ] && exit 1; exit 77")
+endfunction()
+
 # zu_add_fuzzer(NAME n SOURCES ... CORPUS dir)
 # A libFuzzer target zu_<n>, run as the CTest test <n> for ZU_FUZZ_SECONDS from its seed corpus
 # (label "fuzz").
