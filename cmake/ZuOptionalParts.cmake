@@ -96,6 +96,14 @@ if(zu_package_test AND ZU_BUILD_TOOLS)
     "the Debian package tests need dpkg-dev, file and lintian (Debian: dpkg-dev file lintian)"
     zu_deb_programs_found)
 endif()
+# The tool's man page, installed with it (not on Windows), is made from docs/zuattach.1.md by
+# pandoc.
+set(zu_man_page OFF)
+if(ZU_BUILD_TOOLS AND ZU_INSTALL AND NOT WIN32)
+  find_program(ZU_PANDOC pandoc)
+  set(zu_man_page ON)
+  zu_turn_off_without(zu_man_page "the man page needs pandoc (Debian: pandoc)" ZU_PANDOC)
+endif()
 if(ZU_BUILD_FUZZ)
   set(zu_fuzz_tool ON)
   zu_turn_off_without(zu_fuzz_tool

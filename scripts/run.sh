@@ -2,13 +2,14 @@
 # Builds the library and the zuattach tool and runs the main job on the shipped example: a
 # message text with a tag block (examples/message.txt) turned into the MIME text of its
 # attachment list, shown as a table, and turned back into the message text. The build folder
-# build/main is its own and holds only those two: no tests, benchmarks or examples.
+# build/main is its own and holds only those two: no tests, benchmarks or examples, and no
+# install rules (so no man page, which needs pandoc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
 zu_ensure_packages "${ZU_BUILD_PACKAGES[@]}"
 zu_configure main -DCMAKE_BUILD_TYPE=Release -DZU_BUILD_TOOLS=ON -DZU_BUILD_TESTS=OFF \
-    -DZU_BUILD_BENCH=OFF -DZU_BUILD_EXAMPLES=OFF -DZU_BUILD_FUZZ=OFF
+    -DZU_BUILD_BENCH=OFF -DZU_BUILD_EXAMPLES=OFF -DZU_BUILD_FUZZ=OFF -DZU_INSTALL=OFF
 cmake --build build/main -j "$(zu_jobs)" --target zu_cli
 tool=build/main/tools/zuattach/zuattach
 out=build/main/run

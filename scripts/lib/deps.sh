@@ -30,13 +30,14 @@ zu_ensure_packages() {
 # What the main job needs: the library (OpenSSL's libcrypto for SHA-256) and the tool
 # (scripts/run.sh).
 ZU_BUILD_PACKAGES=(cmake make g++ libssl-dev nlohmann-json3-dev libcli11-dev)
-# What scripts/package-deb.sh needs on top: dpkg-shlibdeps and dpkg-buildflags, and file, with
-# which cpack finds the binaries.
-ZU_DEB_PACKAGES=(dpkg-dev file)
+# What scripts/package-deb.sh needs on top: dpkg-shlibdeps and dpkg-buildflags, file, with
+# which cpack finds the binaries, and pandoc, which makes the tool's man page.
+ZU_DEB_PACKAGES=(dpkg-dev file pandoc)
 # What the test command needs on top: GoogleTest, Google Benchmark, pkg-config and Python for
 # the tests and benchmarks, the MIME type registry that data/Mimes.ini is made from, clang and
 # its sanitizer and fuzzer runtimes, the message corpus of Python's own e-mail tests, Doxygen
-# for the API reference, and what the Debian packages are made and checked with.
+# for the API reference, and what the Debian packages and the man page are made and checked
+# with.
 ZU_TEST_PACKAGES=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev python3
                   media-types clang-14 libclang-rt-14-dev libpython3.11-testsuite doxygen
                   "${ZU_DEB_PACKAGES[@]}" lintian)

@@ -1,12 +1,13 @@
-"""Every example of README.md runs as written: the tool's examples are the indented blocks whose
-lines start with "$ ". The blocks run in their order, in one temporary folder that holds a copy
-of examples/, with `zuattach` on the PATH; each command runs in the shell. Each command must end
-with status 0 unless the next command of its block is `echo $?`, which shows it. Where the
-README shows output after a command, the output (standard output and error together) is those
-lines (CRLF line ends taken as LF, blanks at the ends of lines left out); a line "..." ends what is shown, and the rest of the output
-may be anything.
+"""Every example of README.md (or of the man page's source, docs/zuattach.1.md) runs as written:
+the tool's examples are the indented blocks whose lines start with "$ ". The blocks run in their
+order, in one temporary folder that holds a copy of examples/, with `zuattach` on the PATH; each
+command runs in the shell. Each command must end with status 0 unless the next command of its
+block is `echo $?`, which shows it. Where the README shows output after a command, the output
+(standard output and error together) is those lines (CRLF line ends taken as LF, blanks at the
+ends of lines left out); a line "..." ends what is shown, and the rest of the output may be
+anything.
 
-  readme_examples_test.py README EXAMPLES_DIR TOOL [EMULATOR...]
+  readme_examples_test.py TEXT EXAMPLES_DIR TOOL [EMULATOR...]
 """
 import os
 import re
@@ -18,6 +19,7 @@ import tempfile
 import unittest
 
 README, EXAMPLES = sys.argv[1:3]
+NAME = os.path.basename(README)
 TOOL = os.path.abspath(sys.argv[3])
 EMULATOR = sys.argv[4:]
 MARK = "@@zu-readme-example-status="
@@ -97,18 +99,18 @@ class ReadmeExamples(unittest.TestCase):
         self.assertGreater(len(blocks), 0)
         for start, commands in blocks:
             results = self.run_block(commands)
-            self.assertEqual(len(results), len(commands), "README.md:%d" % start)
+            self.assertEqual(len(results), len(commands), "%s:%d" % (NAME, start))
             for index, ((command, shown), (output, status)) in enumerate(zip(commands, results)):
                 with self.subTest(line=start, command=command):
                     shows_status = (index + 1 < len(commands) and
                                     commands[index + 1][0].strip() == "echo $?")
                     if not shows_status:
-                        self.assertEqual(status, 0, "README.md:%d: %s\n%s" % (start, command,
-                                                                              output))
+                        self.assertEqual(status, 0, "%s:%d: %s\n%s" % (
+                            NAME, start, command, output))
                     if shown:
                         self.assertTrue(matches(output, shown),
-                                        "README.md:%d: %s\n--- got:\n%s\n--- shown:\n%s" % (
-                                            start, command, output, "\n".join(shown)))
+                                        "%s:%d: %s\n--- got:\n%s\n--- shown:\n%s" % (
+                                            NAME, start, command, output, "\n".join(shown)))
 
 
 if __name__ == "__main__":
