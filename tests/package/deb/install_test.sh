@@ -147,6 +147,13 @@ mkdir -p "$work"
     "-DWORK=$work" "-DCONSUMER_DIR=$test_dir/consumer" "-DCXX=$cxx" "-DPKG_CONFIG=$pkg_config" \
     -DWITH_TOOL=ON -P "$test_dir/consume.cmake"
 
+step "the man page and the bash completion, where man and bash-completion find them"
+page=$(man -w zuattach) || fail "man does not find zuattach(1)"
+[ "$page" = /usr/share/man/man1/zuattach.1.gz ] || fail "man finds zuattach(1) as '$page'"
+loaded=$(bash -c '. /usr/share/bash-completion/bash_completion && __load_completion zuattach &&
+    complete -p zuattach') || fail "bash-completion does not load the completion of zuattach"
+[ "$loaded" = "complete -F _zuattach zuattach" ] || fail "the completion of zuattach: '$loaded'"
+
 step "an edit of $ini, read through the link beside the library and kept by a reinstall"
 edit='application/x-zuattach-package-test=.zupackagetest'
 echo "$edit" >>"$ini"
