@@ -11,12 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
 zu_ensure_packages "${ZU_BUILD_PACKAGES[@]}" "${ZU_TOOL_BENCH_PACKAGES[@]}"
-tool=${1:-build/release/tools/zuattach/zuattach}
+tool=$(zu_bench_tool "$@")
 limit=${ZU_BENCH_TIMEOUT:-120}
-if [ $# -eq 0 ] && [ ! -x "$tool" ]; then
-    zu_configure release -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build/release -j "$(zu_jobs)" --target zu_cli
-fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -14,7 +14,7 @@
 #include <zuattach/text.h>
 
 #include "scan/local_name.h"
-#include "scan/local_name_rules.h"
+#include "scan/scanned_value_rules.h"
 #include "scan/unique_names.h"
 
 namespace {

@@ -11,18 +11,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/sha256.h"
-#include "platform/utf8_text.h"
-#include "scan/local_name_rules.h"
+#include "scan/scanned_value_rules.h"
+#include "support/list_support.h"
 
 namespace {
 
-using Tags = std::map<std::string, std::string>;
+using zuattach::test::BrokenLocalNameRule;
+using zuattach::test::BrokenValueRule;
+using zuattach::test::MapOf;
+using zuattach::test::RecordMapsOf;
+using zuattach::test::TagMap;
+using zuattach::test::TagsOf;
 
 // Aborts, naming the invariant's line, when it does not hold.
 void Require(bool condition, int line = __builtin_LINE()) {
@@ -30,39 +34,6 @@ void Require(bool condition, int line = __builtin_LINE()) {
         std::fprintf(stderr, "invariant at line %d does not hold\n", line);
         std::abort();
     }
-}
-
-template <typename Tagged>
-Tags TagsOf(Tagged& tagged) {
-    Tags tags;
-    tagged.ResetTagIterator();
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (tagged.GetNextTag(&name, &value) == S_OK) {
-        tags[name] = value;
-    }
-    return tags;
-}
-
-std::vector<Tags> RecordsOf(CZuAttachmentInfoList& list) {
-    std::vector<Tags> records;
-    ZuULong count = 0;
-    list.GetNumAttachmentItems(&count);
-    for (ZuULong i = 0; i < count; ++i) {
-        CZuAttachmentInfo* record = nullptr;
-        list.GetAttachment(i, &record);
-        records.push_back(TagsOf(*record));
-    }
-    return records;
-}
-
-void RequireValue(std::string_view value) {
-    Require(zuattach::platform::IsValidUtf8(value));
-    for (char c : value) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        Require(u >= 0x20 && u != 0x7F);
-    }
-    Require(value.empty() || (value.front() != ' ' && value.back() != ' '));
 }
 
 void RequireRoundTrip(CZuAttachmentInfoList& list) {
@@ -73,11 +44,11 @@ void RequireRoundTrip(CZuAttachmentInfoList& list) {
     CZuAttachmentInfoList decoded;
     ZuULong size = static_cast<ZuULong>(encoded.text.size());
     Require(mime.Decode(&size, encoded.text.c_str(), &decoded) == S_OK);
-    Tags tags = TagsOf(decoded);
+    TagMap tags = MapOf(TagsOf(decoded));
     tags.erase("MIME-Version");
     tags.erase("Content-Type");
-    Require(tags == TagsOf(list));
-    Require(RecordsOf(decoded) == RecordsOf(list));
+    Require(tags == MapOf(TagsOf(list)));
+    Require(RecordMapsOf(decoded) == RecordMapsOf(list));
 }
 
 // The content of every record as the one-pass form hands it over.
@@ -123,24 +94,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(scanner.Scan(message, length, options, &list) == S_OK);
     RequireRoundTrip(list);
     for (const auto& tag : TagsOf(list)) {
-        RequireValue(tag.second);
+        Require(BrokenValueRule(tag.second).empty());
     }
-    const std::vector<Tags> records = RecordsOf(list);
-    for (const Tags& record : records) {
+    const std::vector<TagMap> records = RecordMapsOf(list);
+    for (const TagMap& record : records) {
         for (const auto& tag : record) {
-            RequireValue(tag.second);
+            Require(BrokenValueRule(tag.second).empty());
         }
-        Require(zuattach::test::BrokenLocalNameRule(record.at("X-ZU-Local-Name")).empty());
+        Require(BrokenLocalNameRule(record.at("X-ZU-Local-Name")).empty());
     }
 
     Contents contents;
     contents.bytes.reserve(records.size());
     CZuAttachmentInfoList again;
     Require(scanner.ScanWithContent(message, length, options, &again, Open, &contents) == S_OK);
-    Require(RecordsOf(again) == records);
+    Require(RecordMapsOf(again) == records);
     Require(contents.bytes.size() == records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const Tags& record = records[i];
+        const TagMap& record = records[i];
         Require(record.at("X-ZU-Content-Size") == std::to_string(contents.bytes[i].size()));
         if ((options & CZuMessageScanner::ZUMS_CONTENT_HASHES) != 0) {
             Require(record.at("CONTENTHASH") == Sha256Hex(contents.bytes[i]));

@@ -64,3 +64,18 @@ zu_configure() {
 
 # How many jobs a build and ctest run: ZU_JOBS, or one per core.
 zu_jobs() { echo "${ZU_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
+
+# zu_bench_tool [TOOL] prints the tool a benchmark script times: TOOL, or else the optimised
+# build's, built first when it is missing (the build's output goes to standard error).
+zu_bench_tool() {
+    if [ $# -gt 0 ]; then
+        echo "$1"
+        return
+    fi
+    local tool=build/release/tools/zuattach/zuattach
+    if [ ! -x "$tool" ]; then
+        zu_configure release -DCMAKE_BUILD_TYPE=Release >/dev/null || return 1
+        cmake --build build/release -j "$(zu_jobs)" --target zu_cli >&2 || return 1
+    fi
+    echo "$tool"
+}

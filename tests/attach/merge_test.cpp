@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "support/list_support.h"
 #include "zuattach/attachment_info_list.h"
 
 namespace {
+
+using zuattach::test::ContentOf;
 
 const char kLink[] = "X-Link";
 
@@ -442,31 +445,6 @@ ZuLong ReferenceMerge(CZuAttachmentInfoList& list, CZuAttachmentInfoList* other,
     return S_OK;
 }
 
-using Tags = std::vector<std::pair<std::string, std::string>>;
-
-// Every tag of every record, and the list tags, in walk order.
-std::vector<Tags> Content(CZuAttachmentInfoList& list) {
-    std::vector<Tags> content(1);
-    const char* name = nullptr;
-    const char* value = nullptr;
-    list.ResetTagIterator();
-    while (list.GetNextTag(&name, &value) == S_OK) {
-        content[0].emplace_back(name, value);
-    }
-    ZuULong count = 0;
-    list.GetNumAttachmentItems(&count);
-    for (ZuULong i = 0; i < count; ++i) {
-        CZuAttachmentInfo* record = nullptr;
-        list.GetAttachment(i, &record);
-        content.emplace_back();
-        record->ResetTagIterator();
-        while (record->GetNextTag(&name, &value) == S_OK) {
-            content.back().emplace_back(name, value);
-        }
-    }
-    return content;
-}
-
 // The index of the record the attachment cursor yields next, -1 at the end.
 long NextIndex(CZuAttachmentInfoList& list) {
     CZuAttachmentInfo* next = nullptr;
@@ -555,9 +533,9 @@ TEST(Merge, MatchesTheContractsScanOnRandomLists) {
             ReferenceMerge(expected, itself ? &expected : &expectedOther, link);
         EXPECT_EQ(result, expectedResult);
         EXPECT_EQ(NextIndex(list), NextIndex(expected));
-        EXPECT_EQ(Content(list), Content(expected));
+        EXPECT_EQ(ContentOf(list), ContentOf(expected));
         EXPECT_EQ(NextIndex(other), NextIndex(expectedOther));
-        EXPECT_EQ(Content(other), Content(expectedOther));
+        EXPECT_EQ(ContentOf(other), ContentOf(expectedOther));
     }
 }
 

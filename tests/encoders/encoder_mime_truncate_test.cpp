@@ -75,6 +75,17 @@ Truncated Truncate(const std::string& text, ZuULong limit, ZuULong claimed) {
 // A multipart list text of the kinds met in practice and in hand-made files: CR LF or bare LF
 // line ends, folded fields, transport padding, bodies with text, a prologue, a missing close
 // delimiter, an epilogue.
+// The encoder's truncation of `text` against the contract's steps, the case named on failure.
+void ExpectTruncatedAsTheSteps(int trial, const std::string& text, ZuULong limit, ZuULong claimed) {
+    SCOPED_TRACE("trial " + std::to_string(trial) + ": limit " + std::to_string(limit) + ", size " +
+                 std::to_string(claimed) + ", text\n" + text);
+    const Truncated expected = ReferenceTruncate(text, limit, claimed);
+    const Truncated got = Truncate(text, limit, claimed);
+    EXPECT_EQ(got.result, expected.result);
+    EXPECT_EQ(got.size, expected.size);
+    EXPECT_EQ(got.text, expected.text);
+}
+
 std::string RandomListText(std::mt19937& random) {
     const std::string eol = random() % 3 == 0 ? "\n" : "\r\n";
     const char* const boundaries[] = {"b", "ZuAttach_0123456789abcdef", "x y"};
@@ -127,13 +138,7 @@ TEST(MimeTruncate, MatchesTheContractsStepsOnRandomTexts) {
         const ZuULong claimed =
             random() % 4 != 0 ? length : length + 40 - static_cast<ZuULong>(random() % 60);
         const ZuULong limit = static_cast<ZuULong>(random() % (std::max(length, claimed) + 4));
-        SCOPED_TRACE("trial " + std::to_string(trial) + ": limit " + std::to_string(limit) +
-                     ", size " + std::to_string(claimed) + ", text\n" + text);
-        const Truncated expected = ReferenceTruncate(text, limit, claimed);
-        const Truncated got = Truncate(text, limit, claimed);
-        EXPECT_EQ(got.result, expected.result);
-        EXPECT_EQ(got.size, expected.size);
-        EXPECT_EQ(got.text, expected.text);
+        ExpectTruncatedAsTheSteps(trial, text, limit, claimed);
     }
 }
 
@@ -147,13 +152,7 @@ TEST(MimeTruncate, EveryLimitOfSomeTexts) {
         const ZuULong length = static_cast<ZuULong>(text.size());
         for (ZuULong claimed : {length, length + 60}) {
             for (ZuULong limit = 1; limit <= claimed + 2; ++limit) {
-                SCOPED_TRACE("trial " + std::to_string(trial) + ": limit " + std::to_string(limit) +
-                             ", size " + std::to_string(claimed) + ", text\n" + text);
-                const Truncated expected = ReferenceTruncate(text, limit, claimed);
-                const Truncated got = Truncate(text, limit, claimed);
-                EXPECT_EQ(got.result, expected.result);
-                EXPECT_EQ(got.size, expected.size);
-                EXPECT_EQ(got.text, expected.text);
+                ExpectTruncatedAsTheSteps(trial, text, limit, claimed);
             }
         }
     }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "scan/local_name.h"
-#include "scan/local_name_rules.h"
+#include "scan/scanned_value_rules.h"
 
 namespace {
 

@@ -8,17 +8,15 @@
 #include <zuattach/zuattach.h>
 
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "scan/local_name_rules.h"
+#include "scan/scanned_value_rules.h"
+#include "support/list_support.h"
 
 namespace zuattach::test {
-
-using TagMap = std::map<std::string, std::string>;
 
 struct ScannedList {
     ZuLong result = E_FAIL;
@@ -26,29 +24,11 @@ struct ScannedList {
     std::vector<TagMap> records;
 };
 
-template <typename Tagged>
-TagMap TagsOf(Tagged& tagged) {
-    TagMap tags;
-    tagged.ResetTagIterator();
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (tagged.GetNextTag(&name, &value) == S_OK) {
-        tags[name] = value;
-    }
-    return tags;
-}
-
 inline ScannedList ToScanned(ZuLong result, CZuAttachmentInfoList& list) {
     ScannedList scanned;
     scanned.result = result;
-    scanned.listTags = TagsOf(list);
-    ZuULong count = 0;
-    list.GetNumAttachmentItems(&count);
-    for (ZuULong i = 0; i < count; ++i) {
-        CZuAttachmentInfo* record = nullptr;
-        list.GetAttachment(i, &record);
-        scanned.records.push_back(TagsOf(*record));
-    }
+    scanned.listTags = MapOf(TagsOf(list));
+    scanned.records = RecordMapsOf(list);
     return scanned;
 }
 
@@ -82,15 +62,6 @@ inline std::string WithCrLf(std::string_view text) {
     return out;
 }
 
-// The length-prefixed encoder, which leaves QueryMIMEInfo to its users.
-class TestEncoderIA : public CZuEncoderIA {
-  public:
-    ZuLong QueryMIMEInfo(ZuULong, const unsigned char*, unsigned char*, ZuULong,
-                         ZuULong*) override {
-        return E_NOTIMPL;
-    }
-};
-
 // Whether the list fits the length-prefixed form: at most 999 records and tags, and no name or
 // value longer than 999 bytes.
 inline bool FitsLengthPrefixed(const ScannedList& scanned) {
@@ -107,26 +78,6 @@ inline bool FitsLengthPrefixed(const ScannedList& scanned) {
         all = all && fits(record);
     }
     return all;
-}
-
-// The first rule `value` breaks as a value the scanner made, or "": valid UTF-8, no control
-// byte, no white space at its ends.
-inline std::string BrokenValueRule(std::string_view value) {
-    for (std::size_t i = 0; i < value.size();) {
-        const std::size_t length = SequenceLength(value, i);
-        if (length == 0) {
-            return "not UTF-8";
-        }
-        const unsigned char b = static_cast<unsigned char>(value[i]);
-        if (b < 0x20 || b == 0x7F) {
-            return "control byte";
-        }
-        i += length;
-    }
-    if (!value.empty() && (value.front() == ' ' || value.back() == ' ')) {
-        return "white space at an end";
-    }
-    return "";
 }
 
 // What every scanned list does: its values keep the value rule and its local names the local
@@ -158,7 +109,7 @@ inline void ExpectListKeepsItsForms(CZuAttachmentInfoList& list) {
     EXPECT_EQ(after.listTags, before.listTags);
     EXPECT_EQ(after.records, before.records);
 
-    TestEncoderIA ia;
+    EncoderIAWithoutLookup ia;
     const TextResult block = Encode(ia, list);
     if (FitsLengthPrefixed(before)) {
         ASSERT_EQ(block.result, S_OK);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/local_name_rules.h"
+#include "scan/scanned_value_rules.h"
 #include "scan/unique_names.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <zuattach/attachment_info_list.h>
 #include <zuattach/tag_list.h>
 
+#include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +87,21 @@ inline std::vector<Tags> RecordsOf(CZuAttachmentInfoList& list) {
     return records;
 }
 
+// Tags by name, for checks that look tags up rather than follow their order.
+using TagMap = std::map<std::string, std::string>;
+
+inline TagMap MapOf(const Tags& tags) {
+    return TagMap(tags.begin(), tags.end());
+}
+
+inline std::vector<TagMap> RecordMapsOf(CZuAttachmentInfoList& list) {
+    std::vector<TagMap> records;
+    for (const Tags& record : RecordsOf(list)) {
+        records.push_back(MapOf(record));
+    }
+    return records;
+}
+
 inline ListContent ContentOf(CZuAttachmentInfoList& list) {
     return {TagsOf(list), RecordsOf(list)};
 }
@@ -102,6 +119,11 @@ inline std::string Describe(const ListContent& content) {
         }
     }
     return text;
+}
+
+// How GoogleTest shows a ListContent in a failed assertion.
+inline void PrintTo(const ListContent& content, std::ostream* out) {
+    *out << "\n" << Describe(content);
 }
 
 }  // namespace zuattach::test

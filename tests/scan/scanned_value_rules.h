@@ -1,7 +1,8 @@
-// The rules a local name keeps, checked on their own, apart from the code that makes the name:
-// used by the table tests and by the fuzz target of the name rules.
-#ifndef ZUATTACH_TESTS_SCAN_LOCAL_NAME_RULES_H
-#define ZUATTACH_TESTS_SCAN_LOCAL_NAME_RULES_H
+// The rules the scanner's values and local names keep, checked on their own, apart from the
+// code that makes them: used by the table tests and by the fuzz targets of the scanner and of
+// the name rules.
+#ifndef ZUATTACH_TESTS_SCAN_SCANNED_VALUE_RULES_H
+#define ZUATTACH_TESTS_SCAN_SCANNED_VALUE_RULES_H
 
 #include <cstddef>
 #include <cstring>
@@ -34,6 +35,26 @@ inline std::size_t SequenceLength(std::string_view s, std::size_t i) {
         return second && tail(1) && tail(2) && tail(3) ? 4 : 0;
     }
     return 0;
+}
+
+// The first rule `value` breaks as a value the scanner made, or "": valid UTF-8, no control
+// byte, no white space at its ends.
+inline std::string BrokenValueRule(std::string_view value) {
+    for (std::size_t i = 0; i < value.size();) {
+        const std::size_t length = SequenceLength(value, i);
+        if (length == 0) {
+            return "not UTF-8";
+        }
+        const unsigned char b = static_cast<unsigned char>(value[i]);
+        if (b < 0x20 || b == 0x7F) {
+            return "control byte";
+        }
+        i += length;
+    }
+    if (!value.empty() && (value.front() == ' ' || value.back() == ' ')) {
+        return "white space at an end";
+    }
+    return "";
 }
 
 // The first rule `name` breaks, or "" when it keeps them all.
@@ -96,4 +117,4 @@ inline std::string BrokenLocalNameRule(std::string_view name) {
 
 }  // namespace zuattach::test
 
-#endif  // ZUATTACH_TESTS_SCAN_LOCAL_NAME_RULES_H
+#endif  // ZUATTACH_TESTS_SCAN_SCANNED_VALUE_RULES_H
