@@ -24,20 +24,23 @@ import sys
 # Each layer of src/ and the layers its files may include besides their own, as the picture
 # draws the arrows.
 LAYERS = {
-    "platform": (),
-    "attach": (),
-    "tagstring": ("attach",),
-    "mime": ("platform",),
-    "encoders": ("platform", "attach", "mime"),
+    "util": (),
+    "platform": ("util",),
+    "attach": ("util",),
+    "tagstring": ("util", "attach"),
+    "mime": ("util", "platform"),
+    "dw": ("util", "mime"),
+    "mimetypes": ("util", "platform"),
+    "encoders": ("util", "platform", "attach", "mime", "dw", "mimetypes"),
     "conversion": ("attach", "tagstring", "encoders"),
-    "scan": ("platform", "attach", "mime", "encoders"),
+    "scan": ("util", "platform", "attach", "mime", "mimetypes"),
 }
 
 # The headers of src/ that a tool may include besides the public ones: header-only rules that
 # the library and the tool share, so that the tool does not copy them. Each by its path. They
 # include nothing of ours but public headers and each other, so the tool gets nothing more.
 TOOL_MAY_INCLUDE = (
-    "src/attach/c_space.h",
+    "src/util/c_space.h",
     "src/encoders/encoder_ia_without_lookup.h",
     "src/encoders/length_prefixed.h",
     "src/mime/field_rules.h",

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mime/dw_entity.h"
+#include "dw/dw_entity.h"
 #include "support/list_support.h"
 
 namespace {
@@ -39,9 +39,9 @@ void Check(bool condition) {
 }
 
 template <typename Tagged>
-void StoreFields(zuattach::mime::DwHeaders& headers, Tagged& tagged) {
+void StoreFields(zuattach::dw::DwHeaders& headers, Tagged& tagged) {
     for (size_t i = 0; i < headers.NumFields(); ++i) {
-        const zuattach::mime::DwField& field = headers.FieldAt(i);
+        const zuattach::dw::DwField& field = headers.FieldAt(i);
         tagged.AddTag(std::string(field.FieldNameStr()).c_str(),
                       std::string(field.FieldBodyStr()).c_str());
     }
@@ -54,7 +54,7 @@ void CheckAgainstWholeParse(const std::string& text, CZuAttachmentInfoList& list
     for (size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
         working += text[i] == '\x1F' ? std::string("\r\n") : std::string(1, text[i]);
     }
-    zuattach::mime::DwMessage message(working);
+    zuattach::dw::DwMessage message(working);
     message.Parse();
     CZuAttachmentInfoList expected;
     StoreFields(message.Headers(), expected);

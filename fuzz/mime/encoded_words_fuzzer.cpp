@@ -7,17 +7,17 @@
 #include <string_view>
 
 #include "mime/encoded_words.h"
-#include "platform/utf8_text.h"
+#include "util/utf8_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::string decoded = zuattach::mime::DecodeEncodedWords(text);
-    if (!zuattach::platform::IsValidUtf8(decoded)) {
+    if (!zuattach::util::IsValidUtf8(decoded)) {
         std::abort();
     }
     if (text.find("=?") == std::string_view::npos) {
         std::string repaired;
-        zuattach::platform::AppendValidUtf8(text, repaired);
+        zuattach::util::AppendValidUtf8(text, repaired);
         if (decoded != repaired) {
             std::abort();
         }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "mime/field_parameters.h"
-#include "platform/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void CheckSpans(const FieldParameters& field) {
         }
         previous = span.end;
         const auto found = field.Find(field.NameOf(span));
-        if (!zuattach::platform::IsValidUtf8(found.extended) ||
+        if (!zuattach::util::IsValidUtf8(found.extended) ||
             (found.hasValue && found.valueCount == 0)) {
             std::abort();
         }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/charset.h"
-#include "platform/utf8_text.h"
+#include "util/utf8_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) {
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string out;
     const auto result = zuattach::platform::AppendAsUtf8(name, text, out);
-    if (!zuattach::platform::IsValidUtf8(out)) {
+    if (!zuattach::util::IsValidUtf8(out)) {
         std::abort();
     }
     if (result == zuattach::platform::CharsetConversion::kUnknownCharset && !out.empty()) {

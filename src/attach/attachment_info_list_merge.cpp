@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
-#include "attach/indexed_text.h"
 #include "attach/record_store.h"
+#include "util/indexed_text.h"
 #include "zuattach/attachment_info_list.h"
 
 namespace {
 
-using zuattach::detail::IndexedText;
-using zuattach::detail::IndexedTextBefore;
-using zuattach::detail::IndexedTextBeforeText;
-using zuattach::detail::SameText;
+using zuattach::util::IndexedText;
+using zuattach::util::IndexedTextBefore;
+using zuattach::util::IndexedTextBeforeText;
+using zuattach::util::SameText;
 
 // The partners of a merge found by display name, with the results of the contract's search:
 // a scan of this list in index order, up to its current count, for the first record with the

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "attach/c_space.h"
+#include "util/c_space.h"
 
 namespace zuattach::detail {
 namespace {
@@ -27,7 +27,7 @@ constexpr std::uint64_t kBeyond32Bits = std::uint64_t{1} << 32;
 
 ScannedNumber Scan(const char* text) {
     ScannedNumber number;
-    while (IsCSpace(*text)) {
+    while (util::IsCSpace(*text)) {
         ++text;
     }
     if (*text == '+' || *text == '-') {

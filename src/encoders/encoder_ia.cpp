@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "attach/checked_size.h"
 #include "encoders/length_prefixed.h"
 #include "encoders/record_validation.h"
+#include "util/checked_size.h"
 
-using zuattach::detail::AddToSize;
 using zuattach::detail::FitsNumberField;
 using zuattach::detail::kNumberFieldWidth;
 using zuattach::detail::kTagEntryOverhead;
-using zuattach::detail::ReportLengthPlusTwo;
+using zuattach::util::AddToSize;
+using zuattach::util::ReportLengthPlusTwo;
 
 namespace {
 

@@ -5,28 +5,29 @@
 #include <string_view>
 #include <vector>
 
-#include "attach/checked_size.h"
+#include "dw/dw_entity.h"
+#include "dw/dw_part_reader.h"
 #include "encoders/first_repeat.h"
 #include "encoders/format_text.h"
 #include "encoders/record_validation.h"
-#include "mime/dw_entity.h"
-#include "mime/dw_part_reader.h"
 #include "mime/field_rules.h"
 #include "mime/mime_text.h"
+#include "mimetypes/mime_info.h"
+#include "util/checked_size.h"
 
-using zuattach::detail::AddToSize;
-using zuattach::mime::DwBodyPart;
-using zuattach::mime::DwField;
-using zuattach::mime::DwHeaders;
-using zuattach::mime::DwMediaType;
-using zuattach::mime::DwMessage;
-using zuattach::mime::DwPartReader;
-using zuattach::mime::DwString;
+using zuattach::dw::DwBodyPart;
+using zuattach::dw::DwField;
+using zuattach::dw::DwHeaders;
+using zuattach::dw::DwMediaType;
+using zuattach::dw::DwMessage;
+using zuattach::dw::DwPartReader;
+using zuattach::dw::DwString;
+using zuattach::dw::kSubtypeMixed;
+using zuattach::dw::kTypeMultipart;
 using zuattach::mime::EqualsNoCase;
 using zuattach::mime::FieldBodyLength;
 using zuattach::mime::FieldNameLength;
-using zuattach::mime::kSubtypeMixed;
-using zuattach::mime::kTypeMultipart;
+using zuattach::util::AddToSize;
 
 namespace {
 
@@ -111,7 +112,7 @@ std::string_view WithLineBreaks(const char* text, DwString& working) {
 // tag can be read; `texts` is working room.
 std::size_t FirstRepeatOf(CZuAttachmentInfoList& list, ZuULong count,
                           CZuAttachmentInfo::ZUAI_TAG_IDS id,
-                          std::vector<zuattach::detail::IndexedText>& texts) {
+                          std::vector<zuattach::util::IndexedText>& texts) {
     texts.clear();
     for (ZuULong i = 0; i < count; ++i) {
         CZuAttachmentInfo* record = nullptr;
@@ -284,7 +285,7 @@ ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
     // stay in the records for the whole call, so the texts are views of them.
     ZuULong count = 0;
     list->GetNumAttachmentItems(&count);
-    std::vector<zuattach::detail::IndexedText> texts;
+    std::vector<zuattach::util::IndexedText> texts;
     texts.reserve(count);
     const std::size_t repeatedId =
         FirstRepeatOf(*list, count, CZuAttachmentInfo::ZUAI_ATTACHMENT_ID, texts);
@@ -349,4 +350,9 @@ ZuLong FreeAttachmentEncoderDecoder(CZuAttachmentEncoder* encoder) {
 #pragma GCC diagnostic pop
 #endif
     return S_OK;
+}
+
+ZuLong CZuEncoderMIME::QueryMIMEInfo(ZuULong kind, const unsigned char* key, unsigned char* buffer,
+                                     ZuULong capacity, ZuULong* needed) {
+    return zuattach::mimetypes::QueryMimeInfo(kind, key, buffer, capacity, needed);
 }

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "dw/dw_entity.h"
 #include "encoders/format_text.h"
-#include "mime/dw_entity.h"
 #include "platform/platform.h"
 
-using zuattach::mime::DwBody;
-using zuattach::mime::DwBodyPart;
-using zuattach::mime::DwField;
-using zuattach::mime::DwHeaders;
-using zuattach::mime::DwMessage;
-using zuattach::mime::DwString;
+using zuattach::dw::DwBody;
+using zuattach::dw::DwBodyPart;
+using zuattach::dw::DwField;
+using zuattach::dw::DwHeaders;
+using zuattach::dw::DwMessage;
+using zuattach::dw::DwString;
 
 namespace {
 

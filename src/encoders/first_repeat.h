@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "attach/indexed_text.h"
+#include "util/indexed_text.h"
 
 namespace zuattach::detail {
 
@@ -15,7 +15,7 @@ constexpr std::size_t kNoRepeat = static_cast<std::size_t>(-1);
 // The smallest index among `texts` whose text equals that of a smaller index, or kNoRepeat.
 // The indices need not be consecutive: a text the walk could not read is left out. `texts`
 // is reordered.
-std::size_t FirstRepeat(std::vector<IndexedText>& texts);
+std::size_t FirstRepeat(std::vector<util::IndexedText>& texts);
 
 }  // namespace zuattach::detail
 

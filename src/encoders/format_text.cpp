@@ -9,8 +9,8 @@
 
 #include <zuattach/zu_result.h>
 
-#include "attach/checked_size.h"
 #include "encoders/exchange_order.h"
+#include "util/checked_size.h"
 
 namespace zuattach::detail {
 namespace {
@@ -99,14 +99,15 @@ ZuLong FormatForTIFFor(CZuAttachmentEncoder& encoder, ZuULong length, const char
             return found;  // no entry without its description, in either encoder
         }
         descriptions[stored] = description;
-        if (!AddToSize(count, descriptions[stored].size()) || !AddToSize(count, 1)) {
+        if (!util::AddToSize(count, descriptions[stored].size()) || !util::AddToSize(count, 1)) {
             return E_OUTOFMEMORY;
         }
         if (additions != nullptr) {
             const char* hash = nullptr;
             if (record->GetTag(additions->hashTag, &hash) == S_OK) {
                 hashes[stored] = hash;
-                if (!AddToSize(count, std::strlen(hash)) || !AddToSize(count, kHashEntryOverhead)) {
+                if (!util::AddToSize(count, std::strlen(hash)) ||
+                    !util::AddToSize(count, kHashEntryOverhead)) {
                     return E_OUTOFMEMORY;
                 }
             }
@@ -114,14 +115,14 @@ ZuLong FormatForTIFFor(CZuAttachmentEncoder& encoder, ZuULong length, const char
             if (!changed && record->GetTag(additions->changedTag, &mark) == S_OK) {
                 additions->changeIndicator(indicator);
                 changed = true;
-                if (!AddToSize(count, indicator.size())) {
+                if (!util::AddToSize(count, indicator.size())) {
                     return E_OUTOFMEMORY;
                 }
             }
         }
         ++stored;
     }
-    const ZuLong reported = ReportLengthPlusTwo(count, size);
+    const ZuLong reported = util::ReportLengthPlusTwo(count, size);
     if (reported != S_OK) {
         return reported;
     }

@@ -14,7 +14,7 @@
 #include <zuattach/zu_result.h>
 #include <zuattach/zu_types.h>
 
-#include "attach/c_space.h"
+#include "util/c_space.h"
 
 namespace zuattach::detail {
 
@@ -187,7 +187,7 @@ class LengthPrefixedReader {
         m_position += kNumberFieldWidth;
 
         std::size_t i = 0;
-        while (i < kNumberFieldWidth && IsCSpace(characters[i])) {
+        while (i < kNumberFieldWidth && util::IsCSpace(characters[i])) {
             ++i;
         }
         bool negative = false;

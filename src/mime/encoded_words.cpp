@@ -6,7 +6,7 @@
 #include "mime/mime_text.h"
 #include "mime/transfer_encoding.h"
 #include "platform/charset.h"
-#include "platform/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace zuattach::mime {
 namespace {
@@ -122,13 +122,13 @@ bool SameCharset(std::string_view a, std::string_view b) {
     if (known != nullptr) {
         return known == platform::FindCharset(b);
     }
-    return platform::EqualsIgnoringAsciiCase(a, b);
+    return util::EqualsIgnoringAsciiCase(a, b);
 }
 
 void AppendConverted(std::string_view charset, std::string_view bytes, std::string& out) {
     if (platform::AppendAsUtf8(charset, bytes, out) ==
         platform::CharsetConversion::kUnknownCharset) {
-        platform::AppendValidUtf8(bytes, out);
+        util::AppendValidUtf8(bytes, out);
     }
 }
 
@@ -160,7 +160,7 @@ std::string DecodeEncodedWords(std::string_view text) {
             runBytes.clear();
         }
         if (!joins) {
-            platform::AppendValidUtf8(between, out);
+            util::AppendValidUtf8(between, out);
         }
         runCharset = word.charset;
         AppendWordBytes(word, runBytes);
@@ -171,7 +171,7 @@ std::string DecodeEncodedWords(std::string_view text) {
     if (inRun) {
         AppendConverted(runCharset, runBytes, out);
     }
-    platform::AppendValidUtf8(text.substr(textStart), out);
+    util::AppendValidUtf8(text.substr(textStart), out);
     return out;
 }
 

@@ -6,7 +6,7 @@
 #include "mime/header_fields.h"
 #include "mime/mime_text.h"
 #include "platform/charset.h"
-#include "platform/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace zuattach::mime {
 namespace {
@@ -355,7 +355,7 @@ ParameterValue FieldParameters::Find(std::string_view name) const {
     std::vector<Section> sections;
     for (std::size_t i = 0; i < m_spans.size(); ++i) {
         const std::string_view spanName = NameOf(m_spans[i]);
-        if (!platform::StartsWithIgnoringAsciiCase(spanName, name)) {
+        if (!util::StartsWithIgnoringAsciiCase(spanName, name)) {
             continue;
         }
         if (spanName.size() == name.size()) {
@@ -402,7 +402,7 @@ ParameterValue FieldParameters::Find(std::string_view name) const {
     found.hasExtended = true;
     if (found.charset.empty() || platform::AppendAsUtf8(found.charset, bytes, found.extended) ==
                                      platform::CharsetConversion::kUnknownCharset) {
-        platform::AppendValidUtf8(bytes, found.extended);
+        util::AppendValidUtf8(bytes, found.extended);
     }
     return found;
 }

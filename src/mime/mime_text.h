@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
-#include "mime/dw_message_component.h"
 #include "mime/field_rules.h"
-#include "platform/ascii_case.h"
+#include "util/ascii_case.h"
 
 namespace zuattach::mime {
 
@@ -28,7 +28,7 @@ constexpr int HexValue(char c) {
 
 // Appends `text` with each `escape` and two hex digits decoded to that byte ("%3D" in RFC 2231
 // values, "=3D" in Q encoded words); any other `escape` stays as it stands.
-inline void AppendHexEscapesDecoded(std::string_view text, char escape, DwString& out) {
+inline void AppendHexEscapesDecoded(std::string_view text, char escape, std::string& out) {
     for (size_t i = 0; i < text.size(); ++i) {
         const int high = text[i] == escape && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
         const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
@@ -47,14 +47,14 @@ inline bool IsTokenByte(char c) {
     return u > 32 && u < 127 && std::strchr("()<>@,;:\\\"/[]?=", c) == nullptr;
 }
 
-using platform::LowerAscii;
+using util::LowerAscii;
 
 // `text` equals the lower-case `lower` without regard to ASCII case.
 inline bool EqualsNoCase(const char* text, size_t length, const char* lower) {
-    return platform::EqualsIgnoringAsciiCase(std::string_view(text, length), lower);
+    return util::EqualsIgnoringAsciiCase(std::string_view(text, length), lower);
 }
 
-inline bool EqualsNoCase(const DwString& text, const char* lower) {
+inline bool EqualsNoCase(const std::string& text, const char* lower) {
     return EqualsNoCase(text.data(), text.size(), lower);
 }
 

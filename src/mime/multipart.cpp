@@ -38,7 +38,7 @@ std::uint64_t Mix(std::uint64_t h) {
     return h;
 }
 
-void AppendHex(DwString& out, std::uint64_t value) {
+void AppendHex(std::string& out, std::uint64_t value) {
     static const char kDigits[] = "0123456789abcdef";
     for (int shift = 60; shift >= 0; shift -= 4) {
         out += kDigits[(value >> shift) & 0xF];
@@ -68,7 +68,7 @@ const char* EndBeforeLineBreak(const char* lineBegin, const char* partBegin) {
 }
 
 std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
-                                      const DwString& boundary) {
+                                      const std::string& boundary) {
     std::vector<TextRange> parts;
     const char* partBegin = nullptr;
     for (const char* p = begin; p < end;) {
@@ -103,7 +103,7 @@ std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
 void BoundaryMaker::AddField(std::string_view name, std::string_view body) {
     if (name.size() >= 2 && name[0] == '-' && name[1] == '-') {
         const size_t lineEnd = body.find_first_of("\r\n");
-        DwString line(name);
+        std::string line(name);
         line += ": ";
         line.append(body.substr(0, lineEnd));
         m_madeLines.push_back(std::move(line));
@@ -155,7 +155,7 @@ void BoundaryMaker::EndPart() {
     m_hash = Mix(m_hash + 1);
 }
 
-bool BoundaryMaker::AnyLineDelimits(const DwString& boundary) const {
+bool BoundaryMaker::AnyLineDelimits(const std::string& boundary) const {
     bool close = false;
     for (const TextRange& line : m_suspects) {
         if (DelimitsAfterDashes(line.begin, line.end, boundary, close)) {
@@ -165,9 +165,9 @@ bool BoundaryMaker::AnyLineDelimits(const DwString& boundary) const {
     return false;
 }
 
-DwString BoundaryMaker::Make() {
+std::string BoundaryMaker::Make() {
     std::uint64_t hash = Mix(m_hash);
-    DwString boundary = "ZuAttach_";
+    std::string boundary = "ZuAttach_";
     AppendHex(boundary, hash);
     std::vector<TextRange> suspects = m_suspects;
     // A line that does not begin with the delimiter cannot begin with a longer one, and one

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
-
-#include "mime/dw_message_component.h"
 
 namespace zuattach::mime {
 
@@ -31,7 +30,8 @@ const char* EndBeforeLineBreak(const char* lineBegin, const char* partBegin);
 // delimiter and after the close delimiter is ignored; without a close delimiter the last part
 // ends with the text. The line end before a delimiter belongs to the delimiter, so a delimiter
 // line that follows another one directly adds no part (an empty part has an empty line).
-std::vector<TextRange> SplitMultipart(const char* begin, const char* end, const DwString& boundary);
+std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
+                                      const std::string& boundary);
 
 // Chooses a boundary for parts from their lines alone: a hash of the lines, made longer until
 // no line begins with "--" and the boundary. The lines that begin with "--" are the only ones
@@ -45,10 +45,10 @@ class BoundaryMaker {
     // Text of a part, split into lines.
     void AddText(std::string_view text);
     void EndPart();
-    DwString Make();
+    std::string Make();
     // Whether a line reads as a delimiter line of `boundary`: parts written with it would not
     // read back as they are.
-    bool AnyLineDelimits(const DwString& boundary) const;
+    bool AnyLineDelimits(const std::string& boundary) const;
 
   private:
     void AddLine(const char* begin, const char* end);
@@ -57,7 +57,7 @@ class BoundaryMaker {
     std::uint64_t m_hash = 0x9e3779b97f4a7c15ULL;
     std::vector<TextRange> m_suspects;
     // First lines of fields whose name begins with "--", which exist nowhere else yet.
-    std::deque<DwString> m_madeLines;
+    std::deque<std::string> m_madeLines;
 };
 
 }  // namespace zuattach::mime

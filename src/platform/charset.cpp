@@ -1,7 +1,7 @@
 #include "platform/charset.h"
 
-#include "platform/ascii_case.h"
-#include "platform/utf8_text.h"
+#include "util/ascii_case.h"
+#include "util/utf8_text.h"
 
 namespace zuattach::platform {
 namespace {
@@ -78,7 +78,7 @@ void AppendAscii(std::string_view bytes, std::string& utf8) {
         if (static_cast<unsigned char>(c) < 0x80) {
             utf8 += c;
         } else {
-            utf8 += kReplacementUtf8;
+            utf8 += util::kReplacementUtf8;
         }
     }
 }
@@ -95,7 +95,7 @@ const KnownCharset* FindCharset(std::string_view name) {
         if (length == kKeyCapacity) {
             return nullptr;
         }
-        key[length++] = LowerAscii(c);
+        key[length++] = util::LowerAscii(c);
     }
     const std::string_view wanted(key, length);
     for (const Charset& charset : kCharsets) {
@@ -120,11 +120,11 @@ CharsetConversion AppendAsUtf8(std::string_view charset, std::string_view bytes,
         return CharsetConversion::kConverted;
     }
     if (known->codePage == kUtf8CodePage) {
-        AppendValidUtf8(bytes, utf8);
+        util::AppendValidUtf8(bytes, utf8);
     } else if (known->codePage == kAsciiCodePage) {
         AppendAscii(bytes, utf8);
     } else if (!AppendPlatformUtf8(*known, bytes, utf8)) {
-        utf8 += kReplacementUtf8;
+        utf8 += util::kReplacementUtf8;
     }
     return CharsetConversion::kConverted;
 }

@@ -25,7 +25,7 @@ enum class CharsetConversion { kConverted, kUnknownCharset };
 
 // Appends `bytes`, text in the charset named `charset`, to `utf8` as valid UTF-8 and answers
 // kConverted. Bytes that do not convert become U+FFFD: for UTF-8 one per maximal invalid
-// subpart (platform/utf8_text.h); for US-ASCII one per byte above 0x7F; for the others one per
+// subpart (util/utf8_text.h); for US-ASCII one per byte above 0x7F; for the others one per
 // byte where no character starts, and one for a character cut short by the end of the text. A
 // charset that the table knows but the platform cannot convert gives one U+FFFD in place of the
 // whole text. A name the table does not know appends nothing and answers kUnknownCharset, so

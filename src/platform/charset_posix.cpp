@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "platform/charset.h"
-#include "platform/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace zuattach::platform {
 
@@ -26,7 +26,7 @@ bool AppendPlatformUtf8(const KnownCharset& charset, std::string_view bytes, std
         if (result != static_cast<std::size_t>(-1) || errno == E2BIG) {
             continue;
         }
-        utf8 += kReplacementUtf8;
+        utf8 += util::kReplacementUtf8;
         if (errno == EILSEQ) {
             ++in;  // no character starts at this byte
             --inLeft;

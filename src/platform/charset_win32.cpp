@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/charset.h"
-#include "platform/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace zuattach::platform {
 namespace {
@@ -26,15 +26,15 @@ void AppendUtf16(const std::vector<wchar_t>& units, std::string& utf8) {
         if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size()) {
             const char32_t low = static_cast<char16_t>(units[i + 1]);
             if (low >= 0xDC00 && low < 0xE000) {
-                AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), utf8);
+                util::AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), utf8);
                 ++i;
                 continue;
             }
         }
         if (unit >= 0xD800 && unit < 0xE000) {
-            utf8 += kReplacementUtf8;
+            utf8 += util::kReplacementUtf8;
         } else {
-            AppendUtf8(unit, utf8);
+            util::AppendUtf8(unit, utf8);
         }
     }
 }
@@ -70,7 +70,7 @@ void AppendByCharacter(unsigned codePage, unsigned maxCharSize, std::string_view
             AppendUtf16(units, utf8);
             i += length;
         } else {
-            utf8 += kReplacementUtf8;
+            utf8 += util::kReplacementUtf8;
             ++i;
         }
     }
@@ -92,7 +92,7 @@ bool AppendPlatformUtf8(const KnownCharset& charset, std::string_view bytes, std
     } else if (checks) {
         AppendByCharacter(charset.codePage, info.MaxCharSize, bytes, utf8);
     } else {
-        utf8 += kReplacementUtf8;
+        utf8 += util::kReplacementUtf8;
     }
     return true;
 }

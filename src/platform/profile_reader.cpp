@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ascii_case.h"
-#include "platform/unicode_text.h"
+#include "util/ascii_case.h"
+#include "util/unicode_text.h"
 
 namespace zuattach::platform {
 namespace {
@@ -125,10 +125,10 @@ std::string_view FindInText(std::string_view text, std::string_view section, std
             if (inSection) {
                 return false;  // only the first section of the name is read
             }
-            inSection = EqualsIgnoringAsciiCase(line.name, section);
+            inSection = util::EqualsIgnoringAsciiCase(line.name, section);
             return true;
         }
-        if (!inSection || !EqualsIgnoringAsciiCase(line.name, key)) {
+        if (!inSection || !util::EqualsIgnoringAsciiCase(line.name, key)) {
             return true;
         }
         found = line.value;
@@ -142,7 +142,7 @@ std::string_view FindInText(std::string_view text, std::string_view section, std
 std::string FindProfileValue(std::string_view file, std::string_view section,
                              std::string_view key) {
     std::string decoded;
-    if (DecodeMarkedUnicode(file, decoded)) {
+    if (util::DecodeMarkedUnicode(file, decoded)) {
         return std::string(FindInText(decoded, section, key));
     }
     return std::string(FindInText(file, section, key));
@@ -169,28 +169,28 @@ std::size_t CopyProfileValue(std::string_view value, char* buffer, std::size_t c
 void ProfileIndex::Read(std::string_view file) {
     m_sections.clear();
     std::string decoded;
-    if (DecodeMarkedUnicode(file, decoded)) {
+    if (util::DecodeMarkedUnicode(file, decoded)) {
         file = decoded;
     }
     // The keys of the section being read, null while it is a later one of a name already seen.
     Keys* keys = &m_sections[std::string()];
     ForEachProfileLine(file, [&](const ProfileLine& line) {
         if (line.isSection) {
-            const auto added = m_sections.emplace(LowerAsciiCopy(line.name), Keys());
+            const auto added = m_sections.emplace(util::LowerAsciiCopy(line.name), Keys());
             keys = added.second ? &added.first->second : nullptr;
         } else if (keys != nullptr) {
-            keys->emplace(LowerAsciiCopy(line.name), std::string(line.value));
+            keys->emplace(util::LowerAsciiCopy(line.name), std::string(line.value));
         }
         return true;
     });
 }
 
 std::string_view ProfileIndex::Find(std::string_view section, std::string_view key) const {
-    const auto keys = m_sections.find(LowerAsciiCopy(Trim(section)));
+    const auto keys = m_sections.find(util::LowerAsciiCopy(Trim(section)));
     if (keys == m_sections.end()) {
         return {};
     }
-    const auto value = keys->second.find(LowerAsciiCopy(Trim(key)));
+    const auto value = keys->second.find(util::LowerAsciiCopy(Trim(key)));
     return value == keys->second.end() ? std::string_view() : std::string_view(value->second);
 }
 

@@ -26,7 +26,7 @@
 //   buffer's capacity equals the value's length without its opening quote, the value's last
 //   byte goes too ("abcdef" in quotes comes back from a 7-byte buffer as "abcde").
 // - A file that starts with a UTF-8 or UTF-16 byte-order mark is read as Unicode and answers
-//   in Windows-1252 (platform/unicode_text.h). Other files are read byte for byte, as the ANSI
+//   in Windows-1252 (util/unicode_text.h). Other files are read byte for byte, as the ANSI
 //   code page on Windows.
 #ifndef ZUATTACH_PLATFORM_PROFILE_READER_H
 #define ZUATTACH_PLATFORM_PROFILE_READER_H

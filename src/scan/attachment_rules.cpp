@@ -5,7 +5,7 @@
 #include "mime/date_time.h"
 #include "mime/encoded_words.h"
 #include "mime/transfer_encoding.h"
-#include "platform/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace zuattach::scan {
 namespace {
@@ -15,13 +15,13 @@ namespace {
 std::string NameFrom(const mime::FieldParameters& parameters, const char* name) {
     const mime::ParameterValue value = parameters.Find(name);
     if (value.hasExtended) {
-        std::string extended = platform::CleanValue(value.extended);
+        std::string extended = util::CleanValue(value.extended);
         if (!extended.empty()) {
             return extended;
         }
     }
     if (value.hasValue) {
-        return platform::CleanValue(mime::DecodeEncodedWords(value.value));
+        return util::CleanValue(mime::DecodeEncodedWords(value.value));
     }
     return std::string();
 }
@@ -104,14 +104,14 @@ std::string PartContentId(const WalkPart& part) {
             id += c;
         }
     }
-    return platform::CleanValue(id);
+    return util::CleanValue(id);
 }
 
 std::string DecodedFieldValue(std::string_view body) {
     // One step at a time, so that no more than two copies of a long field live at once.
     std::string text = FieldText(body);
     text = mime::DecodeEncodedWords(text);
-    return platform::CleanValue(text);
+    return util::CleanValue(text);
 }
 
 std::string EnclosedSubject(const WalkPart& part) {

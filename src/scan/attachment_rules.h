@@ -20,7 +20,7 @@ struct Disposition {
     std::uint32_t date = 0;
     // The file name: filename, else the Content-Type's name; for each the RFC 2231 form before
     // the plain one, whose encoded words are decoded; the first that is not empty as a value
-    // (platform::CleanValue). Empty when none gives one.
+    // (util::CleanValue). Empty when none gives one.
     std::string fileName;
 };
 

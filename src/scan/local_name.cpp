@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/ascii_case.h"
-#include "platform/utf8_text.h"
+#include "util/ascii_case.h"
+#include "util/utf8_text.h"
 
 namespace zuattach::scan {
 namespace {
@@ -55,7 +55,7 @@ bool IsReservedDeviceName(std::string_view name) {
     while (!base.empty() && IsBlank(base.back())) {
         base.remove_suffix(1);
     }
-    const std::string lower = platform::LowerAsciiCopy(base);
+    const std::string lower = util::LowerAsciiCopy(base);
     if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") {
         return true;
     }
@@ -97,11 +97,11 @@ std::string CutName(std::string_view name, std::size_t maxBytes) {
 
 std::string MakeLocalName(std::string_view displayName) {
     std::string valid;
-    platform::AppendValidUtf8(displayName, valid);
+    util::AppendValidUtf8(displayName, valid);
     std::string safe;
     safe.reserve(valid.size());
     for (std::size_t i = 0; i < valid.size();) {
-        const platform::Utf8Sequence sequence = platform::ReadUtf8(valid, i);
+        const util::Utf8Sequence sequence = util::ReadUtf8(valid, i);
         if ((sequence.length == 1 && IsForbiddenByte(valid[i])) || IsBidiControl(sequence.code)) {
             safe += '_';
         } else {

@@ -1,4 +1,3 @@
-#include <zuattach/encoder_mime.h>
 #include <zuattach/message_scanner.h>
 
 #include <cstring>
@@ -7,13 +6,14 @@
 #include <set>
 #include <string>
 
-#include "platform/utf8_text.h"
+#include "mimetypes/mime_info.h"
 #include "scan/attachment_rules.h"
 #include "scan/content_stream.h"
 #include "scan/local_name.h"
 #include "scan/message_walk.h"
 #include "scan/scanned_list.h"
 #include "scan/unique_names.h"
+#include "util/utf8_text.h"
 
 namespace zuattach::scan {
 namespace {
@@ -25,13 +25,13 @@ constexpr std::string_view kGeneratedIdPrefix = "zu-part-";
 
 // The extension Mimes.ini gives for `type` (kind 1), with its dot; ".bin" when it gives none.
 std::string ExtensionOf(const std::string& type) {
-    CZuEncoderMIME encoder;
     unsigned char value[260];
     ZuULong needed = 0;
-    const ZuLong result = encoder.QueryMIMEInfo(
-        1, reinterpret_cast<const unsigned char*>(type.c_str()), value, sizeof value, &needed);
+    const ZuLong result = mimetypes::QueryMimeInfo(
+        mimetypes::kExtensionOfType, reinterpret_cast<const unsigned char*>(type.c_str()), value,
+        sizeof value, &needed);
     std::string extension =
-        result == S_OK ? platform::CleanValue(reinterpret_cast<const char*>(value)) : "";
+        result == S_OK ? util::CleanValue(reinterpret_cast<const char*>(value)) : "";
     if (extension.empty()) {
         return ".bin";
     }
@@ -50,7 +50,7 @@ class RecordMaker : public WalkVisitor {
 
     void Message(const PartHeader& header) override {
         if (header.messageId.data() != nullptr) {
-            m_message.messageId = platform::CleanValue(FieldText(header.messageId));
+            m_message.messageId = util::CleanValue(FieldText(header.messageId));
         }
         if (header.subject.data() != nullptr) {
             m_message.subject = DecodedFieldValue(header.subject);

@@ -11,7 +11,7 @@
 
 namespace zuattach::scan {
 
-// One attachment, its values made (platform::CleanValue), its names not yet made unique.
+// One attachment, its values made (util::CleanValue), its names not yet made unique.
 struct ScannedRecord {
     std::string path;
     std::string type;

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/ascii_case.h"
 #include "scan/local_name.h"
+#include "util/ascii_case.h"
 
 namespace zuattach::scan {
 namespace {
 
 std::string KeyOf(std::string_view name, NameComparison comparison) {
-    return comparison == NameComparison::kIgnoreAsciiCase ? platform::LowerAsciiCopy(name)
+    return comparison == NameComparison::kIgnoreAsciiCase ? util::LowerAsciiCopy(name)
                                                           : std::string(name);
 }
 

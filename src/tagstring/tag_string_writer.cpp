@@ -4,10 +4,10 @@
 
 #include <zuattach/tag_string.h>
 
-#include "attach/checked_size.h"
 #include "tagstring/tag_markers.h"
+#include "util/checked_size.h"
 
-using zuattach::detail::AddToSize;
+using zuattach::util::AddToSize;
 
 namespace {
 
@@ -84,7 +84,7 @@ ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList* list, ZuULon
                AddToSize(combined, std::strlen(entry.description));
     });
     if (ZU_SUCCEEDED(result)) {
-        result = zuattach::detail::ReportLengthPlusTwo(combined, size);
+        result = zuattach::util::ReportLengthPlusTwo(combined, size);
     }
     if (result != S_OK) {
         return result;

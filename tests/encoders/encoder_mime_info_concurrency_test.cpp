@@ -14,7 +14,7 @@
 
 #include <zuattach/encoder_mime.h>
 
-#include "encoders/module_globals.h"
+#include "mimetypes/module_globals.h"
 
 namespace {
 
@@ -65,17 +65,17 @@ TEST(MimeInfoFirstUse, ThreadsRaceWhileMissingThenWhileStoringTheLocation) {
     };
 
     EXPECT_EQ(RaceCalls(lookUpPdf, E_FAIL), kThreads * kCallsPerThread);
-    EXPECT_FALSE(zuattach::detail::Globals().m_mimesIni.m_found.load());
+    EXPECT_FALSE(zuattach::mimetypes::Globals().m_mimesIni.m_found.load());
 
     {
         std::ofstream ini(kIniPath, std::ios::trunc);
         ini << "[ExtensionToMIME]\npdf=application/pdf\n";
     }
     EXPECT_EQ(RaceCalls(lookUpPdf, S_OK), kThreads * kCallsPerThread);
-    ASSERT_TRUE(zuattach::detail::Globals().m_mimesIni.m_found.load());
+    ASSERT_TRUE(zuattach::mimetypes::Globals().m_mimesIni.m_found.load());
     EXPECT_TRUE(
-        std::filesystem::equivalent(zuattach::detail::Globals().m_mimesIni.m_path, kIniPath))
-        << zuattach::detail::Globals().m_mimesIni.m_path;
+        std::filesystem::equivalent(zuattach::mimetypes::Globals().m_mimesIni.m_path, kIniPath))
+        << zuattach::mimetypes::Globals().m_mimesIni.m_path;
 
     // The location stays found: without the file, calls pass the location step and fail at the
     // lookup, so a null key is reported as such.

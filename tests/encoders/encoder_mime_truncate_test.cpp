@@ -9,14 +9,14 @@
 
 #include <zuattach/encoder_mime.h>
 
-#include "mime/dw_entity.h"
+#include "dw/dw_entity.h"
 
 namespace {
 
-using zuattach::mime::DwBodyPart;
-using zuattach::mime::DwField;
-using zuattach::mime::DwHeaders;
-using zuattach::mime::DwMessage;
+using zuattach::dw::DwBodyPart;
+using zuattach::dw::DwField;
+using zuattach::dw::DwHeaders;
+using zuattach::dw::DwMessage;
 
 struct Truncated {
     ZuLong result;

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "platform/charset.h"
-#include "platform/utf8_text.h"
+#include "util/utf8_text.h"
 
 namespace {
 
 using zuattach::platform::AppendAsUtf8;
 using zuattach::platform::CharsetConversion;
 using zuattach::platform::FindCharset;
-using zuattach::platform::IsValidUtf8;
+using zuattach::util::IsValidUtf8;
 
 const std::string R = "\xEF\xBF\xBD";  // U+FFFD
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/mimes_ini_path.h"
+#include "mimetypes/mimes_ini_path.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(MimesIniPathOnWindows, TakesTheDriveAndDirectoryOfTheModule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);
         std::string ini;
-        EXPECT_TRUE(zuattach::platform::MimesIniPathBeside(c.module, ini));
+        EXPECT_TRUE(zuattach::mimetypes::MimesIniPathBeside(c.module, ini));
         EXPECT_EQ(ini, c.ini);
     }
 }
@@ -33,16 +33,16 @@ TEST(MimesIniPathOnWindows, PathsBeyondThePathBufferAreNotBuilt) {
     const std::string directory = "C:\\" + std::string(240, 'd') + "\\";
     std::string ini = "unchanged";
     // 244 + 12 bytes of module path fit; 244 + 9 of Mimes.ini too.
-    EXPECT_TRUE(zuattach::platform::MimesIniPathBeside(directory + "zuattach.dll", ini));
+    EXPECT_TRUE(zuattach::mimetypes::MimesIniPathBeside(directory + "zuattach.dll", ini));
     EXPECT_EQ(ini, directory + "Mimes.ini");
 
     // The module path fits, but Mimes.ini beside it would not.
     const std::string deep = "C:\\" + std::string(250, 'd') + "\\";
     ini = "unchanged";
-    EXPECT_FALSE(zuattach::platform::MimesIniPathBeside(deep + "z.dll", ini));
+    EXPECT_FALSE(zuattach::mimetypes::MimesIniPathBeside(deep + "z.dll", ini));
     EXPECT_EQ(ini, "unchanged");
 
-    EXPECT_FALSE(zuattach::platform::MimesIniPathBeside("C:\\" + std::string(260, 'd'), ini));
+    EXPECT_FALSE(zuattach::mimetypes::MimesIniPathBeside("C:\\" + std::string(260, 'd'), ini));
     EXPECT_EQ(ini, "unchanged");
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "attach/c_space.h"
 #include "encoders/length_prefixed.h"
 #include "mime/field_rules.h"
+#include "util/c_space.h"
 
 namespace zuattach::cli {
 namespace {
@@ -88,7 +88,7 @@ bool StartsWithJsonObject(std::string_view text) {
         text.remove_prefix(3);
     }
     for (char c : text) {
-        if (!detail::IsCSpace(c)) {
+        if (!util::IsCSpace(c)) {
             return c == '{';
         }
     }
@@ -135,7 +135,7 @@ const char* FormDescription(Form form) {
 }
 
 bool OnlyBlanks(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), detail::IsCSpace);
+    return std::all_of(text.begin(), text.end(), util::IsCSpace);
 }
 
 bool CheckIaListBlock(std::string_view text, std::size_t& end, std::string& problem) {

@@ -1,0 +1,42 @@
+// Reading a message's text once, front to back, for a caller that wants the header fields of
+// each body part once: the fields of the message and of its parts are those DwMessage::Parse
+// gives, but neither the text nor the parts are kept, so a message of a million parts holds
+// the fields of one part at a time.
+#ifndef ZUATTACH_DW_DW_PART_READER_H
+#define ZUATTACH_DW_DW_PART_READER_H
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "dw/dw_headers.h"
+
+namespace zuattach::dw {
+
+class DwPartReader {
+  public:
+    // Reads the message's header fields; `text` must outlive the reader.
+    explicit DwPartReader(std::string_view text);
+    DwPartReader(const DwPartReader&) = delete;
+    DwPartReader& operator=(const DwPartReader&) = delete;
+
+    DwHeaders& Headers() { return m_headers; }
+    // Reads the fields of the next body part into PartHeaders(), replacing the last part's;
+    // false after the last part.
+    bool NextPart();
+    DwHeaders& PartHeaders() { return m_part; }
+
+  private:
+    DwHeaders m_headers;
+    std::vector<mime::TextRange> m_parts;
+    std::size_t m_next = 0;
+    // Room for the fields of one part, reused by the next one that fits.
+    std::unique_ptr<char[]> m_room;
+    std::size_t m_roomSize = 0;
+    DwHeaders m_part;
+};
+
+}  // namespace zuattach::dw
+
+#endif  // ZUATTACH_DW_DW_PART_READER_H
