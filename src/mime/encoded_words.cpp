@@ -1,7 +1,6 @@
 #include "mime/encoded_words.h"
 
 #include <cstddef>
-#include <cstring>
 
 #include "mime/mime_text.h"
 #include "mime/transfer_encoding.h"
@@ -11,11 +10,10 @@
 namespace zuattach::mime {
 namespace {
 
-// RFC 2047 token bytes: printable ASCII except the especials; '*' ends a charset and starts
-// the language of RFC 2231.
+// The bytes of a charset and an encoding: RFC 2045 token bytes but '.', an especial of RFC
+// 2047, and '*', which ends a charset and starts the language of RFC 2231.
 bool IsWordTokenByte(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u > 32 && u < 127 && std::strchr("()<>@,;:\\\"/[]?.=*", c) == nullptr;
+    return IsTokenByte(c) && c != '.' && c != '*';
 }
 
 bool IsFoldSpace(char c) {

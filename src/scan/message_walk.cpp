@@ -67,10 +67,7 @@ bool IsValidMediaType(std::string_view type) {
         return false;
     }
     for (std::size_t i = 0; i < type.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(type[i]);
-        const bool token =
-            c > 32 && c < 127 && std::strchr("()<>@,;:\\\"/[]?=", static_cast<char>(c)) == nullptr;
-        if (i != slash && !token) {
+        if (i != slash && !mime::IsTokenByte(type[i])) {
             return false;
         }
     }
