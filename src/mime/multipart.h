@@ -23,7 +23,9 @@ enum class DelimiterKind { kNone, kOpen, kClose };
 DelimiterKind DelimiterLineKind(const char* begin, const char* end, std::string_view boundary);
 
 // Where the text of a part that a delimiter line at `lineBegin` ends stops: before the line
-// break in front of that line, which belongs to the delimiter; never before `partBegin`.
+// break in front of that line, which belongs to the delimiter; never before `partBegin`. The
+// last part of a multipart cut short, without its delimiter, stops there too, `lineBegin`
+// being the end of the text.
 const char* EndBeforeLineBreak(const char* lineBegin, const char* partBegin);
 
 // The parts of the multipart body [begin, end), at its delimiter lines. Text before the first

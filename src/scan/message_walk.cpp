@@ -185,14 +185,7 @@ const char* Walker::BodyEnd(const char* bodyBegin, bool found, const Delimiter& 
     const Region& region = Current();
     if (region.rawEnd && HasFrames()) {
         // The last part of a multipart cut short: its last line break is not its own.
-        const char* end = region.end;
-        if (end > bodyBegin && end[-1] == '\n') {
-            --end;
-            if (end > bodyBegin && end[-1] == '\r') {
-                --end;
-            }
-        }
-        return end;
+        return mime::EndBeforeLineBreak(region.end, bodyBegin);
     }
     return region.end;
 }
