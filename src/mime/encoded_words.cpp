@@ -123,13 +123,6 @@ bool SameCharset(std::string_view a, std::string_view b) {
     return util::EqualsIgnoringAsciiCase(a, b);
 }
 
-void AppendConverted(std::string_view charset, std::string_view bytes, std::string& out) {
-    if (platform::AppendAsUtf8(charset, bytes, out) ==
-        platform::CharsetConversion::kUnknownCharset) {
-        util::AppendValidUtf8(bytes, out);
-    }
-}
-
 }  // namespace
 
 std::string DecodeEncodedWords(std::string_view text) {
@@ -154,7 +147,7 @@ std::string DecodeEncodedWords(std::string_view text) {
         const std::string_view between = text.substr(textStart, start - textStart);
         const bool joins = inRun && IsAllFoldSpace(between);
         if (inRun && !(joins && SameCharset(runCharset, word.charset))) {
-            AppendConverted(runCharset, runBytes, out);
+            platform::AppendConvertedOrUtf8(runCharset, runBytes, out);
             runBytes.clear();
         }
         if (!joins) {
@@ -167,7 +160,7 @@ std::string DecodeEncodedWords(std::string_view text) {
         search = word.end;
     }
     if (inRun) {
-        AppendConverted(runCharset, runBytes, out);
+        platform::AppendConvertedOrUtf8(runCharset, runBytes, out);
     }
     util::AppendValidUtf8(text.substr(textStart), out);
     return out;

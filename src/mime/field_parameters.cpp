@@ -6,7 +6,6 @@
 #include "mime/header_fields.h"
 #include "mime/mime_text.h"
 #include "platform/charset.h"
-#include "util/utf8_text.h"
 
 namespace zuattach::mime {
 namespace {
@@ -400,10 +399,7 @@ ParameterValue FieldParameters::Find(std::string_view name) const {
         AppendHexEscapesDecoded(rest, '%', bytes);
     }
     found.hasExtended = true;
-    if (found.charset.empty() || platform::AppendAsUtf8(found.charset, bytes, found.extended) ==
-                                     platform::CharsetConversion::kUnknownCharset) {
-        util::AppendValidUtf8(bytes, found.extended);
-    }
+    platform::AppendConvertedOrUtf8(found.charset, bytes, found.extended);
     return found;
 }
 

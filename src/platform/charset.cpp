@@ -129,4 +129,10 @@ CharsetConversion AppendAsUtf8(std::string_view charset, std::string_view bytes,
     return CharsetConversion::kConverted;
 }
 
+void AppendConvertedOrUtf8(std::string_view charset, std::string_view bytes, std::string& utf8) {
+    if (AppendAsUtf8(charset, bytes, utf8) == CharsetConversion::kUnknownCharset) {
+        util::AppendValidUtf8(bytes, utf8);
+    }
+}
+
 }  // namespace zuattach::platform

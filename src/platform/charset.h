@@ -29,8 +29,12 @@ enum class CharsetConversion { kConverted, kUnknownCharset };
 // byte where no character starts, and one for a character cut short by the end of the text. A
 // charset that the table knows but the platform cannot convert gives one U+FFFD in place of the
 // whole text. A name the table does not know appends nothing and answers kUnknownCharset, so
-// that the caller reads the bytes as it sees fit (the scanner: as UTF-8).
+// that the caller reads the bytes as it sees fit.
 CharsetConversion AppendAsUtf8(std::string_view charset, std::string_view bytes, std::string& utf8);
+
+// How mail text in a named charset is read: as AppendAsUtf8 converts it, and as UTF-8
+// (util::AppendValidUtf8) when the table does not know the name or none is given.
+void AppendConvertedOrUtf8(std::string_view charset, std::string_view bytes, std::string& utf8);
 
 // The platform's half of AppendAsUtf8, for a known charset other than UTF-8 and US-ASCII: false,
 // with nothing appended, when the platform cannot convert from it.

@@ -11,6 +11,7 @@
 namespace {
 
 using zuattach::platform::AppendAsUtf8;
+using zuattach::platform::AppendConvertedOrUtf8;
 using zuattach::platform::CharsetConversion;
 using zuattach::platform::FindCharset;
 using zuattach::util::IsValidUtf8;
@@ -136,6 +137,29 @@ TEST(Charset, LeavesUnknownNamesToTheCaller) {
         std::string out = "kept";
         EXPECT_EQ(AppendAsUtf8(name, "caf\xE9", out), CharsetConversion::kUnknownCharset);
         EXPECT_EQ(out, "kept");
+    }
+}
+
+// Mail text in a charset: converted where the table knows the name, else read as UTF-8 with
+// each bad sequence one U+FFFD.
+TEST(Charset, ReadsTextOfAnUnknownCharsetAsUtf8) {
+    struct Case {
+        const char* charset;
+        std::string bytes;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"iso-8859-1", "caf\xE9", "caf\xC3\xA9"},
+        {"us-ascii", "caf\xC3\xA9", "caf" + R + R},
+        {"x-unknown", "caf\xC3\xA9", "caf\xC3\xA9"},
+        {"x-unknown", "caf\xE9!", "caf" + R + "!"},
+        {"", "\xE2\x82\xAC \xE2\x82", "\xE2\x82\xAC " + R},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + " " + c.bytes);
+        std::string out = "<";
+        AppendConvertedOrUtf8(c.charset, c.bytes, out);
+        EXPECT_EQ(out, "<" + c.utf8);
     }
 }
 
