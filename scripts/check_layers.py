@@ -40,7 +40,10 @@ LAYERS = {
 # the library and the tool share, so that the tool does not copy them. Each by its path. They
 # include nothing of ours but public headers and each other, so the tool gets nothing more.
 TOOL_MAY_INCLUDE = (
+    "src/util/base64_alphabet.h",
     "src/util/c_space.h",
+    "src/util/hex_digit.h",
+    "src/util/utf8_sequence.h",
     "src/encoders/encoder_ia_without_lookup.h",
     "src/encoders/length_prefixed.h",
     "src/mime/field_rules.h",

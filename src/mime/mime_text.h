@@ -9,29 +9,17 @@
 
 #include "mime/field_rules.h"
 #include "util/ascii_case.h"
+#include "util/hex_digit.h"
 
 namespace zuattach::mime {
-
-// The value of a hex digit of either case, or -1 ("=3D", "%3d").
-constexpr int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // Appends `text` with each `escape` and two hex digits decoded to that byte ("%3D" in RFC 2231
 // values, "=3D" in Q encoded words); any other `escape` stays as it stands.
 inline void AppendHexEscapesDecoded(std::string_view text, char escape, std::string& out) {
     for (size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == escape && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        const int high =
+            text[i] == escape && i + 2 < text.size() ? util::HexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? util::HexValue(text[i + 2]) : -1;
         if (low >= 0) {
             out += static_cast<char>(high * 16 + low);
             i += 2;

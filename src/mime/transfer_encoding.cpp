@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "mime/mime_text.h"
+#include "util/base64_alphabet.h"
+#include "util/hex_digit.h"
 
 namespace zuattach::mime {
 namespace {
@@ -16,20 +18,11 @@ struct Base64Tables {
     std::uint32_t shifted[4][256];
 };
 
-constexpr int SextetOf(int c) {
-    return c >= 'A' && c <= 'Z'   ? c - 'A'
-           : c >= 'a' && c <= 'z' ? c - 'a' + 26
-           : c >= '0' && c <= '9' ? c - '0' + 52
-           : c == '+'             ? 62
-           : c == '/'             ? 63
-                                  : -1;
-}
-
 constexpr Base64Tables MakeBase64Tables() {
     Base64Tables tables{};
     for (int place = 0; place < 4; ++place) {
         for (int c = 0; c < 256; ++c) {
-            const int sextet = SextetOf(c);
+            const int sextet = util::Base64Value(static_cast<char>(c));
             tables.shifted[place][c] =
                 sextet < 0 ? kBad : static_cast<std::uint32_t>(sextet) << (18 - 6 * place);
         }
@@ -81,12 +74,12 @@ struct HexValues {
 constexpr HexValues MakeHexValues() {
     HexValues values{};
     for (int c = 0; c < 256; ++c) {
-        values.value[c] = HexValue(static_cast<char>(c));
+        values.value[c] = util::HexValue(static_cast<char>(c));
     }
     return values;
 }
 
-// HexValue by table, for the quoted-printable loop.
+// util::HexValue by table, for the quoted-printable loop.
 constexpr HexValues kHexValues = MakeHexValues();
 
 constexpr std::size_t kWordBytes = 8;
@@ -394,7 +387,7 @@ void TransferDecoder::FeedQuotedPrintable(const char* p, const char* end, Output
                 } else if (*p == '\r') {
                     ++p;
                     m_qpState = QpState::kEqualsCr;
-                } else if (HexValue(*p) >= 0) {
+                } else if (util::HexValue(*p) >= 0) {
                     m_qpHigh = *p++;
                     m_qpState = QpState::kEqualsHex;
                 } else {
@@ -411,9 +404,9 @@ void TransferDecoder::FeedQuotedPrintable(const char* p, const char* end, Output
                 m_qpState = QpState::kText;
                 break;
             case QpState::kEqualsHex: {
-                const int low = HexValue(*p);
+                const int low = util::HexValue(*p);
                 if (low >= 0) {
-                    out.Put(static_cast<char>(HexValue(m_qpHigh) * 16 + low));
+                    out.Put(static_cast<char>(util::HexValue(m_qpHigh) * 16 + low));
                     ++p;
                 } else {
                     out.Put('=');

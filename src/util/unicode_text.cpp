@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "util/utf8_text.h"
+#include "util/utf8_sequence.h"
 
 namespace zuattach::util {
 namespace {
@@ -68,9 +68,9 @@ void DecodeUtf16(std::string_view text, bool bigEndian, std::string& out) {
 }  // namespace
 
 bool DecodeMarkedUnicode(std::string_view text, std::string& ansi) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
         ansi.clear();
-        DecodeUtf8(text.substr(3), ansi);
+        DecodeUtf8(text.substr(kUtf8ByteOrderMark.size()), ansi);
         return true;
     }
     if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {

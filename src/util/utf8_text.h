@@ -1,5 +1,6 @@
-// UTF-8 as the library hands text out: reading one sequence, writing a code point, repairing
-// byte strings that are not valid UTF-8, and the rule every value of a scanned list keeps.
+// UTF-8 as the library hands text out: reading one sequence (util/utf8_sequence.h), writing a
+// code point, repairing byte strings that are not valid UTF-8, and the rule every value of a
+// scanned list keeps.
 #ifndef ZUATTACH_UTIL_UTF8_TEXT_H
 #define ZUATTACH_UTIL_UTF8_TEXT_H
 
@@ -7,23 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "util/utf8_sequence.h"
+
 namespace zuattach::util {
 
 // U+FFFD REPLACEMENT CHARACTER in UTF-8.
 inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
-
-// One sequence read at a position: a valid one gives its code point and byte count; an
-// invalid one gives the length of its maximal subpart (Unicode 15, 3.9: the longest start of a
-// well-formed sequence there, or 1 byte), which is what one U+FFFD stands for.
-struct Utf8Sequence {
-    char32_t code;
-    std::size_t length;
-    bool valid;
-};
-
-// The sequence at `text[position]`; `position` is below `text.size()`. Overlong forms,
-// surrogates and values past U+10FFFF are invalid.
-Utf8Sequence ReadUtf8(std::string_view text, std::size_t position);
 
 // Appends `code` (at most U+10FFFF, no surrogate) as UTF-8.
 void AppendUtf8(char32_t code, std::string& out);

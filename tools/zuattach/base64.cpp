@@ -2,31 +2,9 @@
 
 #include <cstdint>
 
+#include "util/base64_alphabet.h"
+
 namespace zuattach::cli {
-namespace {
-
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int ValueOf(char c) {
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A';
-    }
-    if (c >= 'a' && c <= 'z') {
-        return c - 'a' + 26;
-    }
-    if (c >= '0' && c <= '9') {
-        return c - '0' + 52;
-    }
-    if (c == '+') {
-        return 62;
-    }
-    if (c == '/') {
-        return 63;
-    }
-    return -1;
-}
-
-}  // namespace
 
 std::string EncodeBase64(std::string_view bytes) {
     const auto byte = [&](std::size_t i) {
@@ -43,10 +21,10 @@ std::string EncodeBase64(std::string_view bytes) {
         if (taken > 2) {
             group |= byte(i + 2);
         }
-        text += kAlphabet[group >> 18];
-        text += kAlphabet[(group >> 12) & 63];
-        text += taken > 1 ? kAlphabet[(group >> 6) & 63] : '=';
-        text += taken > 2 ? kAlphabet[group & 63] : '=';
+        text += util::kBase64Alphabet[group >> 18];
+        text += util::kBase64Alphabet[(group >> 12) & 63];
+        text += taken > 1 ? util::kBase64Alphabet[(group >> 6) & 63] : '=';
+        text += taken > 2 ? util::kBase64Alphabet[group & 63] : '=';
     }
     return text;
 }
@@ -66,7 +44,7 @@ bool DecodeBase64(std::string_view text, std::string& bytes) {
         }
         std::uint32_t group = 0;
         for (std::size_t k = 0; k < 4; ++k) {
-            const int value = k < 4 - padding ? ValueOf(text[i + k]) : 0;
+            const int value = k < 4 - padding ? util::Base64Value(text[i + k]) : 0;
             if (value < 0) {
                 return false;
             }

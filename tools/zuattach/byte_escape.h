@@ -5,14 +5,10 @@
 #ifndef ZUATTACH_TOOL_BYTE_ESCAPE_H
 #define ZUATTACH_TOOL_BYTE_ESCAPE_H
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zuattach::cli {
-
-// The length of the valid UTF-8 sequence at the start of `text`, 0 when there is none.
-std::size_t Utf8SequenceLength(std::string_view text);
 
 // The escaped text of the JSON form of version 1.0 back to its bytes. False when a "%" is not
 // followed by two hex digits; `bytes` is unspecified then.

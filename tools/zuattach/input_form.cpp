@@ -5,6 +5,7 @@
 #include "encoders/length_prefixed.h"
 #include "mime/field_rules.h"
 #include "util/c_space.h"
+#include "util/utf8_sequence.h"
 
 namespace zuattach::cli {
 namespace {
@@ -84,8 +85,8 @@ bool StartsWithHeaderField(std::string_view text) {
 }
 
 bool StartsWithJsonObject(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
+    if (text.substr(0, util::kUtf8ByteOrderMark.size()) == util::kUtf8ByteOrderMark) {
+        text.remove_prefix(util::kUtf8ByteOrderMark.size());
     }
     for (char c : text) {
         if (!util::IsCSpace(c)) {

@@ -10,6 +10,7 @@
 
 #include "base64.h"
 #include "byte_escape.h"
+#include "util/utf8_sequence.h"
 
 namespace zuattach::cli {
 namespace {
@@ -24,11 +25,11 @@ const char kElement[] = "a string or {\"base64\": \"...\"}";
 bool IsText(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const std::size_t length = Utf8SequenceLength(bytes.substr(i));
-        if (length == 0 || bytes[i] == '\0') {
+        const util::Utf8Sequence sequence = util::ReadUtf8(bytes, i);
+        if (!sequence.valid || bytes[i] == '\0') {
             return false;
         }
-        i += length;
+        i += sequence.length;
     }
     return true;
 }
