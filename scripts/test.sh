@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the library, the tool and every test, and runs them: an optimised build, the ABI check
-# against abi/libzuattach.abi, a build under AddressSanitizer and UndefinedBehaviorSanitizer, the concurrency tests under ThreadSanitizer,
-# the fuzz targets for a bounded time, the API reference, and the Windows build under Wine where
-# it can be had.
+# against abi/libzuattach.abi, a build under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the concurrency tests under ThreadSanitizer, the fuzz targets for a bounded time, the API
+# reference, and the Windows build under Wine where it can be had.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
