@@ -26,25 +26,25 @@ static const char* name_of(zu_result result) {
     return name != NULL ? name : "(a code of no name)";
 }
 
-#define CHECK(condition)                                \
-    do {                                                \
-        ++g_checks;                                     \
-        if (!(condition)) {                             \
-            fail(__FILE__, __LINE__, #condition);       \
-        }                                               \
+#define CHECK(condition)                          \
+    do {                                          \
+        ++g_checks;                               \
+        if (!(condition)) {                       \
+            fail(__FILE__, __LINE__, #condition); \
+        }                                         \
     } while (0)
 
 /* The call must give the code `expected`. */
-#define EXPECT(expected, call)                                                          \
-    do {                                                                                \
-        zu_result result_ = (call);                                                     \
-        ++g_checks;                                                                     \
-        if (result_ != (expected)) {                                                    \
-            char what_[512];                                                            \
-            snprintf(what_, sizeof what_, "%s gave %s (0x%08lX), not %s", #call,        \
-                     name_of(result_), (unsigned long)(uint32_t)result_, #expected);    \
-            fail(__FILE__, __LINE__, what_);                                            \
-        }                                                                               \
+#define EXPECT(expected, call)                                                                     \
+    do {                                                                                           \
+        zu_result result_ = (call);                                                                \
+        ++g_checks;                                                                                \
+        if (result_ != (expected)) {                                                               \
+            char what_[512];                                                                       \
+            snprintf(what_, sizeof what_, "%s gave %s (0x%08lX), not %s", #call, name_of(result_), \
+                     (unsigned long)(uint32_t)result_, #expected);                                 \
+            fail(__FILE__, __LINE__, what_);                                                       \
+        }                                                                                          \
     } while (0)
 
 #define CHECK_TEXT(expected, actual) CHECK((actual) != NULL && strcmp((expected), (actual)) == 0)
@@ -569,12 +569,12 @@ static void test_mime_encoder(void) {
     CHECK_TEXT("application/pdf", text);
     CHECK(length == 15);
     zu_free(text);
-    EXPECT(ZU_S_OK, zu_encoder_lookup(mime, ZU_EXTENSION_OF_MIME_TYPE, "application/pdf", &text,
-                                      NULL));
+    EXPECT(ZU_S_OK,
+           zu_encoder_lookup(mime, ZU_EXTENSION_OF_MIME_TYPE, "application/pdf", &text, NULL));
     CHECK_TEXT(".pdf", text);
     zu_free(text);
-    EXPECT(ZU_E_FAIL, zu_encoder_lookup(mime, ZU_MIME_TYPE_OF_EXTENSION, "no-such-ext", &text,
-                                        NULL));
+    EXPECT(ZU_E_FAIL,
+           zu_encoder_lookup(mime, ZU_MIME_TYPE_OF_EXTENSION, "no-such-ext", &text, NULL));
     EXPECT(ZU_E_UNEXPECTED, zu_encoder_lookup(mime, 3, "pdf", &text, NULL));
 
     /* Null arguments of an encoder function are E_INVALIDARG. */
@@ -621,8 +621,8 @@ static void test_length_prefixed_encoder(void) {
     CHECK(length == sizeof kRecordBlock - 1);
     zu_free(text);
     EXPECT(ZU_S_OK, zu_record_create(&decoded));
-    EXPECT(ZU_S_OK, zu_encoder_decode_record(encoder, kRecordBlock, sizeof kRecordBlock - 1,
-                                             decoded));
+    EXPECT(ZU_S_OK,
+           zu_encoder_decode_record(encoder, kRecordBlock, sizeof kRecordBlock - 1, decoded));
     {
         const char* value = NULL;
         EXPECT(ZU_S_OK, zu_record_get_tag(decoded, ZU_TAG_CONTENT_ID, &value));
@@ -649,8 +649,8 @@ static void test_length_prefixed_encoder(void) {
         EXPECT(ZU_S_OK, zu_encoder_format_for_tif(encoder, text, length, &formatted, NULL));
         CHECK_TEXT("a.txt,b.doc", formatted);
         zu_free(formatted);
-        EXPECT(ZU_S_OK, zu_encoder_truncate(encoder, 10, text, length, &formatted,
-                                            &formatted_length));
+        EXPECT(ZU_S_OK,
+               zu_encoder_truncate(encoder, 10, text, length, &formatted, &formatted_length));
         CHECK_TEXT(text, formatted);
         CHECK(formatted_length == length);
         zu_free(formatted);
@@ -669,13 +669,12 @@ static void test_length_prefixed_encoder(void) {
 
     /* With one they ask it, and hand its failures on. */
     EXPECT(ZU_S_OK, zu_encoder_create_length_prefixed(lookup_table, &g_lookups, &with_table));
-    EXPECT(ZU_S_OK,
-           zu_encoder_lookup(with_table, ZU_MIME_TYPE_OF_EXTENSION, "zz", &text, &length));
+    EXPECT(ZU_S_OK, zu_encoder_lookup(with_table, ZU_MIME_TYPE_OF_EXTENSION, "zz", &text, &length));
     CHECK_TEXT("application/x-zz", text);
     CHECK(length == 16);
     zu_free(text);
-    EXPECT(CALLERS_CODE, zu_encoder_lookup(with_table, ZU_MIME_TYPE_OF_EXTENSION, "pdf", &text,
-                                           &length));
+    EXPECT(CALLERS_CODE,
+           zu_encoder_lookup(with_table, ZU_MIME_TYPE_OF_EXTENSION, "pdf", &text, &length));
     CHECK(text == NULL && length == 0);
     EXPECT(ZU_E_NOTIMPL,
            zu_encoder_lookup(with_table, ZU_EXTENSION_OF_MIME_TYPE, "a/b", &text, NULL));
@@ -806,8 +805,8 @@ static void test_scanner(void) {
     /* The content in the same pass: the opener chooses a sink per record. */
     memset(&gathered, 0, sizeof gathered);
     EXPECT(ZU_S_OK, zu_list_create(&list));
-    EXPECT(ZU_S_OK, zu_scan_with_content(kMessage, kMessageLength, 0, list, open_record,
-                                         &gathered));
+    EXPECT(ZU_S_OK,
+           zu_scan_with_content(kMessage, kMessageLength, 0, list, open_record, &gathered));
     CHECK(gathered.opened == 2);
     CHECK_TEXT("2", gathered.parts[0]);
     CHECK_TEXT("3", gathered.parts[1]);
@@ -822,14 +821,14 @@ static void test_scanner(void) {
     memset(&gathered, 0, sizeof gathered);
     gathered.sink_answer = CALLERS_CODE;
     EXPECT(ZU_S_OK, zu_list_create(&list));
-    EXPECT(CALLERS_CODE, zu_scan_with_content(kMessage, kMessageLength, 0, list, open_record,
-                                              &gathered));
+    EXPECT(CALLERS_CODE,
+           zu_scan_with_content(kMessage, kMessageLength, 0, list, open_record, &gathered));
     EXPECT(ZU_S_OK, zu_list_record_count(list, &count));
     CHECK(count == 0);
     memset(&gathered, 0, sizeof gathered);
     gathered.opener_answer = CALLERS_CODE;
-    EXPECT(CALLERS_CODE, zu_scan_with_content(kMessage, kMessageLength, 0, list, open_record,
-                                              &gathered));
+    EXPECT(CALLERS_CODE,
+           zu_scan_with_content(kMessage, kMessageLength, 0, list, open_record, &gathered));
     CHECK(gathered.opened == 1);
     EXPECT(ZU_E_INVALIDARG, zu_scan_with_content(kMessage, kMessageLength, 0, list, NULL, NULL));
     EXPECT(ZU_E_INVALIDARG,
@@ -842,8 +841,7 @@ static void test_scanner(void) {
     CHECK(gathered.length[0] == 11 && memcmp(gathered.content[0], "Hello, PDF!", 11) == 0);
     memset(&gathered, 0, sizeof gathered);
     gathered.sink_answer = CALLERS_CODE;
-    EXPECT(CALLERS_CODE,
-           zu_read_content(kMessage, kMessageLength, 0, "3", gather_one, &gathered));
+    EXPECT(CALLERS_CODE, zu_read_content(kMessage, kMessageLength, 0, "3", gather_one, &gathered));
     EXPECT(ZU_TYPE_E_ELEMENTNOTFOUND,
            zu_read_content(kMessage, kMessageLength, 0, "1", gather_one, &gathered));
     EXPECT(ZU_E_INVALIDARG, zu_read_content(kMessage, kMessageLength, 0, NULL, gather_one, NULL));
