@@ -19,7 +19,13 @@ if(WIN32)
     COMMENT "The import library zuattach.lib of the C interface"
     VERBATIM)
   add_custom_target(zu_c_import_library ALL DEPENDS "${ZU_C_IMPORT_LIBRARY}")
-  # A C caller of the DLL: the headers and zuattach.lib.
+  # Every caller of the library links it beside libzuattach.dll.a, for the C interface and for
+  # <zuattach/zuattach.hpp> on it; both name zuattach.dll.
+  add_dependencies(zu_library zu_c_import_library)
+  target_link_libraries(zu_library INTERFACE
+    "$<BUILD_INTERFACE:${ZU_C_IMPORT_LIBRARY}>"
+    "$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/zuattach.lib>")
+  # A C caller of the DLL with zuattach.lib alone, as a caller of another compiler has it.
   add_library(zu_c_interface INTERFACE)
   target_include_directories(zu_c_interface INTERFACE "${PROJECT_SOURCE_DIR}/include")
   target_link_libraries(zu_c_interface INTERFACE "${ZU_C_IMPORT_LIBRARY}")
