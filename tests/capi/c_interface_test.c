@@ -34,18 +34,23 @@ static const char* name_of(zu_result result) {
         }                                         \
     } while (0)
 
+/* Counts a check of `call`'s result against `expected`; the message is made here, once, so
+ * that no function of the test has a frame large enough to need the stack probes of a C
+ * runtime library. */
+static void expect_result(const char* file, int line, const char* call, const char* expected_text,
+                          zu_result expected, zu_result actual) {
+    char what[512];
+    ++g_checks;
+    if (actual != expected) {
+        snprintf(what, sizeof what, "%s gave %s (0x%08lX), not %s", call, name_of(actual),
+                 (unsigned long)(uint32_t)actual, expected_text);
+        fail(file, line, what);
+    }
+}
+
 /* The call must give the code `expected`. */
-#define EXPECT(expected, call)                                                                     \
-    do {                                                                                           \
-        zu_result result_ = (call);                                                                \
-        ++g_checks;                                                                                \
-        if (result_ != (expected)) {                                                               \
-            char what_[512];                                                                       \
-            snprintf(what_, sizeof what_, "%s gave %s (0x%08lX), not %s", #call, name_of(result_), \
-                     (unsigned long)(uint32_t)result_, #expected);                                 \
-            fail(__FILE__, __LINE__, what_);                                                       \
-        }                                                                                          \
-    } while (0)
+#define EXPECT(expected, call) \
+    expect_result(__FILE__, __LINE__, #call, #expected, (expected), (call))
 
 #define CHECK_TEXT(expected, actual) CHECK((actual) != NULL && strcmp((expected), (actual)) == 0)
 
