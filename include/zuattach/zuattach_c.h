@@ -16,8 +16,8 @@
 ///   belongs to the list: it is never freed by the caller, and stays valid until it is removed
 ///   or the list is freed.
 /// - Text handed out (`char** text, size_t* length`) is allocated by the library, ends with a
-///   NUL that `*length` does not count, and is released with zu_free(). On failure `*text` is
-///   set to null and `*length` to 0, when those pointers are not null.
+///   NUL that `*length` does not count, and is released with zu_free(); `length` may be null.
+///   On failure `*text` is set to null and `*length` to 0, when those pointers are not null.
 /// - Tag names and values handed out (`const char**`) point at the stored texts, as the
 ///   classes' own getters do: valid until that tag changes or its object is freed; copy them
 ///   to keep them.
