@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the library, the tool and the tests for 32-bit Windows with MinGW-w64 and runs
-# every GoogleTest suite and the tool's end-to-end tests under Wine. As root it installs what
+# every GoogleTest suite, the C test of the C interface (built by MinGW, and by clang in MSVC
+# mode with lld-link) and the tool's end-to-end tests under Wine. As root it installs what
 # that needs; without the tools and without root it says what is missing and leaves with
 # success, so that the rest of the test command still counts, except under CI=true, where a
 # Windows build that cannot run is a failure.
@@ -9,9 +10,11 @@ cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
 
 # Wine, the i686 cross compiler, and the host packages the cross build takes sources and
-# headers from (GoogleTest's sources, nlohmann-json and CLI11).
+# headers from (GoogleTest's sources, nlohmann-json and CLI11); for the C test as a caller with
+# Microsoft's conventions, clang, lld-link and Wine's C runtime headers and import libraries.
 ZU_WINDOWS_PACKAGES=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686
-                     cmake make googletest nlohmann-json3-dev libcli11-dev)
+                     cmake make googletest nlohmann-json3-dev libcli11-dev
+                     clang-14 lld-14 libwine-dev:i386)
 # Labels that stay on Linux: Python peers, package consumers, fuzzers.
 ZU_WINDOWS_EXCLUDED_LABELS='peer|package|fuzz'
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the library, the tool and every test, and runs them: an optimised build, a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the concurrency tests under ThreadSanitizer,
-# the fuzz targets for a bounded time, the API reference, and the Windows build under Wine where
-# it can be had.
+# Builds the library, the tool and every test, and runs them: an optimised build, the ABI check
+# against abi/libzuattach.abi, a build under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the concurrency tests under ThreadSanitizer, the fuzz targets for a bounded time, the API
+# reference, and the Windows build under Wine where it can be had.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
@@ -27,6 +27,12 @@ check() {
 echo "== optimised build"
 build release -DCMAKE_BUILD_TYPE=Release -DZU_BUILD_DOCS=ON
 check release
+
+echo "== ABI check (a RelWithDebInfo build: abidw reads the signatures from the debug information)"
+zu_configure abi -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON -DZU_BUILD_BENCH=OFF \
+    -DZU_BUILD_TOOLS=OFF -DZU_BUILD_EXAMPLES=OFF
+cmake --build build/abi -j "$jobs" --target zu_library
+check abi -L abi
 
 echo "== API reference (Doxygen, every warning an error)"
 cmake --build build/release --target zu_docs

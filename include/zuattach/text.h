@@ -46,6 +46,10 @@
 #ifndef ZUATTACH_TEXT_H
 #define ZUATTACH_TEXT_H
 
+#if __cplusplus < 201703L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 201703L)
+#error "<zuattach/text.h> needs C++17 (-std=c++17 or later)"
+#endif
+
 #include <cstddef>
 #include <new>
 #include <string>

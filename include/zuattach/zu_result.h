@@ -83,15 +83,22 @@ typedef long HRESULT;
 #endif
 #endif  // _WIN32
 
-// Codes the platform has no name for.
+// Codes the platform has no name for. <zuattach/zuattach_c.h> defines them too, with the same
+// values.
 
+#ifndef ZU_E_TAGBLOCKLINEBREAK
 /// A carriage return or line feed inside a tag block (CreateListFromTagString).
 #define ZU_E_TAGBLOCKLINEBREAK (static_cast<ZuLong>(static_cast<ZuULong>(0x80030109u)))
+#endif
+#ifndef ZU_E_MIMEINFOTOOSMALL
 /// A value looked up in Mimes.ini does not fit the caller's buffer (QueryMIMEInfo).
 #define ZU_E_MIMEINFOTOOSMALL (static_cast<ZuLong>(static_cast<ZuULong>(0x80041094u)))
+#endif
+#ifndef ZU_E_INVALIDDATA
 /// A tag name or value that cannot be written as a MIME header field without changing the
 /// message's structure (the HRESULT of the platform's "invalid data").
 #define ZU_E_INVALIDDATA (static_cast<ZuLong>(static_cast<ZuULong>(0x8007000Du)))
+#endif
 
 /// Whether a result code is a success (0 or more).
 #define ZU_SUCCEEDED(code) (static_cast<ZuLong>(code) >= 0)

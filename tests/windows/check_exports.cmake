@@ -1,7 +1,8 @@
 # Checks the export table of zuattach.dll: the plain functions are exported under their bare
-# names (__cdecl, extern "C"), not decorated as MimeToTags@12 or _MimeToTags, and the exported
-# classes have their members in it.
-#   cmake -DOBJDUMP=<objdump> -DDLL=<zuattach.dll> -P check_exports.cmake
+# names (__cdecl, extern "C"), not decorated as MimeToTags@12 or _MimeToTags, so are the
+# __stdcall functions of the C interface that abi/zuattach.def lists (zu_scan, not zu_scan@16),
+# and the exported classes have their members in it.
+#   cmake -DOBJDUMP=<objdump> -DDLL=<zuattach.dll> -DDEF=<zuattach.def> -P check_exports.cmake
 cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -29,6 +30,17 @@ foreach(name MimeToTags TagsToMime CreateTagStringFromList CreateListFromTagStri
     list(APPEND missing "${name}")
   endif()
 endforeach()
+# The C interface, by the undecorated names of the .def's entries.
+file(STRINGS "${DEF}" entries REGEX "^[ \t]+zu_[A-Za-z0-9_]+@[0-9]+")
+if(NOT entries)
+  message(FATAL_ERROR "${DEF} lists no function")
+endif()
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "^[ \t]+(zu_[A-Za-z0-9_]+)@[0-9]+.*" "\\1" name "${entry}")
+  if(NOT name IN_LIST exported)
+    list(APPEND missing "${name}")
+  endif()
+endforeach()
 # The exported classes, by the Itanium-mangled names of their members (g++ callers).
 foreach(class CZuTagList CZuAttachmentInfo CZuAttachmentInfoList CZuAttachmentEncoder
               CZuEncoderIA CZuEncoderMIME CZuMessageScanner)
@@ -51,7 +63,7 @@ foreach(member "_ZNK17CZuMessageScanner13MakeLocalName")
 endforeach()
 set(decorated)
 foreach(name IN LISTS exported)
-  if(name MATCHES "^_?[A-Za-z][A-Za-z0-9]*@[0-9]+$" OR name MATCHES "^_[A-Z][A-Za-z]*$")
+  if(name MATCHES "^_?[A-Za-z][A-Za-z0-9_]*@[0-9]+$" OR name MATCHES "^_[A-Z][A-Za-z]*$")
     list(APPEND decorated "${name}")
   endif()
 endforeach()

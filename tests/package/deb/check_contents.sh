@@ -26,7 +26,7 @@ expected_files() {
         case $line in
         '#'* | '') ;;
         @HEADERS@)
-            (cd "$source/include/zuattach" && printf '/usr/include/zuattach/%s\n' *.h) ;;
+            (cd "$source/include/zuattach" && printf '/usr/include/zuattach/%s\n' *.h *.hpp) ;;
         *) echo "${line//@MULTIARCH@/$multiarch}" ;;
         esac
     done <"$here/contents/$1.txt"

@@ -1,0 +1,1055 @@
+/// @file
+/// The modern C++ interface: value types, functions that return what they make, and errors as
+/// `std::filesystem` reports them.
+///
+/// Header-only, C++17, in namespace zuattach, over the C interface `<zuattach/zuattach_c.h>`:
+/// the C functions are the one thing it calls, so a program compiled by another compiler than
+/// the library's (Microsoft's against the MinGW DLL, say) uses it all the same, and the
+/// library's rules (tag order, number reading, the retries of the caller buffers) are the
+/// library's own, not copies.
+///
+/// Records and lists are plain values (`Record`, `AttachmentList`): copied, compared and read
+/// without the library, handed to it only inside the functions below. Every function throws
+/// zuattach::error (a std::system_error in zuattach::category()) when the library refuses, and
+/// has an overload that takes a `std::error_code&` and throws nothing of the library's: it sets
+/// the code and returns an empty value. Both throw std::bad_alloc when memory runs out in the
+/// header's own values, and pass on what a caller's callback throws.
+#ifndef ZUATTACH_ZUATTACH_HPP
+#define ZUATTACH_ZUATTACH_HPP
+
+#if __cplusplus < 201703L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 201703L)
+#error "<zuattach/zuattach.hpp> needs C++17 (-std=c++17 or later)"
+#endif
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "zuattach_c.h"
+
+namespace zuattach {
+
+/// @name Errors
+/// @{
+
+namespace detail {
+
+class ResultCategory final : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "zuattach"; }
+    std::string message(int code) const override {
+        const char* name = zu_result_name(static_cast<zu_result>(code));
+        const char* sentence = zu_result_message(static_cast<zu_result>(code));
+        if (name == nullptr || sentence == nullptr) {
+            static const char kHex[] = "0123456789ABCDEF";
+            std::string text = "result 0x";
+            const auto bits = static_cast<std::uint32_t>(code);
+            for (int shift = 28; shift >= 0; shift -= 4) {
+                text += kHex[(bits >> shift) & 0xF];
+            }
+            return text;
+        }
+        return std::string(name) + ": " + sentence;
+    }
+    std::error_condition default_error_condition(int code) const noexcept override {
+        switch (code) {
+            case ZU_E_OUTOFMEMORY:
+                return std::make_error_condition(std::errc::not_enough_memory);
+            case ZU_E_INVALIDARG:
+            case ZU_E_POINTER:
+                return std::make_error_condition(std::errc::invalid_argument);
+            default:
+                return std::error_condition(code, *this);
+        }
+    }
+};
+
+}  // namespace detail
+
+/// The category of the library's result codes: name() is "zuattach", message() names the code
+/// and says what it means ("TYPE_E_DUPLICATEID: Two records of the list share an attachment
+/// id."). E_OUTOFMEMORY compares equal to std::errc::not_enough_memory, E_INVALIDARG and
+/// E_POINTER to std::errc::invalid_argument.
+inline const std::error_category& category() noexcept {
+    static const detail::ResultCategory instance;
+    return instance;
+}
+
+/// A result code of the library as a std::error_code.
+inline std::error_code make_error_code(zu_result result) noexcept {
+    return std::error_code(static_cast<int>(result), category());
+}
+
+/// What the throwing functions throw: a std::system_error whose code is the library's result
+/// code in category().
+class error : public std::system_error {
+  public:
+    /// The error of `result`, with what() saying where it arose.
+    error(zu_result result, const std::string& where)
+        : std::system_error(make_error_code(result), where) {}
+    /// The library's result code.
+    zu_result result() const noexcept { return static_cast<zu_result>(code().value()); }
+};
+
+/// The name of a result code ("TYPE_E_BUFFERTOOSMALL"), empty for a code the library never
+/// gives.
+inline std::string_view result_name(zu_result result) noexcept {
+    const char* name = zu_result_name(result);
+    return name != nullptr ? std::string_view(name) : std::string_view();
+}
+
+/// The version of the library loaded, "major.minor.patch" (ZU_VERSION_STRING is the one this
+/// header belongs to).
+inline std::string_view version() noexcept {
+    return zu_version();
+}
+/// @}
+
+/// @name Values
+/// @{
+
+/// Tags, names to values, in byte order of the names, as the library keeps them. Names and
+/// values are bytes without NUL: a function handed one with a NUL fails with E_INVALIDARG.
+using Tags = std::map<std::string, std::string, std::less<>>;
+
+namespace detail {
+
+inline std::optional<std::string> Find(const Tags& tags, std::string_view name) {
+    const auto found = tags.find(name);
+    if (found == tags.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+inline void Store(Tags& tags, std::string_view name, std::string_view value) {
+    const auto found = tags.find(name);
+    if (found != tags.end()) {
+        found->second.assign(value.data(), value.size());
+    } else {
+        tags.emplace(std::string(name), std::string(value));
+    }
+}
+
+inline bool Drop(Tags& tags, std::string_view name) {
+    const auto found = tags.find(name);
+    if (found == tags.end()) {
+        return false;
+    }
+    tags.erase(found);
+    return true;
+}
+
+}  // namespace detail
+
+/// An attachment record: its tags, with the predefined ones by name.
+class Record {
+  public:
+    /// A record without tags.
+    Record() = default;
+    /// A record of these tags.
+    explicit Record(Tags tags) : m_tags(std::move(tags)) {}
+
+    /// Every tag, in name order: `for (const auto& [name, value] : record.tags())`.
+    const Tags& tags() const noexcept { return m_tags; }
+    /// The value of the tag `name`, if the record has it.
+    std::optional<std::string> get(std::string_view name) const {
+        return detail::Find(m_tags, name);
+    }
+    /// Stores `value` under `name`, replacing an earlier value.
+    void set(std::string_view name, std::string_view value) { detail::Store(m_tags, name, value); }
+    /// Removes the tag `name`; false when there was none.
+    bool remove(std::string_view name) { return detail::Drop(m_tags, name); }
+
+    /// The attachment id, "Content-ID".
+    std::optional<std::string> content_id() const { return get(ZU_TAG_CONTENT_ID); }
+    /// The display name, "Content-Description".
+    std::optional<std::string> display_name() const { return get(ZU_TAG_DISPLAY_NAME); }
+    /// The content type, "Content-Type".
+    std::optional<std::string> type() const { return get(ZU_TAG_CONTENT_TYPE); }
+    /// The local file name, "X-ZU-Local-Name".
+    std::optional<std::string> local_name() const { return get(ZU_TAG_LOCAL_NAME); }
+    /// The size, "X-ZU-Content-Size", read as the library reads it (CZuAttachmentInfo::GetSize).
+    std::optional<std::int32_t> size() const;
+    /// The date, "X-ZU-Content-Date", read as the library reads it.
+    std::optional<std::uint32_t> date() const;
+    /// Stores the attachment id.
+    void set_content_id(std::string_view id) { set(ZU_TAG_CONTENT_ID, id); }
+    /// Stores the display name.
+    void set_display_name(std::string_view name) { set(ZU_TAG_DISPLAY_NAME, name); }
+    /// Stores the content type.
+    void set_type(std::string_view type) { set(ZU_TAG_CONTENT_TYPE, type); }
+    /// Stores the local file name.
+    void set_local_name(std::string_view name) { set(ZU_TAG_LOCAL_NAME, name); }
+    /// Stores the size as decimal text.
+    void set_size(std::int32_t size) { set(ZU_TAG_SIZE, std::to_string(size)); }
+    /// Stores the date as decimal text.
+    void set_date(std::uint32_t date) { set(ZU_TAG_DATE, std::to_string(date)); }
+
+    /// Records are equal when their tags are.
+    friend bool operator==(const Record& a, const Record& b) { return a.m_tags == b.m_tags; }
+    /// Records differ when their tags do.
+    friend bool operator!=(const Record& a, const Record& b) { return !(a == b); }
+
+  private:
+    Tags m_tags;
+};
+
+/// The attachment records of one message, in order, with its list tags.
+class AttachmentList {
+  public:
+    /// The records, read only.
+    using const_iterator = std::vector<Record>::const_iterator;
+
+    /// An empty list.
+    AttachmentList() = default;
+    /// A list of these list tags and records.
+    AttachmentList(Tags tags, std::vector<Record> records)
+        : m_tags(std::move(tags)), m_records(std::move(records)) {}
+
+    /// The list tags in name order.
+    const Tags& tags() const noexcept { return m_tags; }
+    /// The value of the list tag `name`, if the list has it.
+    std::optional<std::string> tag(std::string_view name) const {
+        return detail::Find(m_tags, name);
+    }
+    /// Stores the list tag `value` under `name`.
+    void set_tag(std::string_view name, std::string_view value) {
+        detail::Store(m_tags, name, value);
+    }
+    /// Removes the list tag `name`; false when there was none.
+    bool remove_tag(std::string_view name) { return detail::Drop(m_tags, name); }
+    /// The message's own id, "Message-ID".
+    std::optional<std::string> message_id() const { return tag(ZU_TAG_MESSAGE_ID); }
+    /// Stores the message's own id.
+    void set_message_id(std::string_view id) { set_tag(ZU_TAG_MESSAGE_ID, id); }
+
+    /// The records in order.
+    const std::vector<Record>& records() const noexcept { return m_records; }
+    /// The record at `index`, to change it; `index` is below size().
+    Record& record(std::size_t index) { return m_records.at(index); }
+    /// The first record, for `for (const Record& record : list)`.
+    const_iterator begin() const noexcept { return m_records.begin(); }
+    /// Past the last record.
+    const_iterator end() const noexcept { return m_records.end(); }
+    /// The number of records.
+    std::size_t size() const noexcept { return m_records.size(); }
+    /// Whether the list has no record.
+    bool empty() const noexcept { return m_records.empty(); }
+    /// The record at `index`, which is below size().
+    const Record& operator[](std::size_t index) const { return m_records.at(index); }
+    /// Appends `record`; returns its index.
+    std::size_t add(Record record) {
+        m_records.push_back(std::move(record));
+        return m_records.size() - 1;
+    }
+    /// Removes the record at `index`, which is below size().
+    void remove(std::size_t index) { m_records.erase(m_records.begin() + index); }
+
+    /// Lists are equal when their list tags and records are.
+    friend bool operator==(const AttachmentList& a, const AttachmentList& b) {
+        return a.m_tags == b.m_tags && a.m_records == b.m_records;
+    }
+    /// Lists differ when their list tags or records do.
+    friend bool operator!=(const AttachmentList& a, const AttachmentList& b) { return !(a == b); }
+
+  private:
+    Tags m_tags;
+    std::vector<Record> m_records;
+};
+
+/// One attachment of a scanned message, as `zuattach scan --json` lists it: the values of its
+/// record by name.
+class Attachment {
+  public:
+    /// The attachment of a scanned record.
+    explicit Attachment(Record record) : m_record(std::move(record)) {}
+
+    /// Its part path, "2" or "1.3" ("X-ZU-Part").
+    std::string part() const { return Value(ZU_TAG_PART); }
+    /// Its name, unique in the message ("Content-Description").
+    std::string name() const { return Value(ZU_TAG_DISPLAY_NAME); }
+    /// Its local name, a file name safe on Linux and Windows ("X-ZU-Local-Name").
+    std::string local_name() const { return Value(ZU_TAG_LOCAL_NAME); }
+    /// Its type, type/subtype in lower case ("Content-Type").
+    std::string type() const { return Value(ZU_TAG_CONTENT_TYPE); }
+    /// Its decoded size in bytes ("X-ZU-Content-Size"): 64 bits wide, though the scanner caps
+    /// it at 2147483647; 0 when the record has none.
+    std::uint64_t size() const {
+        const std::string text = Value(ZU_TAG_SIZE);
+        std::uint64_t size = 0;
+        std::from_chars(text.data(), text.data() + text.size(), size);
+        return size;
+    }
+    /// "attachment" or "inline", or empty when the part says neither ("Content-Disposition").
+    std::string disposition() const { return Value(ZU_TAG_DISPOSITION); }
+    /// Its Content-ID, unique in the message.
+    std::optional<std::string> content_id() const { return m_record.content_id(); }
+    /// The SHA-256 of its content, 64 lower-case hex digits, when the scan was asked for it
+    /// ("CONTENTHASH").
+    std::optional<std::string> sha256() const { return m_record.get(ZU_TAG_CONTENT_HASH); }
+    /// Where its content was saved, for a list the tool wrote with --extract ("X-ZU-Saved-As").
+    std::optional<std::string> saved_as() const { return m_record.get("X-ZU-Saved-As"); }
+    /// All of its tags.
+    const Tags& tags() const noexcept { return m_record.tags(); }
+    /// Its record.
+    const Record& record() const noexcept { return m_record; }
+
+  private:
+    std::string Value(std::string_view name) const { return m_record.get(name).value_or(""); }
+
+    Record m_record;
+};
+
+/// A scanned message: its ids and its attachments.
+class Message {
+  public:
+    /// An empty message.
+    Message() = default;
+    /// The message of a scanned list.
+    explicit Message(AttachmentList list) : m_list(std::move(list)) {
+        m_attachments.reserve(m_list.size());
+        for (const Record& record : m_list) {
+            m_attachments.emplace_back(record);
+        }
+    }
+    /// Its "Message-ID" as it stands, when it has one.
+    std::optional<std::string> message_id() const { return m_list.message_id(); }
+    /// Its decoded subject, when it has one.
+    std::optional<std::string> subject() const { return m_list.tag(ZU_TAG_SUBJECT); }
+    /// Its attachments in walk order.
+    const std::vector<Attachment>& attachments() const noexcept { return m_attachments; }
+    /// The attachment list the scanner made, to encode, format or merge.
+    const AttachmentList& list() const noexcept { return m_list; }
+
+  private:
+    AttachmentList m_list;
+    std::vector<Attachment> m_attachments;
+};
+
+/// What a scan adds to each record and reads.
+struct ScanOptions {
+    bool content_hashes = false;     ///< Each attachment gets its sha256().
+    bool enclosed_messages = false;  ///< The attachments of enclosed messages follow their part.
+};
+
+/// The text forms of lists and records.
+enum class Form {
+    mime,            ///< The MIME form (CZuEncoderMIME).
+    length_prefixed  ///< The length-prefixed form (CZuEncoderIA), lookups in Mimes.ini.
+};
+
+/// What read_tag_string() finds: the list of the tag block and the text without it.
+struct TagStringRead {
+    AttachmentList list;  ///< The message id and the records of the block.
+    std::string rest;     ///< The text with the block cut out.
+};
+
+/// Where the content of one attachment goes, a piece at a time; an empty one passes it over.
+using ContentSink = std::function<void(std::string_view piece)>;
+/// @}
+
+namespace detail {
+
+struct FreeList {
+    void operator()(zu_list* list) const noexcept { zu_list_free(list); }
+};
+struct FreeRecord {
+    void operator()(zu_record* record) const noexcept { zu_record_free(record); }
+};
+struct FreeEncoder {
+    void operator()(zu_encoder* encoder) const noexcept { zu_encoder_free(encoder); }
+};
+struct FreeText {
+    void operator()(char* text) const noexcept { zu_free(text); }
+};
+using ListHandle = std::unique_ptr<zu_list, FreeList>;
+using RecordHandle = std::unique_ptr<zu_record, FreeRecord>;
+using EncoderHandle = std::unique_ptr<zu_encoder, FreeEncoder>;
+using TextHandle = std::unique_ptr<char, FreeText>;
+
+// False, with `ec` set, for a failure; success codes (0 or more) are no error.
+inline bool Ok(zu_result result, std::error_code& ec) {
+    if (result < 0) {
+        ec = make_error_code(result);
+        return false;
+    }
+    return true;
+}
+
+// Text for a function that reads up to a NUL: E_INVALIDARG when `text` holds one.
+inline bool TerminatedCopy(std::string_view text, std::string& copy, std::error_code& ec) {
+    if (text.find('\0') != std::string_view::npos) {
+        ec = make_error_code(ZU_E_INVALIDARG);
+        return false;
+    }
+    copy.assign(text.data(), text.size());
+    return true;
+}
+
+inline bool HasNoNul(const Tags& tags) {
+    for (const auto& [name, value] : tags) {
+        if (name.find('\0') != std::string::npos || value.find('\0') != std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs `call(&text, &length)` of a C function that hands out text, and returns the text.
+template <typename Call>
+std::string TextOf(std::error_code& ec, Call call) {
+    char* text = nullptr;
+    std::size_t length = 0;
+    const zu_result result = call(&text, &length);
+    TextHandle owner(text);
+    if (!Ok(result, ec) || text == nullptr) {
+        return std::string();
+    }
+    return std::string(text, length);
+}
+
+// Tags from a walk of `next(&name, &value)` until it fails.
+template <typename Next>
+Tags TagsOf(Next next) {
+    Tags tags;
+    const char* name = nullptr;
+    const char* value = nullptr;
+    while (next(&name, &value) == ZU_S_OK) {
+        tags.emplace(name, value);
+    }
+    return tags;
+}
+
+inline Tags TagsOf(zu_record* record) {
+    zu_record_reset_tags(record);
+    return TagsOf([&](const char** name, const char** value) {
+        return zu_record_next_tag(record, name, value);
+    });
+}
+
+inline RecordHandle HandleOf(const Record& record, std::error_code& ec) {
+    zu_record* made = nullptr;
+    if (!HasNoNul(record.tags())) {
+        ec = make_error_code(ZU_E_INVALIDARG);
+        return RecordHandle();
+    }
+    if (!Ok(zu_record_create(&made), ec)) {
+        return RecordHandle();
+    }
+    RecordHandle handle(made);
+    for (const auto& [name, value] : record.tags()) {
+        if (!Ok(zu_record_set_tag(made, name.c_str(), value.c_str()), ec)) {
+            return RecordHandle();
+        }
+    }
+    return handle;
+}
+
+inline ListHandle HandleOf(const AttachmentList& list, std::error_code& ec) {
+    zu_list* made = nullptr;
+    if (!HasNoNul(list.tags()) || !Ok(zu_list_create(&made), ec)) {
+        if (!ec) {
+            ec = make_error_code(ZU_E_INVALIDARG);
+        }
+        return ListHandle();
+    }
+    ListHandle handle(made);
+    for (const auto& [name, value] : list.tags()) {
+        if (!Ok(zu_list_set_tag(made, name.c_str(), value.c_str()), ec)) {
+            return ListHandle();
+        }
+    }
+    for (const Record& record : list) {
+        RecordHandle added = HandleOf(record, ec);
+        if (!added || !Ok(zu_list_add_record(made, added.get(), nullptr), ec)) {
+            return ListHandle();
+        }
+    }
+    return handle;
+}
+
+inline AttachmentList ValueOf(zu_list* list) {
+    zu_list_reset_tags(list);
+    Tags tags = TagsOf(
+        [&](const char** name, const char** value) { return zu_list_next_tag(list, name, value); });
+    std::uint32_t count = 0;
+    zu_list_record_count(list, &count);
+    std::vector<Record> records;
+    records.reserve(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        zu_record* record = nullptr;
+        zu_list_record(list, index, &record);
+        records.emplace_back(TagsOf(record));
+    }
+    return AttachmentList(std::move(tags), std::move(records));
+}
+
+inline EncoderHandle EncoderOf(Form form, std::error_code& ec) {
+    zu_encoder* made = nullptr;
+    const zu_result result = form == Form::mime
+                                 ? zu_encoder_create_mime(&made)
+                                 : zu_encoder_create_length_prefixed(nullptr, nullptr, &made);
+    Ok(result, ec);
+    return EncoderHandle(made);
+}
+
+inline std::uint32_t OptionsOf(const ScanOptions& options) {
+    return (options.content_hashes ? ZU_SCAN_CONTENT_HASHES : 0u) |
+           (options.enclosed_messages ? ZU_SCAN_ENCLOSED_MESSAGES : 0u);
+}
+
+// The value `call(ec)` returns, or zuattach::error thrown for its failure.
+template <typename Call>
+auto OrThrow(const char* where, Call call) {
+    std::error_code ec;
+    auto value = call(ec);
+    if (ec) {
+        throw error(static_cast<zu_result>(ec.value()), where);
+    }
+    return value;
+}
+
+// Content to a caller's sink. What the sink throws stops the operation with E_FAIL and is
+// thrown again once the library has returned, so that no exception crosses the C interface.
+struct SinkState {
+    ContentSink sink;
+    std::exception_ptr thrown;
+};
+
+inline zu_result ZU_CALL Deliver(void* context, const char* data, std::size_t length) {
+    auto* state = static_cast<SinkState*>(context);
+    try {
+        state->sink(std::string_view(data, length));
+        return ZU_S_OK;
+    } catch (...) {
+        state->thrown = std::current_exception();
+        return ZU_E_FAIL;
+    }
+}
+
+template <typename Opener>
+struct OpenerState {
+    Opener* opener;
+    SinkState current;
+};
+
+template <typename Opener>
+zu_result ZU_CALL Open(void* context, std::uint32_t index, const char* part, zu_content_sink* sink,
+                       void** sinkContext) {
+    auto* state = static_cast<OpenerState<Opener>*>(context);
+    try {
+        state->current.sink = (*state->opener)(static_cast<std::size_t>(index), part);
+    } catch (...) {
+        state->current.thrown = std::current_exception();
+        return ZU_E_FAIL;
+    }
+    if (state->current.sink) {
+        *sink = &Deliver;
+        *sinkContext = &state->current;
+    }
+    return ZU_S_OK;
+}
+
+}  // namespace detail
+
+inline std::optional<std::int32_t> Record::size() const {
+    if (!get(ZU_TAG_SIZE)) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const detail::RecordHandle handle = detail::HandleOf(*this, ec);
+    std::int32_t size = 0;
+    if (!handle || zu_record_get_size(handle.get(), &size) != ZU_S_OK) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+inline std::optional<std::uint32_t> Record::date() const {
+    if (!get(ZU_TAG_DATE)) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const detail::RecordHandle handle = detail::HandleOf(*this, ec);
+    std::uint32_t date = 0;
+    if (!handle || zu_record_get_date(handle.get(), &date) != ZU_S_OK) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+/// @name Scanning real messages
+/// The message is the bytes of an RFC 5322 / MIME message: it may hold NUL bytes.
+/// @{
+
+/// The message's ids and attachments (CZuMessageScanner::Scan).
+inline Message scan(std::string_view message, ScanOptions options, std::error_code& ec) {
+    ec.clear();
+    zu_list* made = nullptr;
+    if (!detail::Ok(zu_list_create(&made), ec)) {
+        return Message();
+    }
+    const detail::ListHandle list(made);
+    if (!detail::Ok(zu_scan(message.data(), message.size(), detail::OptionsOf(options), made),
+                    ec)) {
+        return Message();
+    }
+    return Message(detail::ValueOf(made));
+}
+/// scan() with the default options, setting `ec`.
+inline Message scan(std::string_view message, std::error_code& ec) {
+    return scan(message, ScanOptions(), ec);
+}
+/// scan(), throwing zuattach::error.
+inline Message scan(std::string_view message, ScanOptions options = ScanOptions()) {
+    return detail::OrThrow("zuattach::scan",
+                           [&](std::error_code& ec) { return scan(message, options, ec); });
+}
+
+/// scan(), handing each attachment's content to the sink that `opener` returns for it, in the
+/// same pass (CZuMessageScanner::ScanWithContent): `opener(index, part)` is called once per
+/// attachment in walk order and returns a ContentSink, empty to pass the content over.
+template <typename Opener>
+Message scan_with_content(std::string_view message, Opener&& opener, ScanOptions options,
+                          std::error_code& ec) {
+    ec.clear();
+    zu_list* made = nullptr;
+    if (!detail::Ok(zu_list_create(&made), ec)) {
+        return Message();
+    }
+    detail::ListHandle list(made);
+    using Callable = std::remove_reference_t<Opener>;
+    detail::OpenerState<Callable> state{&opener, {}};
+    const zu_result result =
+        zu_scan_with_content(message.data(), message.size(), detail::OptionsOf(options), made,
+                             &detail::Open<Callable>, &state);
+    if (state.current.thrown) {
+        std::rethrow_exception(state.current.thrown);
+    }
+    if (!detail::Ok(result, ec)) {
+        return Message();
+    }
+    return Message(detail::ValueOf(made));
+}
+/// scan_with_content(), throwing zuattach::error.
+template <typename Opener>
+Message scan_with_content(std::string_view message, Opener&& opener,
+                          ScanOptions options = ScanOptions()) {
+    return detail::OrThrow("zuattach::scan_with_content", [&](std::error_code& ec) {
+        return scan_with_content(message, opener, options, ec);
+    });
+}
+
+/// Hands the decoded content of the attachment whose part path is `part` to `sink` in pieces
+/// (CZuMessageScanner::ReadContent); TYPE_E_ELEMENTNOTFOUND when no attachment has that path
+/// in the list scan() makes with the same options. `sink` is any callable taking a
+/// std::string_view.
+template <typename Sink>
+void read_content(std::string_view message, std::string_view part, Sink&& sink, ScanOptions options,
+                  std::error_code& ec) {
+    ec.clear();
+    std::string path;
+    if (!detail::TerminatedCopy(part, path, ec)) {
+        return;
+    }
+    detail::SinkState state{ContentSink(std::ref(sink)), nullptr};
+    const zu_result result =
+        zu_read_content(message.data(), message.size(), detail::OptionsOf(options), path.c_str(),
+                        &detail::Deliver, &state);
+    if (state.thrown) {
+        std::rethrow_exception(state.thrown);
+    }
+    detail::Ok(result, ec);
+}
+/// read_content() with the default options, setting `ec`.
+template <typename Sink>
+void read_content(std::string_view message, std::string_view part, Sink&& sink,
+                  std::error_code& ec) {
+    read_content(message, part, sink, ScanOptions(), ec);
+}
+/// read_content(), throwing zuattach::error.
+template <typename Sink>
+void read_content(std::string_view message, std::string_view part, Sink&& sink,
+                  ScanOptions options = ScanOptions()) {
+    detail::OrThrow("zuattach::read_content", [&](std::error_code& ec) {
+        read_content(message, part, sink, options, ec);
+        return true;
+    });
+}
+
+/// The local name the scanner gives the file name `name`, numbered " (N)" for a `number` of 2
+/// or more (CZuMessageScanner::MakeLocalName).
+inline std::string make_local_name(std::string_view name, std::uint32_t number,
+                                   std::error_code& ec) {
+    ec.clear();
+    std::string copy;
+    if (!detail::TerminatedCopy(name, copy, ec)) {
+        return std::string();
+    }
+    return detail::TextOf(ec, [&](char** text, std::size_t* length) {
+        return zu_make_local_name(copy.c_str(), number, text, length);
+    });
+}
+/// make_local_name(), throwing zuattach::error.
+inline std::string make_local_name(std::string_view name, std::uint32_t number = 0) {
+    return detail::OrThrow("zuattach::make_local_name",
+                           [&](std::error_code& ec) { return make_local_name(name, number, ec); });
+}
+/// @}
+
+/// @name Text forms
+/// @{
+
+namespace detail {
+
+template <typename Value, typename Encode>
+std::string EncodeIn(Form form, const Value& value, std::error_code& ec, Encode encode) {
+    ec.clear();
+    EncoderHandle encoder = EncoderOf(form, ec);
+    auto handle = HandleOf(value, ec);
+    if (ec) {
+        return std::string();
+    }
+    return TextOf(ec, [&](char** text, std::size_t* length) {
+        return encode(encoder.get(), handle.get(), text, length);
+    });
+}
+
+template <typename Call>
+std::string FormatIn(Form form, std::string_view encoded, std::error_code& ec, Call call) {
+    ec.clear();
+    EncoderHandle encoder = EncoderOf(form, ec);
+    if (ec) {
+        return std::string();
+    }
+    return TextOf(ec, [&](char** text, std::size_t* length) {
+        return call(encoder.get(), encoded.data(), encoded.size(), text, length);
+    });
+}
+
+inline AttachmentList DecodeList(Form form, std::string_view text, std::error_code& ec) {
+    ec.clear();
+    EncoderHandle encoder = EncoderOf(form, ec);
+    zu_list* made = nullptr;
+    if (ec || !Ok(zu_list_create(&made), ec)) {
+        return AttachmentList();
+    }
+    ListHandle list(made);
+    if (!Ok(zu_encoder_decode_list(encoder.get(), text.data(), text.size(), made), ec)) {
+        return AttachmentList();
+    }
+    return ValueOf(made);
+}
+
+inline Record DecodeRecord(Form form, std::string_view text, std::error_code& ec) {
+    ec.clear();
+    EncoderHandle encoder = EncoderOf(form, ec);
+    zu_record* made = nullptr;
+    if (ec || !Ok(zu_record_create(&made), ec)) {
+        return Record();
+    }
+    RecordHandle record(made);
+    if (!Ok(zu_encoder_decode_record(encoder.get(), text.data(), text.size(), made), ec)) {
+        return Record();
+    }
+    return Record(TagsOf(made));
+}
+
+}  // namespace detail
+
+/// The MIME text of `list` (CZuEncoderMIME::Encode): ZU_E_INVALIDDATA for a tag that cannot be
+/// a header field, TYPE_E_DUPLICATEID or TYPE_E_NAMECONFLICT for records that share an id or a
+/// name.
+inline std::string to_mime(const AttachmentList& list, std::error_code& ec) {
+    return detail::EncodeIn(Form::mime, list, ec, zu_encoder_encode_list);
+}
+/// to_mime(), throwing zuattach::error.
+inline std::string to_mime(const AttachmentList& list) {
+    return detail::OrThrow("zuattach::to_mime",
+                           [&](std::error_code& ec) { return to_mime(list, ec); });
+}
+/// The MIME text of `record`, an entity with an empty body.
+inline std::string to_mime(const Record& record, std::error_code& ec) {
+    return detail::EncodeIn(Form::mime, record, ec, zu_encoder_encode_record);
+}
+/// to_mime() of a record, throwing zuattach::error.
+inline std::string to_mime(const Record& record) {
+    return detail::OrThrow("zuattach::to_mime",
+                           [&](std::error_code& ec) { return to_mime(record, ec); });
+}
+/// The list of a MIME list text (CZuEncoderMIME::Decode), read up to a NUL byte.
+inline AttachmentList from_mime(std::string_view text, std::error_code& ec) {
+    return detail::DecodeList(Form::mime, text, ec);
+}
+/// from_mime(), throwing zuattach::error.
+inline AttachmentList from_mime(std::string_view text) {
+    return detail::OrThrow("zuattach::from_mime",
+                           [&](std::error_code& ec) { return from_mime(text, ec); });
+}
+/// The record of a MIME record text.
+inline Record record_from_mime(std::string_view text, std::error_code& ec) {
+    return detail::DecodeRecord(Form::mime, text, ec);
+}
+/// record_from_mime(), throwing zuattach::error.
+inline Record record_from_mime(std::string_view text) {
+    return detail::OrThrow("zuattach::record_from_mime",
+                           [&](std::error_code& ec) { return record_from_mime(text, ec); });
+}
+
+/// The length-prefixed text of `list` (CZuEncoderIA::Encode): TYPE_E_UNSUPFORMAT for a record
+/// without attachment id or display name, or more than 999 tags, records or bytes in a field.
+inline std::string to_length_prefixed(const AttachmentList& list, std::error_code& ec) {
+    return detail::EncodeIn(Form::length_prefixed, list, ec, zu_encoder_encode_list);
+}
+/// to_length_prefixed(), throwing zuattach::error.
+inline std::string to_length_prefixed(const AttachmentList& list) {
+    return detail::OrThrow("zuattach::to_length_prefixed",
+                           [&](std::error_code& ec) { return to_length_prefixed(list, ec); });
+}
+/// The length-prefixed text of `record`.
+inline std::string to_length_prefixed(const Record& record, std::error_code& ec) {
+    return detail::EncodeIn(Form::length_prefixed, record, ec, zu_encoder_encode_record);
+}
+/// to_length_prefixed() of a record, throwing zuattach::error.
+inline std::string to_length_prefixed(const Record& record) {
+    return detail::OrThrow("zuattach::to_length_prefixed",
+                           [&](std::error_code& ec) { return to_length_prefixed(record, ec); });
+}
+/// The list of a length-prefixed list block at the start of `text`: NTE_BAD_VER for a version
+/// other than 1, TYPE_E_UNSUPFORMAT for a broken block.
+inline AttachmentList from_length_prefixed(std::string_view text, std::error_code& ec) {
+    return detail::DecodeList(Form::length_prefixed, text, ec);
+}
+/// from_length_prefixed(), throwing zuattach::error.
+inline AttachmentList from_length_prefixed(std::string_view text) {
+    return detail::OrThrow("zuattach::from_length_prefixed",
+                           [&](std::error_code& ec) { return from_length_prefixed(text, ec); });
+}
+/// The record of a length-prefixed record block.
+inline Record record_from_length_prefixed(std::string_view text, std::error_code& ec) {
+    return detail::DecodeRecord(Form::length_prefixed, text, ec);
+}
+/// record_from_length_prefixed(), throwing zuattach::error.
+inline Record record_from_length_prefixed(std::string_view text) {
+    return detail::OrThrow("zuattach::record_from_length_prefixed", [&](std::error_code& ec) {
+        return record_from_length_prefixed(text, ec);
+    });
+}
+
+/// Whether `list` can be written in `form` (ValidateAttachmentList); sets `ec` to the fault.
+inline void validate(Form form, const AttachmentList& list, std::error_code& ec) {
+    ec.clear();
+    detail::EncoderHandle encoder = detail::EncoderOf(form, ec);
+    detail::ListHandle handle = detail::HandleOf(list, ec);
+    if (!ec) {
+        detail::Ok(zu_encoder_validate_list(encoder.get(), handle.get()), ec);
+    }
+}
+/// validate(), throwing zuattach::error.
+inline void validate(Form form, const AttachmentList& list) {
+    detail::OrThrow("zuattach::validate", [&](std::error_code& ec) {
+        validate(form, list, ec);
+        return true;
+    });
+}
+/// Whether `record` can be written in `form` (ValidateAttachment).
+inline void validate(Form form, const Record& record, std::error_code& ec) {
+    ec.clear();
+    detail::EncoderHandle encoder = detail::EncoderOf(form, ec);
+    detail::RecordHandle handle = detail::HandleOf(record, ec);
+    if (!ec) {
+        detail::Ok(zu_encoder_validate_record(encoder.get(), handle.get()), ec);
+    }
+}
+/// validate() of a record, throwing zuattach::error.
+inline void validate(Form form, const Record& record) {
+    detail::OrThrow("zuattach::validate", [&](std::error_code& ec) {
+        validate(form, record, ec);
+        return true;
+    });
+}
+/// @}
+
+/// @name The Format operations
+/// Body texts made from the list encoded in `encoded`, in `form`.
+/// @{
+
+/// The display names sorted and joined by commas; in the MIME form each with ",hash=" and its
+/// hash where it has one, and a change indicator when a record has "CONTENTCHANGED"
+/// (FormatForTIF).
+inline std::string format_for_tif(Form form, std::string_view encoded, std::error_code& ec) {
+    return detail::FormatIn(form, encoded, ec, zu_encoder_format_for_tif);
+}
+/// format_for_tif(), throwing zuattach::error.
+inline std::string format_for_tif(Form form, std::string_view encoded) {
+    return detail::OrThrow("zuattach::format_for_tif",
+                           [&](std::error_code& ec) { return format_for_tif(form, encoded, ec); });
+}
+/// The list tag "X-ZU-Content-Hash" (FormatFormattedText): TYPE_E_UNSUPFORMAT without it.
+inline std::string format_formatted_text(Form form, std::string_view encoded, std::error_code& ec) {
+    return detail::FormatIn(form, encoded, ec, zu_encoder_format_formatted_text);
+}
+/// format_formatted_text(), throwing zuattach::error.
+inline std::string format_formatted_text(Form form, std::string_view encoded) {
+    return detail::OrThrow("zuattach::format_formatted_text", [&](std::error_code& ec) {
+        return format_formatted_text(form, encoded, ec);
+    });
+}
+/// The display names in list order, joined by commas, never cut (FormatForDisplay).
+inline std::string format_for_display(Form form, std::string_view encoded, std::error_code& ec) {
+    return detail::FormatIn(form, encoded, ec, zu_encoder_format_for_display);
+}
+/// format_for_display(), throwing zuattach::error.
+inline std::string format_for_display(Form form, std::string_view encoded) {
+    return detail::OrThrow("zuattach::format_for_display", [&](std::error_code& ec) {
+        return format_for_display(form, encoded, ec);
+    });
+}
+/// The encoded list shortened below `limit` where its form allows that
+/// (TruncateAttachmentListText): the MIME form drops records from the end, the length-prefixed
+/// form stays as it is.
+inline std::string truncate_list_text(Form form, std::string_view encoded, std::uint32_t limit,
+                                      std::error_code& ec) {
+    return detail::FormatIn(form, encoded, ec,
+                            [&](zu_encoder* encoder, const char* text, std::size_t length,
+                                char** out, std::size_t* outLength) {
+                                return zu_encoder_truncate(encoder, limit, text, length, out,
+                                                           outLength);
+                            });
+}
+/// truncate_list_text(), throwing zuattach::error.
+inline std::string truncate_list_text(Form form, std::string_view encoded, std::uint32_t limit) {
+    return detail::OrThrow("zuattach::truncate_list_text", [&](std::error_code& ec) {
+        return truncate_list_text(form, encoded, limit, ec);
+    });
+}
+/// @}
+
+/// @name Tag string, merge and lookups
+/// @{
+
+/// `text` with the tag string of `list` appended (CreateTagStringFromList):
+/// TYPE_E_ELEMENTNOTFOUND without a "Message-ID" or with a record that lacks its attachment
+/// id or display name.
+inline std::string write_tag_string(const AttachmentList& list, std::string_view text,
+                                    std::error_code& ec) {
+    ec.clear();
+    std::string prefix;
+    detail::ListHandle handle = detail::HandleOf(list, ec);
+    if (ec || !detail::TerminatedCopy(text, prefix, ec)) {
+        return std::string();
+    }
+    return detail::TextOf(ec, [&](char** out, std::size_t* length) {
+        return zu_tag_string_write(handle.get(), prefix.c_str(), out, length);
+    });
+}
+/// write_tag_string(), throwing zuattach::error.
+inline std::string write_tag_string(const AttachmentList& list,
+                                    std::string_view text = std::string_view()) {
+    return detail::OrThrow("zuattach::write_tag_string",
+                           [&](std::error_code& ec) { return write_tag_string(list, text, ec); });
+}
+
+/// The list of the first tag block of `text`, and the text without it
+/// (CreateListFromTagString): TYPE_E_UNSUPFORMAT without a complete block,
+/// ZU_E_TAGBLOCKLINEBREAK for a line break inside it.
+inline TagStringRead read_tag_string(std::string_view text, std::error_code& ec) {
+    ec.clear();
+    std::string copy;
+    zu_list* made = nullptr;
+    if (!detail::TerminatedCopy(text, copy, ec) || !detail::Ok(zu_list_create(&made), ec)) {
+        return TagStringRead();
+    }
+    detail::ListHandle list(made);
+    std::string rest = detail::TextOf(ec, [&](char** out, std::size_t* length) {
+        return zu_tag_string_read(copy.c_str(), made, out, length);
+    });
+    if (ec) {
+        return TagStringRead();
+    }
+    return TagStringRead{detail::ValueOf(made), std::move(rest)};
+}
+/// read_tag_string(), throwing zuattach::error.
+inline TagStringRead read_tag_string(std::string_view text) {
+    return detail::OrThrow("zuattach::read_tag_string",
+                           [&](std::error_code& ec) { return read_tag_string(text, ec); });
+}
+
+/// Merges `other` into `list` under the link tag `link` (CZuAttachmentInfoList::Merge):
+/// records pair by display name, a paired record of `list` gets its partner's attachment id
+/// under `link`, an unpaired record of `other` is appended without "Content-ID", carrying it
+/// under `link`. On failure `list` is as it was.
+inline void merge(AttachmentList& list, const AttachmentList& other, std::string_view link,
+                  std::error_code& ec) {
+    ec.clear();
+    std::string name;
+    detail::ListHandle into = detail::HandleOf(list, ec);
+    detail::ListHandle from = detail::HandleOf(other, ec);
+    if (ec || !detail::TerminatedCopy(link, name, ec) ||
+        !detail::Ok(zu_list_merge(into.get(), from.get(), name.c_str()), ec)) {
+        return;
+    }
+    list = detail::ValueOf(into.get());
+}
+/// merge(), throwing zuattach::error.
+inline void merge(AttachmentList& list, const AttachmentList& other, std::string_view link) {
+    detail::OrThrow("zuattach::merge", [&](std::error_code& ec) {
+        merge(list, other, link, ec);
+        return true;
+    });
+}
+
+/// The MIME type of a file-name extension, with or without its dot, from Mimes.ini beside the
+/// library: E_FAIL without the file or the extension.
+inline std::string mime_type_of(std::string_view extension, std::error_code& ec) {
+    ec.clear();
+    std::string key;
+    detail::EncoderHandle encoder = detail::EncoderOf(Form::mime, ec);
+    if (ec || !detail::TerminatedCopy(extension, key, ec)) {
+        return std::string();
+    }
+    return detail::TextOf(ec, [&](char** text, std::size_t* length) {
+        return zu_encoder_lookup(encoder.get(), ZU_MIME_TYPE_OF_EXTENSION, key.c_str(), text,
+                                 length);
+    });
+}
+/// mime_type_of(), throwing zuattach::error.
+inline std::string mime_type_of(std::string_view extension) {
+    return detail::OrThrow("zuattach::mime_type_of",
+                           [&](std::error_code& ec) { return mime_type_of(extension, ec); });
+}
+/// The file-name extension of a MIME type, with its dot (".pdf"), from Mimes.ini.
+inline std::string extension_of(std::string_view type, std::error_code& ec) {
+    ec.clear();
+    std::string key;
+    detail::EncoderHandle encoder = detail::EncoderOf(Form::mime, ec);
+    if (ec || !detail::TerminatedCopy(type, key, ec)) {
+        return std::string();
+    }
+    return detail::TextOf(ec, [&](char** text, std::size_t* length) {
+        return zu_encoder_lookup(encoder.get(), ZU_EXTENSION_OF_MIME_TYPE, key.c_str(), text,
+                                 length);
+    });
+}
+/// extension_of(), throwing zuattach::error.
+inline std::string extension_of(std::string_view type) {
+    return detail::OrThrow("zuattach::extension_of",
+                           [&](std::error_code& ec) { return extension_of(type, ec); });
+}
+/// @}
+
+}  // namespace zuattach
+
+#endif  // ZUATTACH_ZUATTACH_HPP

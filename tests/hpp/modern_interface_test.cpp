@@ -1,0 +1,345 @@
+// <zuattach/zuattach.hpp>: every function, throwing and with a std::error_code, over the
+// library. Mimes.ini lies beside the library in the build.
+#include <zuattach/zuattach.hpp>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zuattach::test {
+namespace {
+
+using namespace std::string_literals;
+
+// A body text and two attachments: report.pdf in base64 (part 2) and notes.txt, whose content
+// holds a NUL byte (part 3).
+const std::string kMessage =
+    "Subject: Quarterly report\r\n"
+    "Message-ID: <m1@example.org>\r\n"
+    "Content-Type: multipart/mixed; boundary=\"b1\"\r\n"
+    "\r\n"
+    "--b1\r\n"
+    "Content-Type: text/plain\r\n"
+    "\r\n"
+    "Body text.\r\n"
+    "--b1\r\n"
+    "Content-Type: application/pdf; name=\"report.pdf\"\r\n"
+    "Content-Disposition: attachment; filename=\"report.pdf\"\r\n"
+    "Content-Transfer-Encoding: base64\r\n"
+    "\r\n"
+    "SGVsbG8sIFBERiE=\r\n"
+    "--b1\r\n"
+    "Content-Type: text/plain; name=\"notes.txt\"\r\n"
+    "Content-Disposition: inline; filename=\"notes.txt\"\r\n"
+    "\r\n"
+    "two\0lines\r\n"
+    "--b1--\r\n"s;
+
+Record RecordOf(std::string_view id, std::string_view name) {
+    Record record;
+    record.set_content_id(id);
+    record.set_display_name(name);
+    return record;
+}
+
+// The list m1 with c1 / a.txt and c2 / b.doc.
+AttachmentList Example() {
+    AttachmentList list;
+    list.set_message_id("m1");
+    list.add(RecordOf("c1", "a.txt"));
+    list.add(RecordOf("c2", "b.doc"));
+    return list;
+}
+
+// The library's code of a failed throwing call.
+template <typename Call>
+zu_result ThrownResult(Call call) {
+    try {
+        call();
+    } catch (const error& thrown) {
+        EXPECT_EQ(thrown.code().category(), category());
+        return thrown.result();
+    }
+    ADD_FAILURE() << "nothing was thrown";
+    return ZU_S_OK;
+}
+
+TEST(Errors, TheCategoryNamesAndDescribesEveryCode) {
+    EXPECT_STREQ(category().name(), "zuattach");
+    EXPECT_EQ(category().message(ZU_TYPE_E_DUPLICATEID),
+              "TYPE_E_DUPLICATEID: Two records of the list share an attachment id.");
+    EXPECT_EQ(category().message(0x12345678), "result 0x12345678");
+    EXPECT_EQ(make_error_code(ZU_E_OUTOFMEMORY), std::errc::not_enough_memory);
+    EXPECT_EQ(make_error_code(ZU_E_INVALIDARG), std::errc::invalid_argument);
+    EXPECT_NE(make_error_code(ZU_E_FAIL), std::errc::invalid_argument);
+    EXPECT_EQ(result_name(ZU_NTE_BAD_VER), "NTE_BAD_VER");
+    EXPECT_EQ(result_name(0x12345678), "");
+    EXPECT_EQ(version(), ZU_VERSION_STRING);
+
+    const error thrown(ZU_E_FAIL, "zuattach::mime_type_of");
+    EXPECT_EQ(thrown.result(), ZU_E_FAIL);
+    EXPECT_EQ(std::string(thrown.what()),
+              "zuattach::mime_type_of: E_FAIL: "s + zu_result_message(ZU_E_FAIL));
+}
+
+TEST(Values, RecordsKeepTagsInByteOrderAndReadNumbersAsTheLibraryDoes) {
+    Record record = RecordOf("c1", "a.txt");
+    record.set("B", "upper case first");
+    record.set_size(-12);
+    record.set_date(4000000000u);
+    record.set_type("text/plain");
+    record.set_local_name("a.txt");
+    std::vector<std::string> names;
+    for (const auto& [name, value] : record.tags()) {
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "Content-Description", "Content-ID",
+                                               "Content-Type", "X-ZU-Content-Date",
+                                               "X-ZU-Content-Size", "X-ZU-Local-Name"}));
+    EXPECT_EQ(record.size(), -12);
+    EXPECT_EQ(record.date(), 4000000000u);
+    EXPECT_EQ(record.type(), "text/plain");
+    EXPECT_EQ(record.local_name(), "a.txt");
+    // The library's reading: leading blanks, the digits up to another character.
+    record.set(ZU_TAG_SIZE, "  17 MB");
+    EXPECT_EQ(record.size(), 17);
+    EXPECT_TRUE(record.remove(ZU_TAG_SIZE));
+    EXPECT_FALSE(record.remove(ZU_TAG_SIZE));
+    EXPECT_EQ(record.size(), std::nullopt);
+    EXPECT_EQ(record.get("missing"), std::nullopt);
+    EXPECT_NE(record, RecordOf("c1", "a.txt"));
+}
+
+TEST(Values, ListsIterateTheirRecordsAndCompareAsValues) {
+    AttachmentList list = Example();
+    std::vector<std::string> ids;
+    for (const Record& record : list) {
+        ids.push_back(record.content_id().value_or("?"));
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"c1", "c2"}));
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].display_name(), "b.doc");
+    AttachmentList copy = list;
+    copy.record(0).set_local_name("x");
+    EXPECT_NE(copy, list);
+    copy.remove(0);
+    EXPECT_EQ(copy.size(), 1u);
+    EXPECT_EQ(list.message_id(), "m1");
+    EXPECT_TRUE(list.remove_tag(ZU_TAG_MESSAGE_ID));
+    EXPECT_EQ(list.message_id(), std::nullopt);
+    EXPECT_TRUE(AttachmentList().empty());
+}
+
+TEST(Scan, TheMessageHasItsIdsAndAttachmentsByName) {
+    const Message message = scan(kMessage, ScanOptions{true, false});
+    EXPECT_EQ(message.message_id(), "<m1@example.org>");
+    EXPECT_EQ(message.subject(), "Quarterly report");
+    ASSERT_EQ(message.attachments().size(), 2u);
+    const Attachment& pdf = message.attachments()[0];
+    EXPECT_EQ(pdf.part(), "2");
+    EXPECT_EQ(pdf.name(), "report.pdf");
+    EXPECT_EQ(pdf.local_name(), "report.pdf");
+    EXPECT_EQ(pdf.type(), "application/pdf");
+    EXPECT_EQ(pdf.size(), 11u);
+    EXPECT_EQ(pdf.disposition(), "attachment");
+    EXPECT_EQ(pdf.content_id(), "zu-part-2");
+    EXPECT_EQ(pdf.sha256(), "e21fc8bc54a9e118ba076002544a1d20ca18d9e6df08ac308d89ce63de7d445b");
+    EXPECT_EQ(pdf.saved_as(), std::nullopt);
+    EXPECT_EQ(pdf.tags().at("X-ZU-Part"), "2");
+    EXPECT_EQ(message.attachments()[1].disposition(), "inline");
+    EXPECT_EQ(message.attachments()[1].size(), 9u);
+    EXPECT_EQ(message.list().size(), 2u);
+    EXPECT_EQ(pdf.record(), message.list()[0]);
+
+    EXPECT_EQ(scan(kMessage).attachments()[0].sha256(), std::nullopt);
+    std::error_code ec = make_error_code(ZU_E_FAIL);
+    EXPECT_EQ(scan("", ec).attachments().size(), 0u);
+    EXPECT_FALSE(ec);
+}
+
+TEST(Scan, ContentGoesToTheSinkTheOpenerChooses) {
+    std::vector<std::string> parts;
+    std::string notes;
+    const Message message =
+        scan_with_content(kMessage, [&](std::size_t index, std::string_view part) {
+            parts.emplace_back(part);
+            return index == 1 ? ContentSink([&](std::string_view piece) { notes += piece; })
+                              : ContentSink();
+        });
+    EXPECT_EQ(parts, (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(notes, "two\0lines"s);
+    EXPECT_EQ(message.attachments().size(), 2u);
+
+    // What the opener or a sink throws comes back once the library has returned.
+    EXPECT_THROW(scan_with_content(kMessage,
+                                   [](std::size_t, std::string_view) -> ContentSink {
+                                       throw std::runtime_error("opener");
+                                   }),
+                 std::runtime_error);
+    std::error_code ec;
+    EXPECT_THROW(scan_with_content(
+                     kMessage,
+                     [](std::size_t, std::string_view) {
+                         return ContentSink([](std::string_view) { throw std::logic_error("x"); });
+                     },
+                     ScanOptions(), ec),
+                 std::logic_error);
+}
+
+TEST(Scan, ReadContentHandsOverOneAttachmentByItsPath) {
+    std::string content;
+    read_content(kMessage, "2", [&](std::string_view piece) { content += piece; });
+    EXPECT_EQ(content, "Hello, PDF!");
+
+    std::error_code ec;
+    read_content(
+        kMessage, "9", [](std::string_view) {}, ec);
+    EXPECT_EQ(ec, make_error_code(ZU_TYPE_E_ELEMENTNOTFOUND));
+    EXPECT_EQ(ThrownResult([] { read_content(kMessage, "1", [](std::string_view) {}); }),
+              ZU_TYPE_E_ELEMENTNOTFOUND);
+    // A path is a text up to its NUL, so one with a NUL is refused.
+    read_content(
+        kMessage, "2\0"s, [](std::string_view) {}, ScanOptions(), ec);
+    EXPECT_EQ(ec, std::errc::invalid_argument);
+}
+
+TEST(Scan, LocalNamesFollowTheScannersRule) {
+    EXPECT_EQ(make_local_name("a/b:c.txt"), "a_b_c.txt");
+    EXPECT_EQ(make_local_name("image001.png", 2), "image001 (2).png");
+    std::error_code ec;
+    EXPECT_EQ(make_local_name("a\0b"s, 0, ec), "");
+    EXPECT_EQ(ec, std::errc::invalid_argument);
+}
+
+TEST(Forms, ListsAndRecordsComeBackFromBothForms) {
+    const AttachmentList list = Example();
+    const std::string mime = to_mime(list);
+    AttachmentList decoded = from_mime(mime);
+    // The MIME decoder keeps the message's own fields as list tags.
+    EXPECT_EQ(decoded.tag("MIME-Version"), "1.0");
+    EXPECT_EQ(decoded.records(), list.records());
+
+    const std::string block = to_length_prefixed(list);
+    EXPECT_EQ(from_length_prefixed(block), list);
+    const Record record = RecordOf("c1", "a.txt");
+    EXPECT_EQ(to_length_prefixed(record), "001002019Content-Description005a.txt010Content-ID002c1");
+    EXPECT_EQ(record_from_length_prefixed(to_length_prefixed(record)), record);
+    EXPECT_EQ(record_from_mime(to_mime(record)), record);
+
+    EXPECT_EQ(ThrownResult([] { from_length_prefixed("002000"); }), ZU_NTE_BAD_VER);
+    std::error_code ec;
+    EXPECT_EQ(record_from_length_prefixed("001009", ec), Record());
+    EXPECT_EQ(ec, make_error_code(ZU_TYPE_E_UNSUPFORMAT));
+}
+
+TEST(Forms, TheEncodersRefuseWhatTheyCannotWrite) {
+    AttachmentList twice = Example();
+    twice.add(RecordOf("c1", "c.txt"));
+    std::error_code ec;
+    EXPECT_EQ(to_mime(twice, ec), "");
+    EXPECT_EQ(ec, make_error_code(ZU_TYPE_E_DUPLICATEID));
+    validate(Form::mime, twice, ec);
+    EXPECT_EQ(ec, make_error_code(ZU_TYPE_E_DUPLICATEID));
+    validate(Form::length_prefixed, twice, ec);
+    EXPECT_FALSE(ec);
+    EXPECT_EQ(ThrownResult([&] { validate(Form::mime, twice); }), ZU_TYPE_E_DUPLICATEID);
+
+    Record broken = RecordOf("c1", "a.txt");
+    broken.set("X-Bad", "line\nbreak");
+    EXPECT_EQ(ThrownResult([&] { to_mime(broken); }), ZU_E_INVALIDDATA);
+    validate(Form::mime, broken);  // the record has its id and name
+    broken.remove(ZU_TAG_CONTENT_ID);
+    EXPECT_EQ(ThrownResult([&] { validate(Form::length_prefixed, broken); }),
+              ZU_TYPE_E_UNSUPFORMAT);
+    EXPECT_EQ(ThrownResult([&] { to_length_prefixed(broken); }), ZU_TYPE_E_UNSUPFORMAT);
+    // The library's texts hold no NUL, so a tag with one is refused before it is reached.
+    Record nul = RecordOf("c1", "a\0b"s);
+    EXPECT_EQ(ThrownResult([&] { to_mime(nul); }), ZU_E_INVALIDARG);
+}
+
+TEST(Format, TheBodyTextsOfAnEncodedList) {
+    AttachmentList list;
+    list.add(RecordOf("c2", "b.doc"));
+    list.add(RecordOf("c1", "a.txt"));
+    for (Form form : {Form::mime, Form::length_prefixed}) {
+        const std::string encoded = form == Form::mime ? to_mime(list) : to_length_prefixed(list);
+        EXPECT_EQ(format_for_tif(form, encoded), "a.txt,b.doc");
+        EXPECT_EQ(format_for_display(form, encoded), "b.doc,a.txt");
+        EXPECT_EQ(ThrownResult([&] { format_formatted_text(form, encoded); }),
+                  ZU_TYPE_E_UNSUPFORMAT);
+    }
+    list.set_tag("X-ZU-Content-Hash", "h1");
+    EXPECT_EQ(format_formatted_text(Form::mime, to_mime(list)), "h1");
+    std::error_code ec;
+    EXPECT_EQ(format_formatted_text(Form::length_prefixed, to_length_prefixed(list), ec), "h1");
+    EXPECT_FALSE(ec);
+
+    // Truncation drops MIME records from the end; the length-prefixed form stays.
+    const std::string mime = to_mime(list);
+    const std::string shorter = truncate_list_text(Form::mime, mime, mime.size() - 1);
+    EXPECT_LT(shorter.size(), mime.size() - 1);
+    EXPECT_EQ(from_mime(shorter).size(), 1u);
+    EXPECT_EQ(truncate_list_text(Form::mime, mime, 0, ec), "");
+    const std::string block = to_length_prefixed(list);
+    EXPECT_EQ(truncate_list_text(Form::length_prefixed, block, 5), block);
+}
+
+TEST(TagString, WrittenOntoATextAndReadBackOut) {
+    const std::string text = write_tag_string(Example(), "Body");
+    EXPECT_EQ(text, "Body <<ZUBEGIN>> <<UID:m1>><<c1::a.txt>><<c2::b.doc>> <<ZUEND>> ");
+    const TagStringRead read = read_tag_string(text);
+    EXPECT_EQ(read.rest, "Body");
+    EXPECT_EQ(read.list, Example());
+    EXPECT_EQ(write_tag_string(Example()),
+              " <<ZUBEGIN>> <<UID:m1>><<c1::a.txt>><<c2::b.doc>> <<ZUEND>> ");
+
+    std::error_code ec;
+    EXPECT_EQ(read_tag_string("no block", ec).rest, "");
+    EXPECT_EQ(ec, make_error_code(ZU_TYPE_E_UNSUPFORMAT));
+    EXPECT_EQ(ThrownResult([] { read_tag_string("<<ZUBEGIN>> <<c::a\r>> <<ZUEND>>"); }),
+              ZU_E_TAGBLOCKLINEBREAK);
+    AttachmentList without = Example();
+    without.remove_tag(ZU_TAG_MESSAGE_ID);
+    EXPECT_EQ(ThrownResult([&] { write_tag_string(without, "Body"); }), ZU_TYPE_E_ELEMENTNOTFOUND);
+}
+
+TEST(Merge, PairsByDisplayNameAndAppendsTheRest) {
+    AttachmentList list = Example();
+    AttachmentList other;
+    other.add(RecordOf("o2", "b.doc"));
+    other.add(RecordOf("o3", "x.pdf"));
+    merge(list, other, "X-Link");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].get("X-Link"), std::nullopt);
+    EXPECT_EQ(list[1].get("X-Link"), "o2");
+    EXPECT_EQ(list[2].get("X-Link"), "o3");
+    EXPECT_EQ(list[2].content_id(), std::nullopt);
+
+    // A record of the other list without a display name stops the merge; the list stays.
+    AttachmentList nameless;
+    Record record;
+    record.set_content_id("o4");
+    nameless.add(record);
+    const AttachmentList before = list;
+    std::error_code ec;
+    merge(list, nameless, "X-Link", ec);
+    EXPECT_EQ(ec, make_error_code(ZU_TYPE_E_ELEMENTNOTFOUND));
+    EXPECT_EQ(list, before);
+    EXPECT_EQ(ThrownResult([&] { merge(list, nameless, "X-Link"); }), ZU_TYPE_E_ELEMENTNOTFOUND);
+}
+
+TEST(Lookups, ExtensionsAndMimeTypesFromMimesIni) {
+    EXPECT_EQ(mime_type_of("pdf"), "application/pdf");
+    EXPECT_EQ(mime_type_of(".pdf"), "application/pdf");
+    EXPECT_EQ(extension_of("application/pdf"), ".pdf");
+    EXPECT_EQ(ThrownResult([] { mime_type_of("no-such-extension"); }), ZU_E_FAIL);
+    std::error_code ec;
+    EXPECT_EQ(extension_of("no/such-type", ec), "");
+    EXPECT_EQ(ec, make_error_code(ZU_E_FAIL));
+}
+
+}  // namespace
+}  // namespace zuattach::test
