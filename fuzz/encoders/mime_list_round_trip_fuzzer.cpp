@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/fuzz_bytes.h"
 #include "support/list_support.h"
 
 namespace {
@@ -57,22 +58,20 @@ const char* const kPieces[] = {
     "=",
 };
 
-class Input {
+class Input : public zuattach::test::FuzzBytes {
   public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-
-    bool Done() const { return m_at >= m_size; }
-    std::uint8_t Byte() { return Done() ? 0 : m_data[m_at++]; }
+    using FuzzBytes::FuzzBytes;
 
     std::string Name() {
         const std::uint8_t choice = Byte();
-        return choice < 0xF0 ? kNames[choice % (sizeof kNames / sizeof kNames[0])] : Raw(choice);
+        return choice < 0xF0 ? kNames[choice % (sizeof kNames / sizeof kNames[0])]
+                             : Raw(choice & 0x0F);
     }
     // Up to four pieces, or from 0xF0 up raw input bytes.
     std::string Value() {
         const std::uint8_t choice = Byte();
         if (choice >= 0xF0) {
-            return Raw(choice);
+            return Raw(choice & 0x0F);
         }
         std::string value;
         for (int pieces = choice % 4 + 1; pieces > 0; --pieces) {
@@ -80,19 +79,6 @@ class Input {
         }
         return value;
     }
-
-  private:
-    std::string Raw(std::uint8_t choice) {
-        std::string text;
-        for (int length = choice & 0x0F; length > 0 && !Done(); --length) {
-            text += static_cast<char>(Byte());
-        }
-        return text;
-    }
-
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
 };
 
 // A name, then a value: in this order, which the arguments of one call would not fix.

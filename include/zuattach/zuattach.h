@@ -9,6 +9,7 @@
 #include "conversion.h"
 #include "encoder_ia.h"
 #include "encoder_mime.h"
+#include "list_faults.h"
 #include "message_scanner.h"
 #include "tag_list.h"
 #include "tag_string.h"

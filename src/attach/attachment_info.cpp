@@ -1,6 +1,7 @@
 #include "zuattach/attachment_info.h"
 
 #include "attach/model_version.h"
+#include "attach/predefined_tags.h"
 
 namespace {
 
@@ -9,9 +10,9 @@ const CZuTagList& RecordPrototype() {
     // Never destroyed, so that records made during program exit still find it.
     static const CZuTagList* const prototype = [] {
         CZuTagList* tags = new CZuTagList;
-        tags->SetTagName(CZuAttachmentInfo::ZUAI_ATTACHMENT_ID, "Content-ID");
+        tags->SetTagName(CZuAttachmentInfo::ZUAI_ATTACHMENT_ID, zuattach::detail::kAttachmentIdTag);
         tags->SetTagName(CZuAttachmentInfo::ZUAI_DATE_TIME, "X-ZU-Content-Date");
-        tags->SetTagName(CZuAttachmentInfo::ZUAI_DISPLAY_NAME, "Content-Description");
+        tags->SetTagName(CZuAttachmentInfo::ZUAI_DISPLAY_NAME, zuattach::detail::kDisplayNameTag);
         tags->SetTagName(CZuAttachmentInfo::ZUAI_LOCAL_NAME, "X-ZU-Local-Name");
         tags->SetTagName(CZuAttachmentInfo::ZUAI_SIZE, "X-ZU-Content-Size");
         tags->SetTagName(CZuAttachmentInfo::ZUAI_TYPE, "Content-Type");

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "attach/model_version.h"
+#include "attach/predefined_tags.h"
 #include "attach/record_store.h"
 
 using zuattach::detail::AttachmentCursor;
@@ -15,7 +16,8 @@ const CZuTagList& ListTagsPrototype() {
     // Never destroyed, so that lists made during program exit still find it.
     static const CZuTagList* const prototype = [] {
         CZuTagList* tags = new CZuTagList;
-        tags->SetTagName(CZuAttachmentInfoList::ZUAIL_REFERENCE_ID_NATIVE, "Message-ID");
+        tags->SetTagName(CZuAttachmentInfoList::ZUAIL_REFERENCE_ID_NATIVE,
+                         zuattach::detail::kMessageIdTag);
         tags->SetTagName(CZuAttachmentInfoList::ZUAIL_REFERENCE_ID_IMAP4, "X-ZU-ReferenceID_IMAP4");
         tags->SetTagName(CZuAttachmentInfoList::ZUAIL_REFERENCE_ID_POP3, "X-ZU-ReferenceID_POP3");
         tags->SetTagName(CZuAttachmentInfoList::ZUAIL_REFERENCE_ID_INTERNET,

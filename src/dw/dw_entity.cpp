@@ -157,10 +157,4 @@ DwString DwEntity::MakeBoundary() const {
     return maker.Make();
 }
 
-bool DwEntity::PartLineDelimits(const DwString& boundary) const {
-    mime::BoundaryMaker maker;
-    AddPartLines(maker);
-    return maker.AnyLineDelimits(boundary);
-}
-
 }  // namespace zuattach::dw

@@ -47,10 +47,6 @@ class DwEntity : public DwMessageComponent {
     // boundary gets the one that all the parts lead to, as Assemble gives it, so the shorter
     // lengths are exact when the type has its boundary already, as after Parse.
     std::vector<size_t> AssembledLengths();
-    // Whether a line of the body parts reads as a delimiter line of `boundary` ("--"
-    // boundary, "--" for the close delimiter, then only white space): assembled with it, the
-    // parts would not read back as they are.
-    bool PartLineDelimits(const DwString& boundary) const;
 
   protected:
     explicit DwEntity(bool splitsParts);

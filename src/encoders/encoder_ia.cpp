@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "attach/fault_sink.h"
+#include "encoders/encoder_validation.h"
+#include "encoders/format_text.h"
 #include "encoders/length_prefixed.h"
-#include "encoders/record_validation.h"
+#include "encoders/length_prefixed_limits.h"
 #include "util/checked_size.h"
 
-using zuattach::detail::FitsNumberField;
-using zuattach::detail::kNumberFieldWidth;
-using zuattach::detail::kTagEntryOverhead;
+using zuattach::detail::FirstFault;
 using zuattach::util::AddToSize;
 using zuattach::util::ReportLengthPlusTwo;
 
@@ -20,35 +21,9 @@ namespace {
 // The first working buffer of the list Encode; it grows when a record needs more.
 constexpr std::size_t kFirstWorkingBufferSize = 2050;
 
-// The blocks' starting version and count fields.
-constexpr std::size_t kBlockHeaderLength = 2 * kNumberFieldWidth;
-
 ZuULong ClampToULong(std::size_t value) {
     const std::size_t limit = static_cast<ZuULong>(-1);
     return static_cast<ZuULong>(std::min(value, limit));
-}
-
-// The record block's length, or TYPE_E_UNSUPFORMAT when a count or length would not fit its
-// three-digit field. Walks the record's tags from the first.
-ZuLong MeasureRecordBlock(CZuAttachmentInfo& record, std::size_t& length) {
-    ZuULong tagCount = 0;
-    record.GetNumTags(&tagCount);
-    if (!FitsNumberField(tagCount)) {
-        return TYPE_E_UNSUPFORMAT;
-    }
-    length = kBlockHeaderLength;
-    record.ResetTagIterator();
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (record.GetNextTag(&name, &value) == S_OK) {
-        const std::size_t nameLength = std::strlen(name);
-        const std::size_t valueLength = std::strlen(value);
-        if (!FitsNumberField(nameLength) || !FitsNumberField(valueLength)) {
-            return TYPE_E_UNSUPFORMAT;
-        }
-        length += kTagEntryOverhead + nameLength + valueLength;
-    }
-    return S_OK;
 }
 
 // Writes the record block that MeasureRecordBlock measured, and its NUL.
@@ -66,35 +41,22 @@ void WriteRecordBlock(CZuAttachmentInfo& record, char* out) {
     *out = '\0';
 }
 
-// The list block up to and including its record count, or TYPE_E_UNSUPFORMAT when a count or
-// length would not fit its field.
-ZuLong AppendListHeader(CZuAttachmentInfoList& list, std::string& text) {
+// The list block up to and including its record count, which VisitListBlockLimits has found
+// to fit.
+void AppendListHeader(CZuAttachmentInfoList& list, std::string& text) {
     ZuULong tagCount = 0;
     list.GetNumTags(&tagCount);
-    if (!FitsNumberField(tagCount)) {
-        return TYPE_E_UNSUPFORMAT;
-    }
     zuattach::detail::AppendNumberField(text, zuattach::detail::kFormatVersion);
     zuattach::detail::AppendNumberField(text, tagCount);
     list.ResetTagIterator();
     const char* name = nullptr;
     const char* value = nullptr;
     while (list.GetNextTag(&name, &value) == S_OK) {
-        const std::string_view nameView(name);
-        const std::string_view valueView(value);
-        if (!FitsNumberField(nameView.size()) || !FitsNumberField(valueView.size())) {
-            return TYPE_E_UNSUPFORMAT;
-        }
-        zuattach::detail::AppendTagEntry(text, nameView, valueView);
+        zuattach::detail::AppendTagEntry(text, name, value);
     }
-
     ZuULong recordCount = 0;
     list.GetNumAttachmentItems(&recordCount);
-    if (!FitsNumberField(recordCount)) {
-        return TYPE_E_UNSUPFORMAT;
-    }
     zuattach::detail::AppendNumberField(text, recordCount);
-    return S_OK;
 }
 
 }  // namespace
@@ -112,11 +74,13 @@ ZuLong CZuEncoderIA::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* bu
     if (ZU_FAILED(result)) {
         return result;
     }
-    std::string text;
-    result = AppendListHeader(*list, text);
-    if (ZU_FAILED(result)) {
-        return result;
+    FirstFault first;
+    zuattach::detail::VisitListBlockLimits(*list, first.Sink());
+    if (first.Found()) {
+        return first.Code();
     }
+    std::string text;
+    AppendListHeader(*list, text);
 
     // Each record adds the size its Encode reports, its block's length + 2. A sum that *size
     // cannot report fails as running out of memory does.
@@ -162,10 +126,11 @@ ZuLong CZuEncoderIA::Encode(CZuAttachmentInfo* record, ZuULong* size, char* buff
     if (ZU_FAILED(result)) {
         return result;
     }
+    FirstFault first;
     std::size_t count = 0;
-    result = MeasureRecordBlock(*record, count);
-    if (ZU_FAILED(result)) {
-        return result;
+    zuattach::detail::MeasureRecordBlock(*record, 0, first.Sink(), count);
+    if (first.Found()) {
+        return first.Code();
     }
     result = ReportLengthPlusTwo(count, size);
     if (result == S_OK) {
@@ -243,4 +208,18 @@ ZuLong CZuEncoderIA::TruncateAttachmentListText(ZuULong, ZuULong* size, char* bu
         return E_INVALIDARG;
     }
     return S_OK;
+}
+
+ZuLong CZuEncoderIA::FormatForTIF(ZuULong length, const char* text, ZuULong* size, char* buffer) {
+    return zuattach::detail::FormatForTIFFor(*this, length, text, size, buffer, nullptr);
+}
+
+ZuLong CZuEncoderIA::FormatFormattedText(ZuULong length, const char* text, ZuULong* size,
+                                         char* buffer) {
+    return zuattach::detail::FormatFormattedTextFor(*this, length, text, size, buffer);
+}
+
+ZuLong CZuEncoderIA::FormatForDisplay(ZuULong length, const char* text, ZuULong* size,
+                                      char* buffer) {
+    return zuattach::detail::FormatForDisplayFor(*this, length, text, size, buffer);
 }

@@ -3,58 +3,26 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "attach/fault_sink.h"
 #include "dw/dw_entity.h"
 #include "dw/dw_part_reader.h"
-#include "encoders/first_repeat.h"
+#include "encoders/encoder_validation.h"
 #include "encoders/format_text.h"
-#include "encoders/record_validation.h"
-#include "mime/field_rules.h"
-#include "mime/mime_text.h"
+#include "encoders/mime_composition.h"
 #include "mimetypes/mime_info.h"
 #include "util/checked_size.h"
 
+using zuattach::detail::FirstFault;
 using zuattach::dw::DwBodyPart;
 using zuattach::dw::DwField;
 using zuattach::dw::DwHeaders;
-using zuattach::dw::DwMediaType;
 using zuattach::dw::DwMessage;
 using zuattach::dw::DwPartReader;
 using zuattach::dw::DwString;
-using zuattach::dw::kSubtypeMixed;
-using zuattach::dw::kTypeMultipart;
-using zuattach::mime::EqualsNoCase;
-using zuattach::mime::FieldBodyLength;
-using zuattach::mime::FieldNameLength;
 using zuattach::util::AddToSize;
 
 namespace {
-
-// Appends the tag as a field; false when it cannot be one.
-bool AddTagField(DwHeaders& headers, const char* name, const char* value) {
-    const std::ptrdiff_t nameLength = FieldNameLength(name);
-    const std::ptrdiff_t valueLength = nameLength < 0 ? -1 : FieldBodyLength(value);
-    if (valueLength < 0) {
-        return false;
-    }
-    headers.AddField(std::string_view(name, static_cast<size_t>(nameLength)),
-                     std::string_view(value, static_cast<size_t>(valueLength)));
-    return true;
-}
-
-// One field per tag of `record`, in the order of its walk.
-ZuLong AddRecordFields(CZuAttachmentInfo& record, DwHeaders& headers) {
-    record.ResetTagIterator();
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (ZU_SUCCEEDED(record.GetNextTag(&name, &value))) {
-        if (!AddTagField(headers, name, value)) {
-            return ZU_E_INVALIDDATA;
-        }
-    }
-    return S_OK;
-}
 
 // Copies `text` with its NUL when it fits the capacity `*size`; `*size` becomes its length + 1
 // either way. A text whose size *size cannot report fails as running out of memory in the
@@ -108,22 +76,6 @@ std::string_view WithLineBreaks(const char* text, DwString& working) {
     return working;
 }
 
-// The first record whose tag `id` repeats that of an earlier record, among the records whose
-// tag can be read; `texts` is working room.
-std::size_t FirstRepeatOf(CZuAttachmentInfoList& list, ZuULong count,
-                          CZuAttachmentInfo::ZUAI_TAG_IDS id,
-                          std::vector<zuattach::util::IndexedText>& texts) {
-    texts.clear();
-    for (ZuULong i = 0; i < count; ++i) {
-        CZuAttachmentInfo* record = nullptr;
-        const char* value = nullptr;
-        if (list.GetAttachment(i, &record) == S_OK && record->GetTag(id, &value) == S_OK) {
-            texts.emplace_back(value, i);
-        }
-    }
-    return zuattach::detail::FirstRepeat(texts);
-}
-
 }  // namespace
 
 CZuEncoderMIME::CZuEncoderMIME() = default;
@@ -137,64 +89,13 @@ ZuLong CZuEncoderMIME::Encode(CZuAttachmentInfoList* list, ZuULong* size, char* 
     }
     try {
         DwMessage message;
-        DwHeaders& headers = message.Headers();
-        if (!headers.HasMimeVersion()) {
-            headers.MimeVersion().FromString("1.0");
+        FirstFault first;
+        zuattach::detail::ComposeList(*list, message, first.Sink());
+        if (first.Found()) {
+            return first.Code();
         }
-        ZuULong count = 0;
-        list->GetNumAttachmentItems(&count);
-        const bool hasRecords = count > 0;
-        if (hasRecords) {
-            DwMediaType& type = headers.ContentType();
-            type.SetType(kTypeMultipart);
-            type.SetSubtype(kSubtypeMixed);
-        }
-
-        list->ResetTagIterator();
-        const char* name = nullptr;
-        const char* value = nullptr;
-        while (ZU_SUCCEEDED(list->GetNextTag(&name, &value))) {
-            if (FieldNameLength(name) < 0 || FieldBodyLength(value) < 0) {
-                return ZU_E_INVALIDDATA;
-            }
-            // Any spelling of these names is that field, so the text never holds two.
-            if (EqualsNoCase(name, std::strlen(name), "content-type")) {
-                DwMediaType type(value);
-                type.Parse();
-                // A type whose reading is in doubt, or that would take in a boundary added to
-                // it, is refused like a tag that cannot be a field.
-                if (!type.IsReadable()) {
-                    return ZU_E_INVALIDDATA;
-                }
-                // The records need a multipart body; a single-part type cannot carry them.
-                if (!hasRecords || type.IsMultipart()) {
-                    headers.ContentType() = type;
-                }
-            } else if (EqualsNoCase(name, std::strlen(name), "mime-version")) {
-                headers.MimeVersion().FromString(value);
-            } else {
-                AddTagField(headers, name, value);
-            }
-        }
-
-        if (hasRecords) {
-            list->ResetAttachmentIterator();
-            CZuAttachmentInfo* record = nullptr;
-            while (ZU_SUCCEEDED(list->GetNextAttachment(&record))) {
-                ZuLong result = AddRecordFields(*record, message.Body().AddBodyPart().Headers());
-                if (ZU_FAILED(result)) {
-                    return result;
-                }
-            }
-            // A boundary of the caller's is used as written; a generated one is made to fit.
-            const DwString boundary = headers.ContentType().Boundary();
-            if (!boundary.empty() && message.PartLineDelimits(boundary)) {
-                return ZU_E_INVALIDDATA;
-            }
-        }
-
         message.Assemble();
-        ZuLong result = CopyText(message.AsString(), size, buffer);
+        const ZuLong result = CopyText(message.AsString(), size, buffer);
         if (ZU_FAILED(result)) {
             return result;
         }
@@ -210,12 +111,13 @@ ZuLong CZuEncoderMIME::Encode(CZuAttachmentInfo* record, ZuULong* size, char* bu
     }
     try {
         DwBodyPart part;
-        ZuLong result = AddRecordFields(*record, part.Headers());
-        if (ZU_FAILED(result)) {
-            return result;
+        FirstFault first;
+        zuattach::detail::ComposeRecord(*record, 0, part.Headers(), first.Sink());
+        if (first.Found()) {
+            return first.Code();
         }
         part.Assemble();
-        result = CopyText(part.AsString(), size, buffer);
+        const ZuLong result = CopyText(part.AsString(), size, buffer);
         if (ZU_FAILED(result)) {
             return result;
         }
@@ -280,43 +182,15 @@ ZuLong CZuEncoderMIME::ValidateAttachmentList(CZuAttachmentInfoList* list) {
     if (list == nullptr) {
         return E_INVALIDARG;
     }
-    // Where the walk below meets its first repeated id and its first repeated name, found
-    // beforehand: reading tags changes nothing, ValidateAttachment only reads, and the values
-    // stay in the records for the whole call, so the texts are views of them.
-    ZuULong count = 0;
-    list->GetNumAttachmentItems(&count);
-    std::vector<zuattach::util::IndexedText> texts;
-    texts.reserve(count);
-    const std::size_t repeatedId =
-        FirstRepeatOf(*list, count, CZuAttachmentInfo::ZUAI_ATTACHMENT_ID, texts);
-    const std::size_t repeatedName =
-        FirstRepeatOf(*list, count, CZuAttachmentInfo::ZUAI_DISPLAY_NAME, texts);
-
-    list->ResetAttachmentIterator();
-    CZuAttachmentInfo* record = nullptr;
-    for (std::size_t index = 0; ZU_SUCCEEDED(list->GetNextAttachment(&record)); ++index) {
-        ZuLong result = ValidateAttachment(record);
-        if (ZU_FAILED(result)) {
-            return result;
-        }
-        const char* id = nullptr;
-        result = record->GetTag(CZuAttachmentInfo::ZUAI_ATTACHMENT_ID, &id);
-        if (ZU_FAILED(result)) {
-            return result;
-        }
-        if (index == repeatedId) {
-            return TYPE_E_DUPLICATEID;
-        }
-        const char* name = nullptr;
-        result = record->GetTag(CZuAttachmentInfo::ZUAI_DISPLAY_NAME, &name);
-        if (ZU_FAILED(result)) {
-            return result;
-        }
-        if (index == repeatedName) {
-            return TYPE_E_NAMECONFLICT;
-        }
-    }
-    return S_OK;
+    // Each record is checked through the slot, so a class that replaces ValidateAttachment
+    // changes this walk too.
+    FirstFault first;
+    zuattach::detail::VisitListValidation(
+        *list, first.Sink(),
+        [this](CZuAttachmentInfo& record, ZuLong index, const zuattach::detail::FaultSink& sink) {
+            return zuattach::detail::RefuseOnFailure(ValidateAttachment(&record), index, sink);
+        });
+    return first.Code();
 }
 
 ZuLong CZuEncoderMIME::FormatFormattedText(ZuULong length, const char* text, ZuULong* size,

@@ -1,5 +1,6 @@
 #include "mime/multipart.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -36,6 +37,27 @@ std::uint64_t Mix(std::uint64_t h) {
     h *= 0xc4ceb9fe1a85ec53ULL;
     h ^= h >> 33;
     return h;
+}
+
+// How a field is read as lines: for a name that begins with "--", the first line, "name: " and
+// the body up to its first line break, which a delimiter could match; then the lines of the
+// rest of the body. For any other name the first line cannot be one, and the lines of the whole
+// body are read.
+struct FieldLines {
+    bool dashedName;
+    std::string firstLine;
+    std::string_view rest;
+};
+
+FieldLines SplitField(std::string_view name, std::string_view body) {
+    if (name.size() < 2 || name[0] != '-' || name[1] != '-') {
+        return {false, std::string(), body};
+    }
+    const size_t lineEnd = std::min(body.find_first_of("\r\n"), body.size());
+    std::string line(name);
+    line += ": ";
+    line.append(body.substr(0, lineEnd));
+    return {true, std::move(line), body.substr(lineEnd)};
 }
 
 void AppendHex(std::string& out, std::uint64_t value) {
@@ -100,23 +122,35 @@ std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
     return parts;
 }
 
+bool FieldLineDelimits(std::string_view name, std::string_view body, std::string_view boundary) {
+    const FieldLines lines = SplitField(name, body);
+    if (lines.dashedName &&
+        DelimiterLineKind(lines.firstLine.data(), lines.firstLine.data() + lines.firstLine.size(),
+                          boundary) != DelimiterKind::kNone) {
+        return true;
+    }
+    const char* end = lines.rest.data() + lines.rest.size();
+    for (const char* p = lines.rest.data(); p < end;) {
+        const Line line = LineAt(p, end);
+        if (DelimiterLineKind(line.begin, line.end, boundary) != DelimiterKind::kNone) {
+            return true;
+        }
+        p = line.next;
+    }
+    return false;
+}
+
 void BoundaryMaker::AddField(std::string_view name, std::string_view body) {
-    if (name.size() >= 2 && name[0] == '-' && name[1] == '-') {
-        const size_t lineEnd = body.find_first_of("\r\n");
-        std::string line(name);
-        line += ": ";
-        line.append(body.substr(0, lineEnd));
-        m_madeLines.push_back(std::move(line));
+    FieldLines lines = SplitField(name, body);
+    if (lines.dashedName) {
+        m_madeLines.push_back(std::move(lines.firstLine));
         m_suspects.push_back(
             {m_madeLines.back().data() + 2, m_madeLines.back().data() + m_madeLines.back().size()});
-        if (lineEnd != std::string_view::npos) {
-            AddText(body.substr(lineEnd));
-        }
-        return;
+    } else {
+        Hash(name.data(), name.data() + name.size());
     }
-    Hash(name.data(), name.data() + name.size());
     // Lines after a fold begin with white space, never with "--".
-    AddText(body);
+    AddText(lines.rest);
 }
 
 void BoundaryMaker::AddText(std::string_view text) {
@@ -153,16 +187,6 @@ void BoundaryMaker::Hash(const char* begin, const char* end) {
 
 void BoundaryMaker::EndPart() {
     m_hash = Mix(m_hash + 1);
-}
-
-bool BoundaryMaker::AnyLineDelimits(const std::string& boundary) const {
-    bool close = false;
-    for (const TextRange& line : m_suspects) {
-        if (DelimitsAfterDashes(line.begin, line.end, boundary, close)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::string BoundaryMaker::Make() {

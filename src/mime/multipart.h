@@ -35,11 +35,15 @@ const char* EndBeforeLineBreak(const char* lineBegin, const char* partBegin);
 std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
                                       const std::string& boundary);
 
+// Whether a line of the header field `name`: `body`, read as BoundaryMaker reads a field's
+// lines, is a delimiter line of `boundary`: parts written with that boundary would not read
+// back as they are. The body's lines count from its own start, its first one too.
+bool FieldLineDelimits(std::string_view name, std::string_view body, std::string_view boundary);
+
 // Chooses a boundary for parts from their lines alone: a hash of the lines, made longer until
 // no line begins with "--" and the boundary. The lines that begin with "--" are the only ones
 // a delimiter could match; they are left out of the hash, so the boundary that parts lead to
-// does not move when such lines are added. It also tells whether a boundary given for the
-// parts would do. The texts handed in must live until Make or AnyLineDelimits.
+// does not move when such lines are added. The texts handed in must live until Make.
 class BoundaryMaker {
   public:
     // A header field, whose first line is "name: " and the body's first line.
@@ -48,9 +52,6 @@ class BoundaryMaker {
     void AddText(std::string_view text);
     void EndPart();
     std::string Make();
-    // Whether a line reads as a delimiter line of `boundary`: parts written with it would not
-    // read back as they are.
-    bool AnyLineDelimits(const std::string& boundary) const;
 
   private:
     void AddLine(const char* begin, const char* end);

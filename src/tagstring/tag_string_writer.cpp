@@ -2,11 +2,16 @@
 #include <string>
 #include <string_view>
 
+#include <zuattach/list_faults.h>
 #include <zuattach/tag_string.h>
 
+#include "attach/fault_sink.h"
+#include "attach/predefined_tags.h"
 #include "tagstring/tag_markers.h"
 #include "util/checked_size.h"
 
+using zuattach::detail::FaultSink;
+using zuattach::detail::FirstFault;
 using zuattach::util::AddToSize;
 
 namespace {
@@ -16,36 +21,48 @@ constexpr std::size_t kEntryOverhead = sizeof "<<::>>" - 1;
 // The blank before the begin marker, ">>" after the message id, the end marker's blanks.
 constexpr std::size_t kFrameOverhead = 1 + 2 + 2;
 
-// The text of each record's entry, or the failure of a lookup.
+// The text of each record's entry.
 struct Entry {
     const char* id;
     const char* description;
 };
 
-ZuLong EntryOf(CZuAttachmentInfo& record, Entry& entry) {
-    const ZuLong result = record.GetTag(CZuAttachmentInfo::ZUAI_ATTACHMENT_ID, &entry.id);
-    if (ZU_FAILED(result)) {
-        return result;
-    }
-    return record.GetTag(CZuAttachmentInfo::ZUAI_DISPLAY_NAME, &entry.description);
+// The lookup of a tag that the tag string needs, for the record `index` or the list: a
+// failure is reported with its code. Whether the walk goes on.
+bool Needs(ZuLong result, ZuLong index, const char* tag, const FaultSink& sink) {
+    return ZU_SUCCEEDED(result) || sink.Report({result, ZU_FAULT_TAG_MISSING, index,
+                                                zuattach::detail::kNoOtherRecord, tag, nullptr, 0});
 }
 
-// Walks the records from the first: `visit(entry)` for each, or the failure of a lookup.
+// Walks the records from the first: the id, then the description of each looked up, and
+// `visit(entry)` for each record that has both. Whether the walk reached the end: false when
+// the sink stopped it or a visit failed.
 template <typename Visit>
-ZuLong ForEachEntry(CZuAttachmentInfoList& list, Visit visit) {
+bool ForEachEntry(CZuAttachmentInfoList& list, const FaultSink& sink, Visit visit) {
     list.ResetAttachmentIterator();
     CZuAttachmentInfo* record = nullptr;
-    while (list.GetNextAttachment(&record) == S_OK) {
+    for (ZuLong index = 0; list.GetNextAttachment(&record) == S_OK; ++index) {
         Entry entry{};
-        const ZuLong result = EntryOf(*record, entry);
-        if (ZU_FAILED(result)) {
-            return result;
+        const ZuLong idResult = record->GetTag(CZuAttachmentInfo::ZUAI_ATTACHMENT_ID, &entry.id);
+        if (!Needs(idResult, index, zuattach::detail::kAttachmentIdTag, sink)) {
+            return false;
         }
-        if (!visit(entry)) {
-            return E_OUTOFMEMORY;
+        const ZuLong descriptionResult =
+            record->GetTag(CZuAttachmentInfo::ZUAI_DISPLAY_NAME, &entry.description);
+        if (!Needs(descriptionResult, index, zuattach::detail::kDisplayNameTag, sink) ||
+            (ZU_SUCCEEDED(idResult) && ZU_SUCCEEDED(descriptionResult) && !visit(entry))) {
+            return false;
         }
     }
-    return S_OK;
+    return true;
+}
+
+// What CreateTagStringFromList refuses, as it looks the tags up.
+bool VisitTagStringFaults(CZuAttachmentInfoList& list, const FaultSink& sink) {
+    const char* messageId = nullptr;
+    return Needs(list.GetReferenceID_Native(&messageId), zuattach::detail::kTheList,
+                 zuattach::detail::kMessageIdTag, sink) &&
+           ForEachEntry(list, sink, [](const Entry&) { return true; });
 }
 
 }  // namespace
@@ -62,10 +79,11 @@ ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList* list, ZuULon
     if (existing == capacity) {
         return E_INVALIDARG;
     }
+    FirstFault first;
     const char* messageId = nullptr;
-    ZuLong result = list->GetReferenceID_Native(&messageId);
-    if (ZU_FAILED(result)) {
-        return result;
+    if (!Needs(list->GetReferenceID_Native(&messageId), zuattach::detail::kTheList,
+               zuattach::detail::kMessageIdTag, first.Sink())) {
+        return first.Code();
     }
 
     // The combined length, measured first: a size that a ZuULong cannot report fails before
@@ -79,13 +97,15 @@ ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList* list, ZuULon
     if (!fits) {
         return E_OUTOFMEMORY;
     }
-    result = ForEachEntry(*list, [&](const Entry& entry) {
+    const bool measured = ForEachEntry(*list, first.Sink(), [&](const Entry& entry) {
         return AddToSize(combined, kEntryOverhead) && AddToSize(combined, std::strlen(entry.id)) &&
                AddToSize(combined, std::strlen(entry.description));
     });
-    if (ZU_SUCCEEDED(result)) {
-        result = zuattach::util::ReportLengthPlusTwo(combined, size);
+    if (first.Found()) {
+        return first.Code();
     }
+    const ZuLong result =
+        measured ? zuattach::util::ReportLengthPlusTwo(combined, size) : E_OUTOFMEMORY;
     if (result != S_OK) {
         return result;
     }
@@ -96,7 +116,7 @@ ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList* list, ZuULon
     tagString += " <<UID:";
     tagString += messageId;
     tagString += ">>";
-    ForEachEntry(*list, [&](const Entry& entry) {
+    ForEachEntry(*list, first.Sink(), [&](const Entry& entry) {
         tagString += "<<";
         tagString += entry.id;
         tagString += "::";
@@ -109,4 +129,9 @@ ZuLong ZUATTACH_CALL CreateTagStringFromList(CZuAttachmentInfoList* list, ZuULon
     tagString += ' ';
     std::memcpy(buffer + existing, tagString.c_str(), tagString.size() + 1);
     return S_OK;
+}
+
+ZuLong ZUATTACH_CALL ZuTagStringFaults(CZuAttachmentInfoList* list, ZuListFaultSink sink,
+                                       void* context) {
+    return zuattach::detail::RunListRules(list, sink, context, VisitTagStringFaults);
 }

@@ -32,6 +32,19 @@ struct ListContent {
     bool operator!=(const ListContent& other) const { return !(*this == other); }
 };
 
+// The two tags a record needs to be encoded.
+inline Tags RecordTags(const std::string& id, const std::string& name) {
+    return {{"Content-ID", id}, {"Content-Description", name}};
+}
+
+// `tags` and `count` more after them: "X-0" to "X-<count - 1>", each with the value "v".
+inline Tags WithNumberedTags(Tags tags, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        tags.emplace_back("X-" + std::to_string(i), "v");
+    }
+    return tags;
+}
+
 inline CZuAttachmentInfo MakeRecord(const Tags& tags) {
     CZuAttachmentInfo record;
     for (const auto& [name, value] : tags) {

@@ -25,7 +25,8 @@ endforeach()
 set(missing)
 foreach(name MimeToTags TagsToMime CreateTagStringFromList CreateListFromTagString
              GetBeginningMarker GetEndingMarker GetAttachmentEncoderDecoder
-             FreeAttachmentEncoderDecoder)
+             FreeAttachmentEncoderDecoder ZuValidationFaults ZuLengthPrefixedFaults ZuMimeFaults
+             ZuTagStringFaults)
   if(NOT name IN_LIST exported)
     list(APPEND missing "${name}")
   endif()

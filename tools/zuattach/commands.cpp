@@ -196,7 +196,7 @@ Status RunMimeToTags(const std::string& input, const std::string& output, const 
     }
     const TextResult tags = CreateTagStringFromList(list);
     if (tags.result != S_OK) {
-        const std::string what = FindTagStringFault(list);
+        const std::string what = ExplainListFailure(ListOperation::kTagString, list, tags.result);
         return LibraryFail(ExitStatus::BadInput, tags.result,
                            what.empty() ? "cannot make the tag string" : what);
     }
@@ -262,7 +262,7 @@ Status RunValidate(const Source& input, const std::string& output, bool quiet) {
         return outputs.Write(
             {"valid: " + std::to_string(count) + " attachment" + (count == 1 ? "" : "s") + "\n"});
     }
-    const std::vector<ListFault> faults = FindValidationFaults(list);
+    const std::vector<ListFault> faults = FindListFaults(ListOperation::kValidation, list);
     if (faults.empty()) {
         return LibraryFail(ExitStatus::BadInput, result, "the list fails validation");
     }

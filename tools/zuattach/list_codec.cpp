@@ -105,22 +105,11 @@ Status ReadJsonList(const std::string& text, CZuAttachmentInfoList& list) {
     return std::nullopt;
 }
 
-// The first fault of the validation with the code the library returned, else the first.
-std::string ExplainValidationFailure(ZuLong result, CZuAttachmentInfoList& list) {
-    const std::vector<ListFault> faults = FindValidationFaults(list);
-    for (const ListFault& fault : faults) {
-        if (fault.code == result) {
-            return fault.message;
-        }
-    }
-    return faults.empty() ? std::string("the list fails validation") : faults.front().message;
-}
-
 Status WriteTags(CZuAttachmentInfoList& list, std::string& text) {
     TextResult tags = CreateTagStringFromList(list);
     const ZuLong result = tags.result;
     if (result != S_OK) {
-        std::string what = FindTagStringFault(list);
+        const std::string what = ExplainListFailure(ListOperation::kTagString, list, result);
         return LibraryFail(ExitStatus::BadInput, result,
                            what.empty() ? "cannot write the tag string" : what);
     }
@@ -136,10 +125,7 @@ Status WriteIa(CZuAttachmentInfoList& list, std::string& text) {
     TextResult block = Encode(encoder, list);
     const ZuLong result = block.result;
     if (result != S_OK) {
-        std::string what = FindIaLimitFault(list);
-        if (what.empty() && result == TYPE_E_UNSUPFORMAT) {
-            what = ExplainValidationFailure(result, list);
-        }
+        const std::string what = ExplainListFailure(ListOperation::kLengthPrefixed, list, result);
         return LibraryFail(ExitStatus::BadInput, result,
                            what.empty() ? "cannot write the length-prefixed block" : what);
     }
@@ -155,13 +141,7 @@ Status WriteMime(CZuAttachmentInfoList& list, std::string& text) {
         text = std::move(mime.text);
         return std::nullopt;
     }
-    std::string what;
-    if (result == TYPE_E_UNSUPFORMAT || result == TYPE_E_DUPLICATEID ||
-        result == TYPE_E_NAMECONFLICT) {
-        what = ExplainValidationFailure(result, list);
-    } else if (result == ZU_E_INVALIDDATA) {
-        what = FindMimeHeaderFault(list);
-    }
+    const std::string what = ExplainListFailure(ListOperation::kMime, list, result);
     return MimeStepsFail(ExitStatus::BadInput, result,
                          what.empty() ? "cannot write the MIME text" : what,
                          "while writing the MIME text");

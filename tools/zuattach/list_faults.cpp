@@ -1,11 +1,10 @@
 #include "list_faults.h"
 
-#include <cstring>
-#include <map>
+#include <new>
+#include <utility>
 
 #include "byte_escape.h"
 #include "encoders/length_prefixed.h"
-#include "mime/field_rules.h"
 
 namespace zuattach::cli {
 namespace {
@@ -14,228 +13,97 @@ std::string Quoted(const char* value) {
     return "'" + Printable(value) + "'";
 }
 
-std::string Attachment(ZuULong index) {
-    return "attachment " + std::to_string(index);
+std::string Owner(const ZuListFault& fault) {
+    return fault.record < 0 ? std::string("the list")
+                            : "attachment " + std::to_string(fault.record);
 }
 
-// Calls `visit(owner, name, value)` for every list tag and every tag of every record; the
-// owner is "the list" or "attachment N".
-template <typename Visit>
-void ForEachTag(CZuAttachmentInfoList& list, Visit visit) {
-    const char* name = nullptr;
-    const char* value = nullptr;
-    list.ResetTagIterator();
-    while (list.GetNextTag(&name, &value) == S_OK) {
-        visit(std::string("the list"), name, value);
-    }
-    ZuULong count = 0;
-    list.GetNumAttachmentItems(&count);
-    for (ZuULong i = 0; i < count; ++i) {
-        CZuAttachmentInfo* record = nullptr;
-        list.GetAttachment(i, &record);
-        record->ResetTagIterator();
-        while (record->GetNextTag(&name, &value) == S_OK) {
-            visit(Attachment(i), name, value);
-        }
+std::string PastTheLimit() {
+    return "; the length-prefixed form holds at most " + std::to_string(detail::kNumberFieldMax);
+}
+
+std::string Words(ListOperation operation, const ZuListFault& fault) {
+    const std::string owner = Owner(fault);
+    const std::string number = std::to_string(fault.number);
+    switch (fault.kind) {
+        case ZU_FAULT_TAG_MISSING:
+            return owner + " has no " + fault.tag +
+                   (operation == ListOperation::kTagString ? ", which the tag string needs" : "");
+        case ZU_FAULT_TAG_EMPTY:
+            return owner + " has an empty " + fault.tag;
+        case ZU_FAULT_TAG_REPEATED:
+            return "attachments " + std::to_string(fault.otherRecord) + " and " +
+                   std::to_string(fault.record) + " share the " +
+                   (fault.code == TYPE_E_DUPLICATEID ? "attachment id " : "display name ") +
+                   Printable(fault.value);
+        case ZU_FAULT_TOO_MANY_RECORDS:
+            return owner + " has " + number + " attachments" + PastTheLimit();
+        case ZU_FAULT_TOO_MANY_TAGS:
+            return owner + " has " + number + (fault.record < 0 ? " list tags" : " tags") +
+                   PastTheLimit();
+        case ZU_FAULT_NAME_TOO_LONG:
+            return owner + " has a tag name of " + number + " bytes" + PastTheLimit();
+        case ZU_FAULT_VALUE_TOO_LONG:
+            return owner + " has a value of " + number + " bytes in " + Printable(fault.tag) +
+                   PastTheLimit();
+        case ZU_FAULT_NOT_FIELD_NAME:
+            return owner + " has the tag name " + Quoted(fault.tag) +
+                   ", which is no MIME header field name";
+        case ZU_FAULT_VALUE_BEGINS_WITH_WHITE_SPACE:
+        case ZU_FAULT_NOT_FIELD_BODY:
+            return "the value of " + Printable(fault.tag) + " in " + owner + " (" +
+                   Quoted(fault.value) + ")" +
+                   (fault.kind == ZU_FAULT_NOT_FIELD_BODY
+                        ? " holds a line break or control byte, which a MIME header field "
+                          "cannot carry"
+                        : " begins with white space, which a MIME header field would lose");
+        case ZU_FAULT_UNREADABLE_MEDIA_TYPE:
+            return "the list's " + Printable(fault.tag) + " " + Quoted(fault.value) +
+                   " cannot be read as a media type: it has an unclosed quote or comment, or "
+                   "an empty or repeated boundary";
+        case ZU_FAULT_DELIMITER_LINE:
+            return "the line of " + Printable(fault.tag) + " in " + owner +
+                   " reads as a delimiter of the boundary that the list's Content-Type gives, "
+                   "which would end the part there";
+        default:
+            return owner + " cannot be written";
     }
 }
 
-// Whether the MIME Encode refuses the list (ZU_E_INVALIDDATA), which it does before it
-// writes or sizes anything: a buffer of one byte tells.
-bool MimeEncodeRefuses(CZuAttachmentInfoList& list) {
-    CZuEncoderMIME encoder;
-    char buffer[1] = {'\0'};
-    ZuULong size = sizeof buffer;
-    return encoder.Encode(&list, &size, buffer) == ZU_E_INVALIDDATA;
+struct Collected {
+    ListOperation operation;
+    bool firstOnly;
+    std::vector<ListFault> faults;
+};
+
+int ZUATTACH_CALL Collect(void* context, const ZuListFault* fault) {
+    Collected& collected = *static_cast<Collected*>(context);
+    collected.faults.push_back({fault->code, Words(collected.operation, *fault)});
+    return collected.firstOnly ? ZU_FAULTS_STOP : ZU_FAULTS_GO_ON;
 }
 
-// Whether the MIME Encode refuses the list tags of `list` with `record` as the one record.
-bool MimeEncodeRefusesWith(CZuAttachmentInfoList& list, const CZuAttachmentInfo& record) {
-    CZuAttachmentInfoList trial;
-    const char* name = nullptr;
-    const char* value = nullptr;
-    list.ResetTagIterator();
-    while (list.GetNextTag(&name, &value) == S_OK) {
-        trial.AddTag(name, value);
+std::vector<ListFault> Find(ListOperation operation, CZuAttachmentInfoList& list, bool firstOnly) {
+    // The library's rule of each operation, in the order of ListOperation.
+    using Rule = ZuLong(ZUATTACH_CALL*)(CZuAttachmentInfoList*, ZuListFaultSink, void*);
+    static const Rule kRules[] = {ZuValidationFaults, ZuLengthPrefixedFaults, ZuMimeFaults,
+                                  ZuTagStringFaults};
+    Collected collected{operation, firstOnly, {}};
+    if (kRules[static_cast<int>(operation)](&list, Collect, &collected) == E_OUTOFMEMORY) {
+        throw std::bad_alloc();
     }
-    trial.AddAttachment(record, nullptr);
-    return MimeEncodeRefuses(trial);
+    return std::move(collected.faults);
 }
 
 }  // namespace
 
-std::vector<ListFault> FindValidationFaults(CZuAttachmentInfoList& list) {
-    // The two tags every record needs, in the order the library checks them, and what a
-    // repeat of each is.
-    struct Needed {
-        ZuLong (CZuAttachmentInfo::*get)(const char**);
-        const char* tagName;
-        ZuLong repeated;
-        const char* sharedAs;
-        std::map<std::string, ZuULong> seen;  // ordered: crafted names cannot flood it
-    };
-    Needed needed[] = {
-        {&CZuAttachmentInfo::GetAttachmentID,
-         "Content-ID",
-         TYPE_E_DUPLICATEID,
-         "attachment id",
-         {}},
-        {&CZuAttachmentInfo::GetDisplayName,
-         "Content-Description",
-         TYPE_E_NAMECONFLICT,
-         "display name",
-         {}},
-    };
-    std::vector<ListFault> faults;
-    ZuULong count = 0;
-    list.GetNumAttachmentItems(&count);
-    for (ZuULong i = 0; i < count; ++i) {
-        CZuAttachmentInfo* record = nullptr;
-        list.GetAttachment(i, &record);
-        const char* values[2] = {nullptr, nullptr};
-        for (std::size_t k = 0; k < 2; ++k) {
-            if ((record->*needed[k].get)(&values[k]) != S_OK || *values[k] == '\0') {
-                faults.push_back({TYPE_E_UNSUPFORMAT,
-                                  Attachment(i) +
-                                      (values[k] == nullptr ? " has no " : " has an empty ") +
-                                      needed[k].tagName});
-                values[k] = nullptr;
-            }
-        }
-        for (std::size_t k = 0; k < 2; ++k) {
-            if (values[k] == nullptr) {
-                continue;
-            }
-            const auto seen = needed[k].seen.emplace(values[k], i);
-            if (!seen.second) {
-                faults.push_back(
-                    {needed[k].repeated, "attachments " + std::to_string(seen.first->second) +
-                                             " and " + std::to_string(i) + " share the " +
-                                             needed[k].sharedAs + " " + Printable(values[k])});
-            }
-        }
-    }
-    return faults;
+std::vector<ListFault> FindListFaults(ListOperation operation, CZuAttachmentInfoList& list) {
+    return Find(operation, list, false);
 }
 
-std::string FindIaLimitFault(CZuAttachmentInfoList& list) {
-    ZuULong count = 0;
-    list.GetNumAttachmentItems(&count);
-    if (!detail::FitsNumberField(count)) {
-        return "the list has " + std::to_string(count) +
-               " attachments; the length-prefixed form holds at most 999";
-    }
-    ZuULong tags = 0;
-    list.GetNumTags(&tags);
-    if (!detail::FitsNumberField(tags)) {
-        return "the list has " + std::to_string(tags) +
-               " list tags; the length-prefixed form holds at most 999";
-    }
-    for (ZuULong i = 0; i < count; ++i) {
-        CZuAttachmentInfo* record = nullptr;
-        list.GetAttachment(i, &record);
-        record->GetNumTags(&tags);
-        if (!detail::FitsNumberField(tags)) {
-            return Attachment(i) + " has " + std::to_string(tags) +
-                   " tags; the length-prefixed form holds at most 999";
-        }
-    }
-    std::string fault;
-    ForEachTag(list, [&](const std::string& owner, const char* name, const char* value) {
-        if (!fault.empty()) {
-            return;
-        }
-        const std::size_t nameLength = std::strlen(name);
-        const std::size_t valueLength = std::strlen(value);
-        if (!detail::FitsNumberField(nameLength)) {
-            fault = owner + " has a tag name of " + std::to_string(nameLength) + " bytes";
-        } else if (!detail::FitsNumberField(valueLength)) {
-            fault = owner + " has a value of " + std::to_string(valueLength) + " bytes in " +
-                    Printable(name);
-        }
-        if (!fault.empty()) {
-            fault += "; the length-prefixed form holds at most 999";
-        }
-    });
-    return fault;
-}
-
-std::string FindMimeHeaderFault(CZuAttachmentInfoList& list) {
-    std::string fault;
-    ForEachTag(list, [&](const std::string& owner, const char* name, const char* value) {
-        if (!fault.empty()) {
-            return;
-        }
-        const std::string what =
-            "the value of " + Printable(name) + " in " + owner + " (" + Quoted(value) + ")";
-        if (mime::FieldNameLength(name) < 0) {
-            fault = owner + " has the tag name " + Quoted(name) +
-                    ", which is no MIME header field name";
-        } else if (mime::BeginsWithWhiteSpace(value)) {
-            fault = what + " begins with white space, which a MIME header field would lose";
-        } else if (mime::FieldBodyLength(value) < 0) {
-            fault = what +
-                    " holds a line break or control byte, which a MIME header field cannot "
-                    "carry";
-        }
-    });
-    if (!fault.empty() || !MimeEncodeRefuses(list)) {
-        return fault;
-    }
-    // Every tag can be a field, so the encoder refuses the list as a whole: a list tag that
-    // it cannot read on its own, or parts that its boundary cannot delimit.
-    const char* name = nullptr;
-    const char* value = nullptr;
-    list.ResetTagIterator();
-    while (list.GetNextTag(&name, &value) == S_OK) {
-        CZuAttachmentInfoList alone;
-        alone.AddTag(name, value);
-        if (MimeEncodeRefuses(alone)) {
-            return "the list's " + Printable(name) + " " + Quoted(value) +
-                   " cannot be read as a media type: it has an unclosed quote or comment, or "
-                   "an empty or repeated boundary";
-        }
-    }
-    ZuULong count = 0;
-    list.GetNumAttachmentItems(&count);
-    for (ZuULong i = 0; i < count; ++i) {
-        CZuAttachmentInfo* record = nullptr;
-        list.GetAttachment(i, &record);
-        if (!MimeEncodeRefusesWith(list, *record)) {
-            continue;
-        }
-        record->ResetTagIterator();
-        while (record->GetNextTag(&name, &value) == S_OK) {
-            CZuAttachmentInfo tag;
-            tag.AddTag(name, value);
-            if (MimeEncodeRefusesWith(list, tag)) {
-                return "the line of " + Printable(name) + " in " + Attachment(i) +
-                       " reads as a delimiter of the boundary that the list's Content-Type "
-                       "gives, which would end the part there";
-            }
-        }
-    }
-    return fault;
-}
-
-std::string FindTagStringFault(CZuAttachmentInfoList& list) {
-    const char* value = nullptr;
-    if (list.GetReferenceID_Native(&value) != S_OK) {
-        return "the list has no Message-ID, which the tag string needs";
-    }
-    ZuULong count = 0;
-    list.GetNumAttachmentItems(&count);
-    for (ZuULong i = 0; i < count; ++i) {
-        CZuAttachmentInfo* record = nullptr;
-        list.GetAttachment(i, &record);
-        if (record->GetAttachmentID(&value) != S_OK) {
-            return Attachment(i) + " has no Content-ID, which the tag string needs";
-        }
-        if (record->GetDisplayName(&value) != S_OK) {
-            return Attachment(i) + " has no Content-Description, which the tag string needs";
-        }
-    }
-    return std::string();
+std::string ExplainListFailure(ListOperation operation, CZuAttachmentInfoList& list,
+                               ZuLong result) {
+    const std::vector<ListFault> first = Find(operation, list, true);
+    return !first.empty() && first.front().code == result ? first.front().message : std::string();
 }
 
 }  // namespace zuattach::cli

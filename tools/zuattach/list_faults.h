@@ -1,5 +1,6 @@
-// Finds which records make the library refuse a list, so that messages can name them: the
-// library's validation and encoders return only a code.
+// The messages of the faults that keep a list from an operation. The library names the faults
+// (zuattach/list_faults.h) with the rules the operations check, which answer only with a code;
+// the tool words them.
 #ifndef ZUATTACH_TOOL_LIST_FAULTS_H
 #define ZUATTACH_TOOL_LIST_FAULTS_H
 
@@ -15,23 +16,17 @@ struct ListFault {
     std::string message;
 };
 
-// Every fault that the MIME encoder's ValidateAttachmentList looks for, in index order: a
-// missing or empty attachment id or display name (TYPE_E_UNSUPFORMAT), a repeated attachment
-// id (TYPE_E_DUPLICATEID), a repeated display name (TYPE_E_NAMECONFLICT).
-std::vector<ListFault> FindValidationFaults(CZuAttachmentInfoList& list);
+// The operations whose faults the tool explains: the MIME encoder's ValidateAttachmentList,
+// the list Encode of each encoder, and CreateTagStringFromList.
+enum class ListOperation { kValidation, kLengthPrefixed, kMime, kTagString };
 
-// What keeps the list from the length-prefixed form, whose counts and lengths have three
-// digits; empty when nothing does.
-std::string FindIaLimitFault(CZuAttachmentInfoList& list);
+// Every fault that keeps `list` from `operation`, in the order the operation meets them, each
+// with the code the operation answers for it. Throws std::bad_alloc when memory runs out.
+std::vector<ListFault> FindListFaults(ListOperation operation, CZuAttachmentInfoList& list);
 
-// A tag that a MIME header field cannot carry, as the MIME encoder refuses it: a name that is
-// empty or holds other bytes than 33 to 126 but ':', a value with a control byte other than tab
-// or a line break that is not a CR LF fold; empty when there is none.
-std::string FindMimeHeaderFault(CZuAttachmentInfoList& list);
-
-// What keeps the list from the tag string: no "Message-ID", or a record without
-// "Content-ID" or "Content-Description"; empty when nothing does.
-std::string FindTagStringFault(CZuAttachmentInfoList& list);
+// The message of the fault that `operation` failed for with `result`: its first fault, when
+// that has this code; else empty. Throws std::bad_alloc when memory runs out.
+std::string ExplainListFailure(ListOperation operation, CZuAttachmentInfoList& list, ZuLong result);
 
 }  // namespace zuattach::cli
 

@@ -1,11 +1,11 @@
-// The tool's fault finder on lists built from the input, pair by pair against the library: it
-// names validation faults exactly when ValidateAttachmentList fails (the first with the code
-// the library returns), a header fault exactly when the MIME Encode refuses the list, a
-// length-prefixed limit or a record fault exactly when that Encode refuses it, and a
-// tag-string fault exactly when CreateTagStringFromList fails.
+// The rules of the library's list operations against the operations themselves, on lists built
+// from the input: whenever ZuValidationFaults, ZuLengthPrefixedFaults, ZuMimeFaults or
+// ZuTagStringFaults reports no fault, its operation takes the list; when it reports faults, the
+// operation fails with the first one's code. A sink that stops gets that first fault alone, and
+// every fault names a record of the list and an earlier one for a repeat.
+#include <zuattach/text.h>
 #include <zuattach/zuattach.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "list_faults.h"
+#include "support/fault_support.h"
+#include "support/fuzz_bytes.h"
 #include "support/list_support.h"
 
 namespace {
@@ -61,12 +62,9 @@ const char* const kValues[] = {
     "b--",
 };
 
-class Input {
+class Input : public zuattach::test::FuzzBytes {
   public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-
-    bool Done() const { return m_at >= m_size; }
-    std::uint8_t Byte() { return Done() ? 0 : m_data[m_at++]; }
+    using FuzzBytes::FuzzBytes;
 
     // A word of `words`, or from 0x80 up a run of raw input bytes; from 0xC0 up that run is
     // repeated to make a text of more than 999 bytes.
@@ -76,10 +74,7 @@ class Input {
         if (choice < 0x80) {
             return words[choice % N];
         }
-        std::string text;
-        for (std::size_t length = choice & 0x0F; length > 0 && !Done(); --length) {
-            text += static_cast<char>(Byte());
-        }
+        std::string text = Raw(choice & 0x0F);
         if (choice >= 0xC0 && !text.empty()) {
             while (text.size() < 1000) {
                 text += text;
@@ -87,11 +82,6 @@ class Input {
         }
         return text;
     }
-
-  private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
 };
 
 // A name, then a value: in this order, which the arguments of one call would not fix.
@@ -136,42 +126,40 @@ void Check(bool condition) {
     }
 }
 
-template <typename Encoder>
-ZuLong EncodeResult(Encoder& encoder, CZuAttachmentInfoList& list) {
-    char buffer[1] = {'\0'};
-    ZuULong size = sizeof buffer;
-    return encoder.Encode(&list, &size, buffer);
+// The rule against the operation's answer, S_OK when it takes the list.
+void CheckRule(zuattach::test::RuleFunction rule, CZuAttachmentInfoList& list, ZuLong answer) {
+    using zuattach::test::Fault;
+    ZuLong result = E_FAIL;
+    const std::vector<Fault> all = zuattach::test::FaultsOf(rule, list, result);
+    Check(result == S_OK);
+    Check(all.empty() ? answer == S_OK : answer == all.front().code);
+    const std::vector<Fault> first = zuattach::test::FaultsOf(rule, list, result, ZU_FAULTS_STOP);
+    Check(first.size() == (all.empty() ? 0u : 1u));
+    Check(first.empty() || first.front() == all.front());
+
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
+    for (const Fault& fault : all) {
+        Check(ZU_FAILED(fault.code));
+        Check(fault.record >= -1 && fault.record < static_cast<ZuLong>(count));
+        Check(fault.kind == ZU_FAULT_TAG_REPEATED
+                  ? fault.otherRecord >= 0 && fault.otherRecord < fault.record
+                  : fault.otherRecord == -1);
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zuattach::cli;
     Input input(data, size);
     CZuAttachmentInfoList list;
     zuattach::test::Fill(list, Build(input));
     CZuEncoderMIME mime;
     zuattach::test::EncoderIAWithoutLookup ia;
 
-    const std::vector<ListFault> validation = FindValidationFaults(list);
-    const ZuLong validated = mime.ValidateAttachmentList(&list);
-    Check(validation.empty() ? validated == S_OK : validation.front().code == validated);
-
-    const ZuLong mimeResult = EncodeResult(mime, list);
-    Check(mimeResult == TYPE_E_BUFFERTOOSMALL || mimeResult == ZU_E_INVALIDDATA);
-    Check(FindMimeHeaderFault(list).empty() == (mimeResult == TYPE_E_BUFFERTOOSMALL));
-
-    // A record without a non-empty id or name, wherever it stands; repeats do not count.
-    const bool recordFault =
-        std::any_of(validation.begin(), validation.end(),
-                    [](const ListFault& fault) { return fault.code == TYPE_E_UNSUPFORMAT; });
-    const ZuLong iaResult = EncodeResult(ia, list);
-    Check(iaResult == TYPE_E_BUFFERTOOSMALL || iaResult == TYPE_E_UNSUPFORMAT);
-    Check((FindIaLimitFault(list).empty() && !recordFault) == (iaResult == TYPE_E_BUFFERTOOSMALL));
-
-    char buffer[1] = {'\0'};
-    ZuULong bufferSize = sizeof buffer;
-    const ZuLong tagString = CreateTagStringFromList(&list, &bufferSize, buffer);
-    Check(FindTagStringFault(list).empty() == (tagString == TYPE_E_BUFFERTOOSMALL));
+    CheckRule(ZuValidationFaults, list, mime.ValidateAttachmentList(&list));
+    CheckRule(ZuLengthPrefixedFaults, list, zuattach::Encode(ia, list).result);
+    CheckRule(ZuMimeFaults, list, zuattach::Encode(mime, list).result);
+    CheckRule(ZuTagStringFaults, list, zuattach::CreateTagStringFromList(list).result);
     return 0;
 }
