@@ -21,7 +21,9 @@ DEF_ENTRY = re.compile(r"^\s+(zu_\w+)@(\d+)\s*$", re.M)
 WIDE_TYPES = re.compile(r"\b(u?int64_t|long\s+long|double)\b")
 PLAIN_FUNCTIONS = {"CreateListFromTagString", "CreateTagStringFromList",
                    "FreeAttachmentEncoderDecoder", "GetAttachmentEncoderDecoder",
-                   "GetBeginningMarker", "GetEndingMarker", "MimeToTags", "TagsToMime"}
+                   "GetBeginningMarker", "GetEndingMarker", "MimeToTags", "TagsToMime",
+                   "ZuLengthPrefixedFaults", "ZuMimeFaults", "ZuTagStringFaults",
+                   "ZuValidationFaults"}
 CLASS_SYMBOL = re.compile(r"^((typeinfo|typeinfo name|vtable) for )?CZu\w+")
 
 
