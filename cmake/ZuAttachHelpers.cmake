@@ -25,6 +25,18 @@ function(zu_add_layer)
   set_property(GLOBAL APPEND PROPERTY ZU_LAYERS ${ARG_NAME})
 endfunction()
 
+# zu_add_library_part(target SOURCES ... [DEFINITIONS ...])
+# Sources that only one kind of library has, beside the layers' objects that they all share:
+# compiled for `target` alone, as the layers are.
+function(zu_add_library_part target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEFINITIONS" ${ARGN})
+  target_sources(${target} PRIVATE ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/include
+                                               ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${target} PRIVATE ZUATTACH_BUILDING ${ARG_DEFINITIONS})
+  zu_warnings(${target})
+endfunction()
+
 # zu_add_gtest(NAME n SOURCES ... [LIBS ...] [LABELS ...] [INTERNAL])
 # One GoogleTest executable, the target zu_<n>, registered with CTest as the test <n>. INTERNAL
 # links the static copy of the library, so the test may use internal headers; otherwise it links
