@@ -37,16 +37,23 @@ function(zu_add_library_part target)
   zu_warnings(${target})
 endfunction()
 
-# zu_add_gtest(NAME n SOURCES ... [LIBS ...] [LABELS ...] [INTERNAL])
+# zu_add_gtest(NAME n SOURCES ... [LIBS ...] [LABELS ...] [INTERNAL | STATIC])
 # One GoogleTest executable, the target zu_<n>, registered with CTest as the test <n>. INTERNAL
-# links the static copy of the library, so the test may use internal headers; otherwise it links
-# the shared library through the public interface only.
+# links the tests' static copy of the library, so the test may use internal headers; STATIC
+# links the static library as callers do, fully statically (-static) but under the sanitizers,
+# which cannot be linked so; otherwise it links the shared library through the public interface
+# only.
 function(zu_add_gtest)
-  cmake_parse_arguments(ARG "INTERNAL" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "INTERNAL;STATIC" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   set(target zu_${ARG_NAME})
   add_executable(${target} ${ARG_SOURCES})
   if(ARG_INTERNAL)
     target_link_libraries(${target} PRIVATE zu_library_internal)
+  elseif(ARG_STATIC)
+    target_link_libraries(${target} PRIVATE zu_library_static)
+    if(NOT ZU_SANITIZE)
+      target_link_options(${target} PRIVATE -static)
+    endif()
   else()
     target_link_libraries(${target} PRIVATE zu_library)
   endif()

@@ -17,8 +17,7 @@ if(zu_shared)
 endif()
 if(zu_static)
   install(TARGETS zu_library_static EXPORT ZuAttachTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
   # An install with --strip (cpack's for the Debian packages) strips programs and shared
   # libraries only, since a plain strip takes an archive's symbol table too: the static library
   # loses its debugging sections and notes, as dh_strip does it.
