@@ -61,7 +61,7 @@ function(zu_add_gtest)
   # src/ for the header-only parts that tests share with the library (tests/support).
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   zu_warnings(${target})
-  if(WIN32)
+  if(WIN32 AND NOT ARG_STATIC)
     zu_windows_ship_runtime(${target})
   endif()
   add_test(NAME ${ARG_NAME} COMMAND ${target})

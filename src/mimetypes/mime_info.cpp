@@ -60,6 +60,8 @@ std::string ExtensionOfType(const std::string& type) {
                                         sizeof value, fileRead);
     }
     if (!fileRead) {
+        // Without a file to read, names keep the extensions of the table the library shipped
+        // with.
         length = ReadShippedMimesIni(kMimeToExtension, type.c_str(), value, sizeof value);
     }
     return std::string(value, length);
