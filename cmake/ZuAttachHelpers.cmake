@@ -25,16 +25,35 @@ function(zu_add_layer)
   set_property(GLOBAL APPEND PROPERTY ZU_LAYERS ${ARG_NAME})
 endfunction()
 
-# zu_add_gtest(NAME n SOURCES ... [LIBS ...] [LABELS ...] [INTERNAL])
+# zu_add_library_part(target SOURCES ... [DEFINITIONS ...])
+# Sources that only one kind of library has, beside the layers' objects that they all share:
+# compiled for `target` alone, as the layers are.
+function(zu_add_library_part target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEFINITIONS" ${ARGN})
+  target_sources(${target} PRIVATE ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/include
+                                               ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${target} PRIVATE ZUATTACH_BUILDING ${ARG_DEFINITIONS})
+  zu_warnings(${target})
+endfunction()
+
+# zu_add_gtest(NAME n SOURCES ... [LIBS ...] [LABELS ...] [INTERNAL | STATIC])
 # One GoogleTest executable, the target zu_<n>, registered with CTest as the test <n>. INTERNAL
-# links the static copy of the library, so the test may use internal headers; otherwise it links
-# the shared library through the public interface only.
+# links the tests' static copy of the library, so the test may use internal headers; STATIC
+# links the static library as callers do, fully statically (-static) but under the sanitizers,
+# which cannot be linked so; otherwise it links the shared library through the public interface
+# only.
 function(zu_add_gtest)
-  cmake_parse_arguments(ARG "INTERNAL" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "INTERNAL;STATIC" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   set(target zu_${ARG_NAME})
   add_executable(${target} ${ARG_SOURCES})
   if(ARG_INTERNAL)
     target_link_libraries(${target} PRIVATE zu_library_internal)
+  elseif(ARG_STATIC)
+    target_link_libraries(${target} PRIVATE zu_library_static)
+    if(NOT ZU_SANITIZE)
+      target_link_options(${target} PRIVATE -static)
+    endif()
   else()
     target_link_libraries(${target} PRIVATE zu_library)
   endif()
@@ -42,7 +61,7 @@ function(zu_add_gtest)
   # src/ for the header-only parts that tests share with the library (tests/support).
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   zu_warnings(${target})
-  if(WIN32)
+  if(WIN32 AND NOT ARG_STATIC)
     zu_windows_ship_runtime(${target})
   endif()
   add_test(NAME ${ARG_NAME} COMMAND ${target})

@@ -1,34 +1,57 @@
-# Installation (ZU_INSTALL): the library with its SONAME links, the public headers, a CMake
-# package (find_package(ZuAttach) -> ZuAttach::zuattach) and a pkg-config file. Each file
-# belongs to one component, and each component is one Debian package
-# (cmake/ZuDebianPackages.cmake): "library" (the shared library and Mimes.ini), "development"
-# (what building against it needs) and "tool" (tools/zuattach).
+# Installation (ZU_INSTALL): the libraries (the shared one with its SONAME links), the public
+# headers, a CMake package (find_package(ZuAttach) -> ZuAttach::zuattach, and
+# ZuAttach::zuattach_static with the static library) and a pkg-config file. Each file belongs
+# to one component, and each component is one Debian package (cmake/ZuDebianPackages.cmake):
+# "library" (the shared library and Mimes.ini), "development" (what building against it
+# needs, the static library among it) and "tool" (tools/zuattach).
 include(CMakePackageConfigHelpers)
 
 set(ZU_CMAKE_PACKAGE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/ZuAttach")
 
-install(TARGETS zu_library EXPORT ZuAttachTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT development
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(zu_shared)
+  install(TARGETS zu_library EXPORT ZuAttachTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT development
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+endif()
+if(zu_static)
+  install(TARGETS zu_library_static EXPORT ZuAttachTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+  # An install with --strip (cpack's for the Debian packages) strips programs and shared
+  # libraries only, since a plain strip takes an archive's symbol table too: the static library
+  # loses its debugging sections and notes, as dh_strip does it.
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    set(zu_installed_archive "${CMAKE_INSTALL_LIBDIR}")
+  else()
+    set(zu_installed_archive "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}")
+  endif()
+  string(APPEND zu_installed_archive "/$<TARGET_FILE_NAME:zu_library_static>")
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment
+                              --remove-section=.note --enable-deterministic-archives
+                              \"\$ENV{DESTDIR}${zu_installed_archive}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()" COMPONENT development)
+endif()
 install(DIRECTORY include/zuattach DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
-# Mimes.ini beside the installed library, where the library looks for it; on Windows the
-# compiler runtime DLLs too (cmake/ZuWindows.cmake). In the Debian packages it is a conffile
-# under /etc, which users may edit and an upgrade keeps, and what lies beside the library is a
-# link to it (the library's lookup follows links).
-if(WIN32)
-  install(FILES data/Mimes.ini ${ZU_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR}
+# Mimes.ini where the libraries look for it (ZU_MIMES_INI_DESTINATION): beside the installed
+# library, and on Windows the compiler runtime DLLs too (cmake/ZuWindows.cmake). In the Debian
+# packages it is a conffile under /etc, which users may edit and an upgrade keeps, and what lies
+# beside the library is a link to it (the library's lookup follows links).
+if(WIN32 AND zu_shared)
+  install(FILES data/Mimes.ini ${ZU_WINDOWS_RUNTIME_DLLS} DESTINATION ${ZU_MIMES_INI_DESTINATION}
           COMPONENT library)
-elseif(ZU_DEBIAN_PACKAGES)
-  install(FILES data/Mimes.ini DESTINATION ${ZU_MIMES_INI_CONFDIR} COMPONENT library)
+else()
+  install(FILES data/Mimes.ini DESTINATION ${ZU_MIMES_INI_DESTINATION} COMPONENT library)
+endif()
+if(ZU_DEBIAN_PACKAGES)
   file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/conffile")
-  file(CREATE_LINK "${ZU_MIMES_INI_CONFDIR}/Mimes.ini" "${PROJECT_BINARY_DIR}/conffile/Mimes.ini"
+  file(CREATE_LINK "${ZU_INSTALLED_MIMES_INI}" "${PROJECT_BINARY_DIR}/conffile/Mimes.ini"
        SYMBOLIC)
   install(FILES "${PROJECT_BINARY_DIR}/conffile/Mimes.ini" DESTINATION ${CMAKE_INSTALL_LIBDIR}
           COMPONENT library)
-else()
-  install(FILES data/Mimes.ini DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
 endif()
 install(EXPORT ZuAttachTargets NAMESPACE ZuAttach:: DESTINATION ${ZU_CMAKE_PACKAGE_DIR}
         COMPONENT development)
@@ -52,6 +75,20 @@ else()
        "${CMAKE_INSTALL_PREFIX}")
   string(REGEX REPLACE "/$" "" ZU_PC_UP "${ZU_PC_UP}")
   set(ZU_PC_PREFIX "\${pcfiledir}/${ZU_PC_UP}")
+endif()
+# What a static link needs besides the library (pkg-config --static): its system libraries,
+# and the C++ runtime for a program that a C compiler links.
+if(WIN32)
+  set(ZU_PC_REQUIRES_PRIVATE "")
+  set(ZU_PC_LIBS_PRIVATE "-lstdc++ -lole32 -lbcrypt")
+else()
+  set(ZU_PC_REQUIRES_PRIVATE "libcrypto")
+  set(ZU_PC_LIBS_PRIVATE "-lstdc++ -lm")
+endif()
+# Without a DLL, callers on Windows must not ask for dllimport.
+set(ZU_PC_CFLAGS "")
+if(WIN32 AND NOT zu_shared)
+  set(ZU_PC_CFLAGS " -DZUATTACH_STATIC")
 endif()
 configure_file(cmake/zuattach.pc.in "${PROJECT_BINARY_DIR}/zuattach.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/zuattach.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig

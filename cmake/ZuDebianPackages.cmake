@@ -1,10 +1,12 @@
 # Debian packages (ZU_DEBIAN_PACKAGES; scripts/package-deb.sh): "cpack -G DEB" makes one package
 # of each install component (cmake/ZuAttachInstall.cmake):
 #   library      libzuattach1     the shared library and Mimes.ini, a conffile under /etc/zuattach
-#   development  libzuattach-dev  the headers, the .so link, the CMake package, zuattach.pc
+#   development  libzuattach-dev  the headers, the .so link, the static library, the CMake
+#                                 package, zuattach.pc
 #   tool         zuattach         the tool and what installs with it (tools/zuattach)
 # Each ships copyright and changelog.gz in /usr/share/doc/<package>. The dependencies come from
-# dpkg-shlibdeps, but for the one of libzuattach-dev on the library of its version.
+# dpkg-shlibdeps, but for those of libzuattach-dev: the library of its version, and libssl-dev,
+# whose libcrypto a static link needs (and zuattach.pc names).
 if(NOT PROJECT_IS_TOP_LEVEL OR WIN32 OR NOT ZU_INSTALL)
   message(FATAL_ERROR "ZU_DEBIAN_PACKAGES needs a build of ZuAttach on its own, for Linux, with "
                       "ZU_INSTALL")
@@ -14,7 +16,11 @@ if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   message(FATAL_ERROR "ZU_DEBIAN_PACKAGES needs -DCMAKE_INSTALL_PREFIX=/usr, not "
                       "${CMAKE_INSTALL_PREFIX}")
 endif()
-set(ZU_MIMES_INI_CONFDIR "${CMAKE_INSTALL_FULL_SYSCONFDIR}/zuattach")
+# libzuattach1 is the shared library, and libzuattach-dev holds the static one.
+if(NOT zu_shared OR NOT ZU_BUILD_STATIC)
+  message(FATAL_ERROR "ZU_DEBIAN_PACKAGES needs both libraries: BUILD_SHARED_LIBS not OFF, and "
+                      "ZU_BUILD_STATIC")
+endif()
 
 set(zu_debian_dir "${PROJECT_SOURCE_DIR}/packaging/debian")
 # The changelog's latest entry names the version being packaged.
@@ -79,7 +85,7 @@ lookup in Mimes.ini.
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 # Mimes.ini is a file users may edit, which an upgrade keeps; the trigger has ldconfig run once
 # after the packages of one apt run are in.
-file(WRITE "${PROJECT_BINARY_DIR}/debian/conffiles" "${ZU_MIMES_INI_CONFDIR}/Mimes.ini\n")
+file(WRITE "${PROJECT_BINARY_DIR}/debian/conffiles" "${ZU_INSTALLED_MIMES_INI}\n")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
     "${PROJECT_BINARY_DIR}/debian/conffiles;${zu_debian_dir}/triggers;${zu_shlibs}")
 # cpack also writes a postinst and a postrm that run ldconfig, which the trigger makes
@@ -92,13 +98,14 @@ This package holds the shared library and its table of file-name extensions
 and MIME types, /etc/zuattach/Mimes.ini, which users may edit.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libzuattach1 (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libzuattach1 (= ${PROJECT_VERSION}), libssl-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "attachment metadata of e-mail messages (development)
 ${zu_about}
 This package holds what building against the library needs: the C++
 headers, among them the layer <zuattach/text.h> that returns texts as
-std::string, the CMake package (find_package(ZuAttach), target
-ZuAttach::zuattach) and the pkg-config file zuattach.pc.")
+std::string, the static library libzuattach.a, the CMake package
+(find_package(ZuAttach), targets ZuAttach::zuattach and
+ZuAttach::zuattach_static) and the pkg-config file zuattach.pc.")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_TOOL_DESCRIPTION "attachment metadata of e-mail messages (command-line tool)

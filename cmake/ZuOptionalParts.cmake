@@ -13,6 +13,18 @@ function(zu_turn_off_without option missing found)
   endif()
 endfunction()
 
+# The tests, the benchmarks, the tool and the examples run on the shared library.
+foreach(part "ZU_BUILD_TESTS|the tests need" "ZU_BUILD_BENCH|the benchmarks need"
+             "ZU_BUILD_TOOLS|the tool needs" "ZU_BUILD_EXAMPLES|the examples need")
+  string(REPLACE "|" ";" part "${part}")
+  list(GET part 0 option)
+  list(GET part 1 what)
+  if(${option})
+    zu_turn_off_without(${option} "${what} the shared library (BUILD_SHARED_LIBS is OFF)"
+                        zu_shared)
+  endif()
+endforeach()
+
 if(ZU_BUILD_TESTS)
   if(CMAKE_CROSSCOMPILING AND WIN32)
     # No GoogleTest package for the target: tests/ builds it from the sources Debian ships.

@@ -83,6 +83,11 @@ class ZUATTACH_API CZuAttachmentEncoder {
     /// length + 1 whenever a value was read, and ZU_E_MIMEINFOTOOSMALL says it does not fit.
     virtual ZuLong QueryMIMEInfo(ZuULong kind, const unsigned char* key, unsigned char* buffer,
                                  ZuULong capacity, ZuULong* needed) = 0;
+
+  protected:
+    /// Not virtual, which would take a slot, and protected, so that nothing deletes an encoder
+    /// through this class: an encoder is deleted as the class it was made as.
+    ~CZuAttachmentEncoder() = default;
 };
 
 #endif  // ZUATTACH_ATTACHMENT_ENCODER_H

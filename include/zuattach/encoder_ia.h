@@ -14,7 +14,9 @@
 /// record. The record "Content-Description" = a.txt, "Content-ID" = c1 is
 /// "001002019Content-Description005a.txt010Content-ID002c1".
 ///
-/// QueryMIMEInfo stays pure, so callers derive a class of their own from it.
+/// QueryMIMEInfo stays pure, so callers derive a class of their own from it. Declare it `final`:
+/// the encoders have no virtual destructor (it would take a slot), and nothing can derive from a
+/// final class, so -Wnon-virtual-dtor has nothing to warn about.
 class ZUATTACH_API CZuEncoderIA : public CZuAttachmentEncoder {
   public:
     CZuEncoderIA();
@@ -22,7 +24,6 @@ class ZUATTACH_API CZuEncoderIA : public CZuAttachmentEncoder {
     CZuEncoderIA(const CZuEncoderIA& src);
     /// Copies nothing and returns this encoder.
     CZuEncoderIA& operator=(const CZuEncoderIA& src);
-    ~CZuEncoderIA();
 
     /// The list block, validated first (ValidateAttachmentList, which accepts every list).
     ///
@@ -76,6 +77,11 @@ class ZUATTACH_API CZuEncoderIA : public CZuAttachmentEncoder {
     ZuLong FormatForDisplay(ZuULong length, const char* text, ZuULong* size, char* buffer) override;
     /// Leaves the text and `*size` as they are: a length-prefixed block cannot be cut.
     ZuLong TruncateAttachmentListText(ZuULong limit, ZuULong* size, char* buffer) override;
+
+  protected:
+    /// Not virtual and protected, as the base's: an object of a class derived from this one is
+    /// deleted as that class, which is best declared `final`.
+    ~CZuEncoderIA();
 };
 
 #endif  // ZUATTACH_ENCODER_IA_H

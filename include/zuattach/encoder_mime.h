@@ -24,6 +24,16 @@
 /// after a field's colon; a fold may stand there). Both Encode operations refuse any other tag
 /// with ZU_E_INVALIDDATA, after the null checks and before anything is written: `buffer` and
 /// `*size` stay as they are.
+///
+/// Its destructor is public, since callers construct it and the factory deletes it, and not
+/// virtual, which would take a slot: a class of your own derived from it is best declared
+/// `final`.
+// Callers who build with -Wnon-virtual-dtor would be told so about this class in every file
+// that includes the header; the destructor is that way on purpose.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
 class ZUATTACH_API CZuEncoderMIME : public CZuAttachmentEncoder {
   public:
     CZuEncoderMIME();
@@ -122,6 +132,9 @@ class ZUATTACH_API CZuEncoderMIME : public CZuAttachmentEncoder {
     /// order as lowercase hexadecimal; all zeros should the system's GUID source fail.
     virtual void GetChangeIndicatorString(std::string& indicator);
 };
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 extern "C" {
 

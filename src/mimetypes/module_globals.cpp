@@ -1,7 +1,6 @@
 #include "mimetypes/module_globals.h"
 
 #include "mimetypes/mimes_ini_path.h"
-#include "platform/platform.h"
 
 namespace zuattach::mimetypes {
 namespace {
@@ -25,10 +24,8 @@ const std::string* ZuAttachGlobals::LocateMimesIni() {
     if (m_mimesIni.m_found.load(std::memory_order_relaxed)) {
         return &m_mimesIni.m_path;  // another thread stored it while this one waited
     }
-    std::string modulePath;
     std::string iniPath;
-    if (!zuattach::platform::GetModuleFilePath(modulePath) ||
-        !MimesIniPathBeside(modulePath, iniPath) || !zuattach::platform::IsReadableFile(iniPath)) {
+    if (!FindMimesIni(iniPath)) {
         return nullptr;
     }
     m_mimesIni.m_path = std::move(iniPath);
@@ -37,9 +34,10 @@ const std::string* ZuAttachGlobals::LocateMimesIni() {
 }
 
 std::size_t ZuAttachGlobals::ReadMimesIni(const std::string& iniPath, const char* section,
-                                          const char* key, char* buffer, std::size_t capacity) {
+                                          const char* key, char* buffer, std::size_t capacity,
+                                          bool& fileRead) {
     std::lock_guard<std::mutex> lock(m_mimesIniSearch);
-    return m_mimesIniContent.ReadString(iniPath, section, key, buffer, capacity);
+    return m_mimesIniContent.ReadString(iniPath, section, key, buffer, capacity, fileRead);
 }
 
 ZuAttachGlobals& Globals() {

@@ -1,6 +1,6 @@
 // ZuAttachGlobals: the state that belongs to the library as a whole, which is where
-// "Mimes.ini" was found and what it holds, for QueryMIMEInfo. The module's own file is the
-// platform seam's business (platform/platform.h).
+// "Mimes.ini" was found and what it holds, for QueryMIMEInfo and the scanner's names. Where
+// the library looks is mimes_ini_path.h's business.
 #ifndef ZUATTACH_MIMETYPES_MODULE_GLOBALS_H
 #define ZUATTACH_MIMETYPES_MODULE_GLOBALS_H
 
@@ -32,15 +32,18 @@ class ZuAttachGlobals {
     ZuAttachGlobals& operator=(const ZuAttachGlobals&) = delete;
     virtual ~ZuAttachGlobals();
 
-    // The path of "Mimes.ini" beside the module file, or null when it is not there or not
-    // readable. A found path is kept for the module's life and stored once however many threads
-    // arrive first together; while the file is missing, every call looks again.
+    // The path of "Mimes.ini" where this library looks for it (FindMimesIni: beside the
+    // shared library's file, or beside the program and then the installed file), or null when it
+    // is not there or not readable. A found path is kept for the module's life and stored once
+    // however many threads arrive first together; while the file is missing, every call looks
+    // again.
     const std::string* LocateMimesIni();
 
     // ReadProfileString on the file at `iniPath`, from the copy of it kept in memory (POSIX:
-    // read again when the file changes; platform/platform.h). Any thread may call it.
+    // read again when the file changes; platform/platform.h). `fileRead` is false when the
+    // file could not be read. Any thread may call it.
     std::size_t ReadMimesIni(const std::string& iniPath, const char* section, const char* key,
-                             char* buffer, std::size_t capacity);
+                             char* buffer, std::size_t capacity, bool& fileRead);
 
     MimesIniLocation m_mimesIni;
 

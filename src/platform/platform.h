@@ -12,11 +12,17 @@
 
 namespace zuattach::platform {
 
-// The full path of the library's own file (of the program, where the library is linked in
-// statically). False when it cannot be found. Windows: GetModuleFileNameA with the handle that
-// DllMain was given (a path that fills its 260-byte buffer counts as not found); POSIX: the file
-// that dladdr reports for one of our functions, made absolute by realpath.
+// The full path of the shared library's own file; false when it cannot be found. Only the
+// shared library has it (module_file_posix.cpp, module_file_win32.cpp with the entry point).
+// Windows: GetModuleFileNameA with the handle that DllMain was given (a path that fills its
+// 260-byte buffer counts as not found); POSIX: the file that dladdr reports for one of our
+// functions, made absolute by realpath.
 bool GetModuleFilePath(std::string& path);
+
+// The full path of the running program's file; false when it cannot be found. Windows:
+// GetModuleFileNameA of the program, with the same limit; POSIX: /proc/self/exe made absolute
+// by realpath (Linux).
+bool GetProgramFilePath(std::string& path);
 
 // The path of the file `fileName` in the directory of the file `filePath`, drive included; false
 // when it cannot be built within the 260-byte path buffers. Windows: _splitpath_s and
@@ -42,8 +48,10 @@ std::size_t ReadProfileString(const std::string& path, const char* section, cons
 class CachedProfile {
   public:
     // ReadProfileString(path, section, key, buffer, capacity), with the same answer.
+    // `fileRead` tells whether the file could be read: false when it answers as a missing file
+    // because it is missing or may not be read.
     std::size_t ReadString(const std::string& path, const char* section, const char* key,
-                           char* buffer, std::size_t capacity);
+                           char* buffer, std::size_t capacity, bool& fileRead);
 
   private:
     // What the file was when it was read last: unread while `m_path` is empty.

@@ -1,5 +1,4 @@
-// POSIX side of the platform seam.
-#include <dlfcn.h>
+// POSIX side of the platform seam. The shared library's own file is in module_file_posix.cpp.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,15 +52,9 @@ bool ReadWholeFile(const std::string& path, std::string& content, struct stat& s
 
 }  // namespace
 
-bool GetModuleFilePath(std::string& path) {
-    // Any function of the library tells dladdr which loaded file holds it.
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&GetModuleFilePath), &info) == 0 ||
-        info.dli_fname == nullptr) {
-        return false;
-    }
-    // Freed also when the copy runs out of memory.
-    const std::unique_ptr<char, void (*)(void*)> resolved(realpath(info.dli_fname, nullptr),
+bool GetProgramFilePath(std::string& path) {
+    // The kernel's link to the running program (Linux).
+    const std::unique_ptr<char, void (*)(void*)> resolved(realpath("/proc/self/exe", nullptr),
                                                           std::free);
     if (resolved == nullptr) {
         return false;
@@ -95,7 +88,7 @@ std::size_t ReadProfileString(const std::string& path, const char* section, cons
 }
 
 std::size_t CachedProfile::ReadString(const std::string& path, const char* section, const char* key,
-                                      char* buffer, std::size_t capacity) {
+                                      char* buffer, std::size_t capacity, bool& fileRead) {
     struct stat status {};
     const bool same = !m_path.empty() && m_path == path && stat(path.c_str(), &status) == 0 &&
                       static_cast<std::uint64_t>(status.st_size) == m_size &&
@@ -105,6 +98,7 @@ std::size_t CachedProfile::ReadString(const std::string& path, const char* secti
         m_path.clear();
         std::string content;
         if (!ReadWholeFile(path, content, status)) {
+            fileRead = false;
             return CopyProfileValue({}, buffer, capacity);  // as a missing file answers
         }
         m_index.Read(content);
@@ -113,6 +107,7 @@ std::size_t CachedProfile::ReadString(const std::string& path, const char* secti
         m_modifiedSeconds = status.st_mtim.tv_sec;
         m_modifiedNanoseconds = status.st_mtim.tv_nsec;
     }
+    fileRead = true;
     return CopyProfileValue(m_index.Find(section, key), buffer, capacity);
 }
 

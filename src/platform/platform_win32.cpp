@@ -1,4 +1,5 @@
-// Win32 side of the platform seam, and the library's entry point.
+// Win32 side of the platform seam. The DLL's own file and entry point are in
+// module_file_win32.cpp.
 #include <windows.h>
 
 #include <io.h>
@@ -7,38 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/module_name_win32.h"
 #include "platform/platform.h"
-
-namespace {
-
-// This module's own handle, stored by the entry point. It stays null in a program that links
-// the library statically; GetModuleFileNameA then names that program, which is the module that
-// holds this code.
-HINSTANCE g_moduleInstance = nullptr;
-
-// The runtime's own limit for paths, terminator included.
-constexpr DWORD kPathCapacity = MAX_PATH;
-
-}  // namespace
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_moduleInstance = instance;
-    }
-    return TRUE;
-}
 
 namespace zuattach::platform {
 
-bool GetModuleFilePath(std::string& path) {
-    char buffer[kPathCapacity];
-    DWORD length = GetModuleFileNameA(g_moduleInstance, buffer, kPathCapacity);
-    // A path that fills the buffer was cut; no path is better than a wrong one.
-    if (length == 0 || length >= kPathCapacity) {
-        return false;
-    }
-    path.assign(buffer, length);
-    return true;
+bool GetProgramFilePath(std::string& path) {
+    return ModuleFileName(nullptr, path);
 }
 
 bool PathBeside(const std::string& filePath, const char* fileName, std::string& path) {
@@ -72,7 +48,12 @@ std::size_t ReadProfileString(const std::string& path, const char* section, cons
 }
 
 std::size_t CachedProfile::ReadString(const std::string& path, const char* section, const char* key,
-                                      char* buffer, std::size_t capacity) {
+                                      char* buffer, std::size_t capacity, bool& fileRead) {
+    // The Win32 reader answers a file it cannot read as it answers a missing key.
+    fileRead = IsReadableFile(path);
+    if (!fileRead) {
+        return CopyProfileValue({}, buffer, capacity);
+    }
     return ReadProfileString(path, section, key, buffer, capacity);
 }
 

@@ -23,15 +23,10 @@ constexpr ZuULong kKnownOptions =
 
 constexpr std::string_view kGeneratedIdPrefix = "zu-part-";
 
-// The extension Mimes.ini gives for `type` (kind 1), with its dot; ".bin" when it gives none.
+// The extension Mimes.ini gives for `type`, or the shipped table without the file
+// (mimetypes::ExtensionOfType), with its dot; ".bin" when it gives none.
 std::string ExtensionOf(const std::string& type) {
-    unsigned char value[260];
-    ZuULong needed = 0;
-    const ZuLong result = mimetypes::QueryMimeInfo(
-        mimetypes::kExtensionOfType, reinterpret_cast<const unsigned char*>(type.c_str()), value,
-        sizeof value, &needed);
-    std::string extension =
-        result == S_OK ? util::CleanValue(reinterpret_cast<const char*>(value)) : "";
+    std::string extension = util::CleanValue(mimetypes::ExtensionOfType(type));
     if (extension.empty()) {
         return ".bin";
     }

@@ -2,6 +2,8 @@
 // derived from CZuEncoderIA that replaces one of them changes every operation built on it.
 #include <gtest/gtest.h>
 
+#include <zuattach/encoder_mime.h>
+
 #include <algorithm>
 #include <string>
 #include <type_traits>
@@ -13,6 +15,7 @@ namespace {
 
 using zuattach::test::AddRecord;
 using zuattach::test::EncoderIAWithoutLookup;
+using zuattach::test::EncoderIAWithoutLookupBase;
 using zuattach::test::MakeRecord;
 using zuattach::test::RecordsOf;
 using zuattach::test::Tags;
@@ -22,6 +25,11 @@ static_assert(std::is_abstract_v<CZuEncoderIA>, "QueryMIMEInfo stays pure");
 static_assert(!std::has_virtual_destructor_v<CZuAttachmentEncoder>,
               "a virtual destructor would take a slot");
 static_assert(!std::has_virtual_destructor_v<CZuEncoderIA>);
+// Nothing deletes an encoder through the base classes: their destructors are protected.
+static_assert(!std::is_destructible_v<CZuAttachmentEncoder> &&
+              !std::is_destructible_v<CZuEncoderIA>);
+static_assert(std::is_destructible_v<CZuEncoderMIME> &&
+              std::is_destructible_v<EncoderIAWithoutLookup>);
 static_assert(sizeof(CZuEncoderIA) == sizeof(void*), "an encoder holds no data");
 static_assert(std::is_copy_constructible_v<EncoderIAWithoutLookup> &&
               std::is_copy_assignable_v<EncoderIAWithoutLookup>);
@@ -32,7 +40,7 @@ const std::string kTwoRecords =
     "001002019Content-Description005a.doc010Content-ID002c2";
 
 // Marks every record it reads and replaces its description.
-class MarkingRecordDecoder : public EncoderIAWithoutLookup {
+class MarkingRecordDecoder final : public EncoderIAWithoutLookupBase {
   public:
     using CZuEncoderIA::Decode;
     ZuLong Decode(ZuULong* size, const char* text, CZuAttachmentInfo* record) override {
@@ -75,7 +83,7 @@ TEST(EncoderIASlots, FormatOperationsReadThroughTheRecordDecode) {
 }
 
 // Ignores the text and hands back a list of its own.
-class FixedListDecoder : public EncoderIAWithoutLookup {
+class FixedListDecoder final : public EncoderIAWithoutLookupBase {
   public:
     using CZuEncoderIA::Decode;
     ZuLong Decode(ZuULong* size, const char*, CZuAttachmentInfoList* list) override {
@@ -103,7 +111,7 @@ TEST(EncoderIASlots, FormatOperationsDecodeThroughTheListDecode) {
     EXPECT_EQ(encoder.m_lengthsSeen, (std::vector<ZuULong>{0, 5, 7}));
 }
 
-class CustomValidation : public EncoderIAWithoutLookup {
+class CustomValidation final : public EncoderIAWithoutLookupBase {
   public:
     ZuLong ValidateAttachment(CZuAttachmentInfo*) override { return recordResult; }
     ZuLong ValidateAttachmentList(CZuAttachmentInfoList*) override { return listResult; }
@@ -136,7 +144,7 @@ TEST(EncoderIASlots, EncodeValidatesThroughTheValidationSlots) {
 }
 
 // Records the capacity and the state of the working buffer at each record Encode.
-class WatchingRecordEncoder : public EncoderIAWithoutLookup {
+class WatchingRecordEncoder final : public EncoderIAWithoutLookupBase {
   public:
     using CZuEncoderIA::Encode;
     ZuLong Encode(CZuAttachmentInfo* record, ZuULong* size, char* buffer) override {
@@ -169,7 +177,7 @@ TEST(EncoderIASlots, ListEncodeUsesAGrowingZeroFilledWorkingBuffer) {
 }
 
 // Writes a block of its own for every record.
-class CustomRecordEncoder : public EncoderIAWithoutLookup {
+class CustomRecordEncoder final : public EncoderIAWithoutLookupBase {
   public:
     using CZuEncoderIA::Encode;
     ZuLong Encode(CZuAttachmentInfo*, ZuULong* size, char* buffer) override {
@@ -193,7 +201,7 @@ TEST(EncoderIASlots, ListEncodeWritesWhatTheRecordEncodeWroteAndCountsWhatItRepo
 }
 
 // Reports the size it is told to for every record, whatever it writes.
-class ClaimingRecordEncoder : public EncoderIAWithoutLookup {
+class ClaimingRecordEncoder final : public EncoderIAWithoutLookupBase {
   public:
     explicit ClaimingRecordEncoder(ZuULong claimed) : m_claimed(claimed) {}
     using CZuEncoderIA::Encode;

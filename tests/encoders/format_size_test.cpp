@@ -13,7 +13,7 @@
 namespace {
 
 template <typename Encoder>
-class SharedDescriptions : public Encoder {
+class SharedDescriptions final : public Encoder {
   public:
     using Encoder::Decode;
     ZuLong Decode(ZuULong*, const char*, CZuAttachmentInfoList* list) override {
@@ -39,7 +39,7 @@ void ExpectOutOfMemory() {
 }
 
 TEST(FormatForTIF, ASizeBeyond32BitsIsOutOfMemoryInTheLengthPrefixedEncoder) {
-    ExpectOutOfMemory<zuattach::test::EncoderIAWithoutLookup>();
+    ExpectOutOfMemory<zuattach::test::EncoderIAWithoutLookupBase>();
 }
 
 TEST(FormatForTIF, ASizeBeyond32BitsIsOutOfMemoryInTheMimeEncoder) {

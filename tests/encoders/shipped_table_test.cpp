@@ -2,13 +2,12 @@
 // answer, and its generator's promises hold for every entry.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <zuattach/encoder_mime.h>
+
+#include "support/ini_sections.h"
 
 namespace {
 
@@ -26,23 +25,6 @@ std::pair<ZuLong, std::string> Query(ZuULong kind, const std::string& key) {
         EXPECT_EQ(needed, value.size() + 1) << key;
     }
     return {result, value};
-}
-
-// The key=value lines of each section of the shipped file.
-std::map<std::string, std::vector<std::pair<std::string, std::string>>> ReadSections() {
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> sections;
-    std::ifstream in(ZU_SHIPPED_MIMES_INI);
-    std::string line;
-    std::string section;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.front() == '[') {
-            section = line.substr(1, line.find(']') - 1);
-        } else if (line.find('=') != std::string::npos && !section.empty()) {
-            const std::size_t equals = line.find('=');
-            sections[section].emplace_back(line.substr(0, equals), line.substr(equals + 1));
-        }
-    }
-    return sections;
 }
 
 TEST(ShippedMimesIni, AnswersCommonLookups) {
@@ -74,7 +56,7 @@ TEST(ShippedMimesIni, AnswersCommonLookups) {
 }
 
 TEST(ShippedMimesIni, EveryEntryAnswersWithAndWithoutTheDotAndRoundTrips) {
-    auto sections = ReadSections();
+    auto sections = zuattach::test::ReadIniSections(ZU_SHIPPED_MIMES_INI);
     const auto& extensions = sections["ExtensionToMIME"];
     const auto& types = sections["MIMEToExtension"];
     ASSERT_GT(extensions.size(), 1000u);

@@ -1,16 +1,38 @@
 # Builds the consumer against an installed copy, once through find_package and once through
 # pkg-config, runs both, and runs the installed tool: a lookup in Mimes.ini and, when the tool
-# has the scan subcommand, a scan of the example message installed with it. Run with -P, or
-# included by install_and_consume.cmake.
-#   PREFIX, LIBDIR, BINDIR, DATAROOTDIR, WORK, CONSUMER_DIR, CXX, PKG_CONFIG, WITH_TOOL,
+# has the scan subcommand, a scan of the example message installed with it. With the static
+# library, the consumer is also linked with it fully statically both ways, by a C compiler
+# through pkg-config --static; those programs read the installed Mimes.ini of the system's own
+# prefix, and elsewhere (where they would look at the build's configured prefix) one beside
+# them. Run with -P, or included by install_and_consume.cmake.
+#   PREFIX, LIBDIR, BINDIR, DATAROOTDIR, WORK, CONSUMER_DIR, CXX, CC, PKG_CONFIG, WITH_TOOL,
+#   WITH_STATIC,
 #   SYSTEM: ON for the system's own prefix (the Debian packages), which the consumers must find
 #   without being told where, and whose library the loader must find without an RPATH.
 
 include("${CMAKE_CURRENT_LIST_DIR}/../support/run_steps.cmake")
 
-set(expected " <<ZUBEGIN>> <<UID:m1>><<c1::a.txt>> <<ZUEND>> \napplication/pdf\n")
+set(expected " <<ZUBEGIN>> <<UID:m1>><<c1::a.txt>> <<ZUEND>> \n"
+             "001002019Content-Description005a.txt010Content-ID002c1\napplication/pdf\n")
+string(CONCAT expected ${expected})
 set(lib "${PREFIX}/${LIBDIR}")
-file(REMOVE_RECURSE "${WORK}/cmake-consumer" "${WORK}/pkg-config-consumer")
+file(REMOVE_RECURSE "${WORK}/cmake-consumer" "${WORK}/pkg-config-consumer"
+     "${WORK}/pkg-config-static-consumer")
+
+# run_static_consumer(what program): a consumer linked fully statically, which must load no
+# library at run time.
+function(run_static_consumer what program)
+  run("${what}: its dynamic section" readelf --dynamic "${program}")
+  if(NOT run_output MATCHES "no dynamic section")
+    message(FATAL_ERROR "${what} is not linked fully statically:\n${run_output}")
+  endif()
+  if(NOT SYSTEM)
+    get_filename_component(folder "${program}" DIRECTORY)
+    file(COPY_FILE "${lib}/Mimes.ini" "${folder}/Mimes.ini")
+  endif()
+  run("${what}" "${program}")
+  expect_output("${what}" "${expected}")
+endfunction()
 
 # Through find_package: ZuAttach::zuattach, from the package in the prefix.
 set(consumer_args "-DCMAKE_CXX_COMPILER=${CXX}")
@@ -26,6 +48,12 @@ endif()
 run("build the find_package consumer" "${CMAKE_COMMAND}" --build "${WORK}/cmake-consumer")
 run("the find_package consumer" "${WORK}/cmake-consumer/zuattach_consumer")
 expect_output("the find_package consumer" "${expected}")
+set(static_consumer "${WORK}/cmake-consumer/zuattach_static_consumer")
+if(WITH_STATIC)
+  run_static_consumer("the static find_package consumer" "${static_consumer}")
+elseif(EXISTS "${static_consumer}")
+  message(FATAL_ERROR "ZuAttach::zuattach_static in a package without the static library")
+endif()
 
 # Through pkg-config, which finds the prefix the package was installed to.
 if(SYSTEM)
@@ -45,10 +73,29 @@ endif()
 run("pkg-config flags" ${pkg_config} --cflags --libs zuattach)
 string(STRIP "${run_output}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
-run("build the pkg-config consumer" "${CXX}" -std=c++17 "${CONSUMER_DIR}/consumer.cpp"
-    ${flags} ${rpath} -o "${WORK}/pkg-config-consumer")
+run("build the pkg-config consumer" "${CXX}" -std=c++17 -Wall -Wextra -Wnon-virtual-dtor -Werror
+    "${CONSUMER_DIR}/consumer.cpp" ${flags} ${rpath} -o "${WORK}/pkg-config-consumer")
 run("the pkg-config consumer" "${WORK}/pkg-config-consumer")
 expect_output("the pkg-config consumer" "${expected}")
+
+# Linked by the C compiler, as a program with a C interface will be: the flags of --static name
+# the C++ runtime and libcrypto.
+if(WITH_STATIC)
+  set(static_dir "${WORK}/pkg-config-static-consumer")
+  file(MAKE_DIRECTORY "${static_dir}")
+  run("pkg-config cflags" ${pkg_config} --cflags zuattach)
+  string(STRIP "${run_output}" cflags)
+  separate_arguments(cflags UNIX_COMMAND "${cflags}")
+  run("pkg-config static libs" ${pkg_config} --static --libs zuattach)
+  string(STRIP "${run_output}" static_libs)
+  separate_arguments(static_libs UNIX_COMMAND "${static_libs}")
+  run("compile the static pkg-config consumer" "${CXX}" -std=c++17 -Wall -Wextra
+      -Wnon-virtual-dtor -Werror ${cflags} -c "${CONSUMER_DIR}/consumer.cpp"
+      -o "${static_dir}/consumer.o")
+  run("link the static pkg-config consumer with ${CC}" "${CC}" -static "${static_dir}/consumer.o"
+      ${static_libs} -o "${static_dir}/consumer")
+  run_static_consumer("the static pkg-config consumer" "${static_dir}/consumer")
+endif()
 
 # The installed tool finds the installed library and its Mimes.ini.
 if(NOT WITH_TOOL)

@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix, checks what is there, and builds the consumer against
 # it and runs it and the installed tool (consume.cmake).
-#   BUILD_DIR, WORK, CONSUMER_DIR, CXX, PKG_CONFIG, LIBDIR, BINDIR, INCLUDEDIR, DATAROOTDIR,
-#   MANDIR, WITH_TOOL, WITH_MAN_PAGE
+#   BUILD_DIR, WORK, CONSUMER_DIR, CXX, CC, PKG_CONFIG, LIBDIR, BINDIR, INCLUDEDIR, DATAROOTDIR,
+#   MANDIR, WITH_TOOL, WITH_MAN_PAGE, WITH_STATIC
 
 set(prefix "${WORK}/prefix")
 file(REMOVE_RECURSE "${WORK}")
@@ -12,11 +12,15 @@ include("${CMAKE_CURRENT_LIST_DIR}/../support/run_steps.cmake")
 run("install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
 
 # The library with its SONAME links, the headers, both package descriptions, Mimes.ini
-# beside the library, the tool with its bash completion and its man page (when it is built).
+# beside the library, the static library (when it is built), the tool with its bash completion
+# and its man page (when it is built).
 set(lib "${prefix}/${LIBDIR}")
 set(installed "${lib}/libzuattach.so.1.0.0" "${INCLUDEDIR}/zuattach/zuattach.h"
               "${lib}/cmake/ZuAttach/ZuAttachConfig.cmake" "${lib}/pkgconfig/zuattach.pc"
               "${lib}/Mimes.ini")
+if(WITH_STATIC)
+  list(APPEND installed "${lib}/libzuattach.a")
+endif()
 if(WITH_TOOL)
   list(APPEND installed "${BINDIR}/zuattach"
        "${DATAROOTDIR}/bash-completion/completions/zuattach")

@@ -17,6 +17,7 @@
 namespace zuattach::test {
 
 using zuattach::detail::EncoderIAWithoutLookup;
+using zuattach::detail::EncoderIAWithoutLookupBase;
 
 // Name and value of each tag, in walk order.
 using Tags = std::vector<std::pair<std::string, std::string>>;

@@ -18,6 +18,7 @@ namespace {
 
 using zuattach::TextResult;
 using zuattach::test::EncoderIAWithoutLookup;
+using zuattach::test::EncoderIAWithoutLookupBase;
 
 // Records `count` attachments "c<i>" / "attachment <i>.pdf" under the Message-ID m1.
 CZuAttachmentInfoList NumberedList(int count) {
@@ -56,7 +57,7 @@ std::string EncodedInOneCall(CZuAttachmentEncoder& encoder, CZuAttachmentInfoLis
 
 // Keeps the capacity each list Encode was given and the size it reported.
 template <typename Base>
-class RecordingEncoder : public Base {
+class RecordingEncoder final : public Base {
   public:
     using Base::Encode;
     ZuLong Encode(CZuAttachmentInfoList* list, ZuULong* size, char* buffer) override {
@@ -74,7 +75,7 @@ TEST(TextEncode, ListsLargerThanTheFirstBufferTakeOneRetryAtTheReportedSize) {
     CZuAttachmentInfoList list = NumberedList(100);
     {
         SCOPED_TRACE("length-prefixed");
-        RecordingEncoder<EncoderIAWithoutLookup> encoder;
+        RecordingEncoder<EncoderIAWithoutLookupBase> encoder;
         const TextResult got = zuattach::Encode(encoder, list);
         EXPECT_EQ(got.result, S_OK);
         EXPECT_EQ(got.text, EncodedInOneCall(encoder, list));
@@ -180,7 +181,7 @@ TEST(TextFormat, AnEmptyInputIsAnEmptyList) {
 
 // Keeps what TruncateAttachmentListText was given, writes `m_shorter` and reports a size
 // larger than the buffer.
-class TruncatingEncoder : public EncoderIAWithoutLookup {
+class TruncatingEncoder final : public EncoderIAWithoutLookupBase {
   public:
     ZuLong TruncateAttachmentListText(ZuULong limit, ZuULong* size, char* buffer) override {
         m_limit = limit;
@@ -288,7 +289,7 @@ TEST(TextMimeToTags, AListWithoutMessageIdHasNoTagString) {
 
 // Keeps the lookup it was asked for and answers with a value of 300 bytes, longer than the
 // first buffer.
-class LongValueEncoder : public EncoderIAWithoutLookup {
+class LongValueEncoder final : public EncoderIAWithoutLookupBase {
   public:
     ZuLong QueryMIMEInfo(ZuULong kind, const unsigned char* key, unsigned char* buffer,
                          ZuULong capacity, ZuULong* needed) override {

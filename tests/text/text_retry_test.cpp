@@ -15,7 +15,7 @@
 namespace {
 
 using zuattach::TextResult;
-using zuattach::test::EncoderIAWithoutLookup;
+using zuattach::test::EncoderIAWithoutLookupBase;
 
 enum class Report { Least, Larger, OneShort, Given, Smaller, Nothing, NeverEnough, NeverReported };
 
@@ -44,7 +44,7 @@ const char* NameOf(Report report) {
 // Writes its text when it fits with its NUL; otherwise answers as the operation does when its
 // buffer is too small and reports as `report` says. Every operation but the ones of the table
 // below stays CZuEncoderIA's.
-class ScriptedEncoder : public EncoderIAWithoutLookup {
+class ScriptedEncoder final : public EncoderIAWithoutLookupBase {
   public:
     ScriptedEncoder(std::string text, Report report) : m_text(std::move(text)), m_report(report) {}
 

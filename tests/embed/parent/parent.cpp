@@ -1,6 +1,7 @@
 // The parent project's program: it reads the tag block of a message text into a list, prints
 // what the list holds and what is left of the text, and looks up a MIME type in the Mimes.ini
-// that the build put beside the library.
+// that the build put beside the shared library, or that the test put beside the program linked
+// with the static one.
 #include <zuattach/zuattach.h>
 
 #include <cstdio>

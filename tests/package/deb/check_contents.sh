@@ -67,7 +67,7 @@ while read -r package section depends on_library; do
     [ "$lines" -ge 4 ] || fail "$package: the description has $lines lines:"$'\n'"$description"
 done <<'EOF'
 libzuattach1    libs     libc6,libgcc-s1,libssl3,libstdc++6               -
-libzuattach-dev libdevel libzuattach1                                     =
+libzuattach-dev libdevel libssl-dev,libzuattach1                          =
 zuattach        mail     libc6,libgcc-s1,libstdc++6,libzuattach1          >=
 EOF
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # As root, installs the Debian packages system-wide with apt-get from their files, builds the
-# consumer against /usr through find_package and pkg-config and runs it and the installed tool
-# (../consume.cmake), edits the conffile Mimes.ini and checks that the library reads the edit
-# through its link and that a reinstall keeps it, then purges the packages and checks that
-# nothing of them is left.
+# consumer against /usr through find_package and pkg-config, on the shared and on the static
+# library, and runs it and the installed tool (../consume.cmake), edits the conffile Mimes.ini
+# and checks that the library reads the edit through its link, and a program linked with the
+# static library in the conffile itself, and that a reinstall keeps it, then purges the
+# packages and checks that nothing of them is left.
 #
 # The machine is shared, so the test touches only what it installs itself: when a zuattach
 # package or a file of one is already there, it says so and skips (77), or fails under CI=true;
@@ -12,9 +13,10 @@
 # the run is interrupted; should a run be killed outright, the note it leaves beside the lock
 # tells the next run to remove them first. Without root it skips: package_deb_contents reads
 # the packages then.
-#   install_test.sh PACKAGE_DIR VERSION WORK TEST_DIR CMAKE CXX PKG_CONFIG
+#   install_test.sh PACKAGE_DIR VERSION WORK TEST_DIR CMAKE CXX PKG_CONFIG CC
 set -euo pipefail
 dir=$(realpath "$1") version=$2 work=$(realpath -m "$3") test_dir=$4 cmake=$5 cxx=$6 pkg_config=$7
+cc=$8
 
 if [ "$(id -u)" != 0 ]; then
     echo "not root: the packages are read with dpkg-deb only (package_deb_contents)"
@@ -144,8 +146,8 @@ grep -Eq "libzuattach\.so\.1 .*=> (/usr)?/lib/$multiarch/libzuattach\.so\.1$" <<
 step "the consumer against /usr, and the installed tool"
 mkdir -p "$work"
 "$cmake" -DPREFIX=/usr -DSYSTEM=ON "-DLIBDIR=lib/$multiarch" -DBINDIR=bin -DDATAROOTDIR=share \
-    "-DWORK=$work" "-DCONSUMER_DIR=$test_dir/consumer" "-DCXX=$cxx" "-DPKG_CONFIG=$pkg_config" \
-    -DWITH_TOOL=ON -P "$test_dir/consume.cmake"
+    "-DWORK=$work" "-DCONSUMER_DIR=$test_dir/consumer" "-DCXX=$cxx" "-DCC=$cc" \
+    "-DPKG_CONFIG=$pkg_config" -DWITH_TOOL=ON -DWITH_STATIC=ON -P "$test_dir/consume.cmake"
 
 step "the man page and the bash completion, where man and bash-completion find them"
 page=$(man -w zuattach) || fail "man does not find zuattach(1)"
@@ -157,11 +159,18 @@ loaded=$(bash -c '. /usr/share/bash-completion/bash_completion && __load_complet
 step "an edit of $ini, read through the link beside the library and kept by a reinstall"
 edit='application/x-zuattach-package-test=.zupackagetest'
 echo "$edit" >>"$ini"
+# expect_edit WHEN COMMAND...: the command writes the extension of the edit.
+expect_edit() {
+    local when=$1 answer
+    shift
+    answer=$("$@") || fail "$when: the lookup of the edit by $1 failed"
+    [ "$answer" = .zupackagetest ] || fail "$when: the lookup of the edit by $1 gave '$answer'"
+}
+# The tool through the library's link, and the consumer linked with the static library, which
+# has no Mimes.ini beside it, in the conffile.
 lookup() {
-    local answer
-    answer=$(/usr/bin/zuattach extension application/x-zuattach-package-test) ||
-        fail "$1: the lookup of the edit failed"
-    [ "$answer" = .zupackagetest ] || fail "$1: the lookup of the edit gave '$answer'"
+    expect_edit "$1" /usr/bin/zuattach extension application/x-zuattach-package-test
+    expect_edit "$1" "$work/pkg-config-static-consumer/consumer" application/x-zuattach-package-test
 }
 lookup "after the edit"
 apt_get install --reinstall "${debs[0]}"
