@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input_form.h"
+#include "forms/input_form.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zuattach::cli;

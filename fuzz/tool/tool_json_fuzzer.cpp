@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "base64.h"
-#include "json_form.h"
+#include "forms/base64.h"
+#include "forms/json_form.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "mbox_reader.h"
-#include "message_start.h"
+#include "mailbox/mbox_reader.h"
+#include "mailbox/message_start.h"
 #include "support/string_source.h"
 
 namespace {

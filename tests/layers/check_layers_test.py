@@ -38,8 +38,12 @@ BASE_TREE = {
     "src/conversion/conversion.cpp": "",
     "src/scan/scanned_list.h": "",
     "src/capi/handles.h": "",
-    "tools/zuattach/tool_io.h": "",
-    "tools/zuattach/platform_win32.cpp": "#include <io.h>\n#include <fcntl.h>\n",
+    "tools/zuattach/os/input_file.h": "",
+    "tools/zuattach/os/platform_win32.cpp": "#include <io.h>\n#include <fcntl.h>\n",
+    "tools/zuattach/base/failure.h": "",
+    "tools/zuattach/forms/json_form.h": "",
+    "tools/zuattach/mailbox/mbox_reader.h": "",
+    "tools/zuattach/scan/scan_message.h": "",
 }
 
 
@@ -49,8 +53,8 @@ def no_arrow(at, layer, header, header_layer):
 
 
 def os_header(at, name):
-    return "%s: %s is an OS header, which only src/platform/ and tools/*/platform_*.cpp include" % (
-        at, name)
+    return ("%s: %s is an OS header, which only src/platform/ and tools/*/os/platform_*.cpp "
+            "include" % (at, name))
 
 
 class LayerCheck(unittest.TestCase):
@@ -88,7 +92,11 @@ class LayerCheck(unittest.TestCase):
             "capi on the classes' headers": ("src/capi/c.cpp",
                                              '#include <zuattach/tag_list.h>\n'
                                              '#include "capi/handles.h"\n'),
-            "the tool's own header": ("tools/zuattach/main.cpp", '#include "tool_io.h"\n'),
+            "the tool's own header": ("tools/zuattach/main.cpp", '#include "os/input_file.h"\n'),
+            "a tool folder on one below": ("tools/zuattach/scan/s.cpp",
+                                           '#include "mailbox/mbox_reader.h"\n'),
+            "beside in the tool's folder": ("tools/zuattach/forms/f.cpp",
+                                            '#include "json_form.h"\n'),
             "the tool on the public headers": ("tools/zuattach/main.cpp",
                                                "#include <zuattach/tag_list.h>\n"),
             "standard and package headers": ("src/attach/a.cpp",
@@ -130,8 +138,9 @@ class LayerCheck(unittest.TestCase):
             "a relative path": ("src/attach/a.cpp", '#  include "../mime/mime_text.h"\n',
                                 [no_arrow("src/attach/a.cpp:1", "attach", "src/mime/mime_text.h",
                                           "mime")]),
-            "a tool header": ("src/mime/m.cpp", '#include "../../tools/zuattach/tool_io.h"\n',
-                              ["src/mime/m.cpp:1: layer mime includes tools/zuattach/tool_io.h, "
+            "a tool header": ("src/mime/m.cpp", '#include "../../tools/zuattach/os/input_file.h"\n',
+                              ["src/mime/m.cpp:1: layer mime includes "
+                               "tools/zuattach/os/input_file.h, "
                                "which is neither a layer's header nor a public one"]),
         }
         for label, (path, text, expected) in cases.items():
@@ -140,7 +149,7 @@ class LayerCheck(unittest.TestCase):
 
     def test_the_tool_includes_from_src_only_the_files_named(self):
         text = '#include "mime/field_rules.h"\n'
-        refused = ["tools/zuattach/list_faults.cpp:1: the tool zuattach includes "
+        refused = ["tools/zuattach/forms/list_faults.cpp:1: the tool zuattach includes "
                    "src/mime/field_rules.h of layer mime: a tool includes the public headers, "
                    "its own, and from src/ only the shared rules named in TOOL_MAY_INCLUDE"]
         cases = {
@@ -151,8 +160,31 @@ class LayerCheck(unittest.TestCase):
         for label, (named, expected) in cases.items():
             with self.subTest(label):
                 self.assertEqual(
-                    self.faults({"tools/zuattach/list_faults.cpp": text}, tool_may_include=named),
+                    self.faults({"tools/zuattach/forms/list_faults.cpp": text}, tool_may_include=named),
                     expected)
+
+    def test_the_tool_folders_include_only_what_their_picture_draws(self):
+        cases = {
+            "upward": ("tools/zuattach/mailbox/m.cpp", '#include "scan/scan_message.h"\n',
+                       ["tools/zuattach/mailbox/m.cpp:1: the tool's folder mailbox includes "
+                        "tools/zuattach/scan/scan_message.h of its folder scan: the picture of "
+                        "the tool has no arrow from mailbox to scan"]),
+            "beside, no arrow": ("tools/zuattach/forms/f.cpp", '#include "os/input_file.h"\n',
+                                 ["tools/zuattach/forms/f.cpp:1: the tool's folder forms "
+                                  "includes tools/zuattach/os/input_file.h of its folder os: "
+                                  "the picture of the tool has no arrow from forms to os"]),
+            "a library header in mailbox": (
+                "tools/zuattach/mailbox/m.cpp", "#include <zuattach/tag_list.h>\n",
+                ["tools/zuattach/mailbox/m.cpp:1: the tool's folder mailbox includes "
+                 "include/zuattach/tag_list.h: it reads mail without the library and includes "
+                 "no library header"]),
+            "a folder not drawn": ("tools/zuattach/misc/x.cpp", "",
+                                   ["tools/zuattach/misc/x.cpp: lies in tools/zuattach/misc/, "
+                                    "which is not a folder of the tool's picture"]),
+        }
+        for label, (path, text, expected) in cases.items():
+            with self.subTest(label):
+                self.assertEqual(self.faults({path: text}), expected)
 
     def test_a_header_the_tool_may_include_brings_in_nothing_more(self):
         named = ("src/mime/field_rules.h", "src/platform/platform.h")
@@ -180,12 +212,12 @@ class LayerCheck(unittest.TestCase):
                                 [os_header("src/mime/m.cpp:1", "sys/stat.h")]),
             "openssl/ in a layer": ("src/attach/a.h", "#include <openssl/evp.h>\n",
                                     [os_header("src/attach/a.h:1", "openssl/evp.h")]),
-            "fcntl.h in the tool": ("tools/zuattach/tool_io.cpp",
+            "fcntl.h in the tool": ("tools/zuattach/os/input_file.cpp",
                                     "#if defined(_WIN32)\n#include <fcntl.h>\n#endif\n",
-                                    [os_header("tools/zuattach/tool_io.cpp:2", "fcntl.h")]),
+                                    [os_header("tools/zuattach/os/input_file.cpp:2", "fcntl.h")]),
             "iconv.h in the platform layer": ("src/platform/charset.cpp", "#include <iconv.h>\n",
                                               []),
-            "io.h in the tool's seam": ("tools/zuattach/platform_win32.cpp", "#include <io.h>\n",
+            "io.h in the tool's seam": ("tools/zuattach/os/platform_win32.cpp", "#include <io.h>\n",
                                         []),
         }
         for label, (path, text, expected) in cases.items():

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "byte_source.h"
+#include "mailbox/byte_source.h"
 
 namespace zuattach::test {
 

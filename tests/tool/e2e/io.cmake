@@ -57,7 +57,7 @@ zu_expect_text(NAME plain_kept FILE "${WORK}/plain" TEXT "a file\n")
 zu_tool(NAME no_subcommand STATUS 2 STDERR_HAS "A subcommand is required")
 zu_tool(NAME unknown_subcommand ARGS frob STATUS 2 STDOUT_TEXT ""
         STDERR_HAS "zuattach: unknown subcommand 'frob'"
-                   "zuattach: the subcommands: tags-to-mime, mime-to-tags, convert, show, validate, ")
+                   "zuattach: the subcommands: scan, tags-to-mime, mime-to-tags, convert, show, ")
 zu_tool(NAME unknown_subcommand_after_option ARGS --help frob STATUS 2
         STDERR_HAS "unknown subcommand 'frob'")
 zu_tool(NAME missing_to ARGS convert "${DATA}/list.ia" STATUS 2 STDERR_HAS "--to is required")

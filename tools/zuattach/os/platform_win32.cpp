@@ -1,0 +1,351 @@
+// Win32 side of the tool's seam. Modes, owners and signals are POSIX matters: what the tool
+// creates gets the default security of its folder, and no signal removes a temporary file.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#include <zuattach/zuattach.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "os/platform.h"
+
+namespace zuattach::cli {
+namespace {
+
+std::string ErrorText(int code) {
+    return std::strerror(code);
+}
+
+std::string SystemErrorText(DWORD code) {
+    return std::error_code(static_cast<int>(code), std::system_category()).message();
+}
+
+std::string LastErrorText() {
+    return SystemErrorText(GetLastError());
+}
+
+bool IdentifyHandle(HANDLE handle, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &information)) {
+        return false;
+    }
+    identity.device = information.dwVolumeSerialNumber;
+    identity.inode =
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    return true;
+}
+
+HANDLE HandleOf(int descriptor) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+std::wstring Wide(const std::string& text, UINT codePage) {
+    if (text.empty()) {
+        return std::wstring();
+    }
+    const int length =
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty()) {
+        return std::string();
+    }
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length,
+                        nullptr, nullptr);
+    return text;
+}
+
+// The path of `name` in `folder`, for the wide calls.
+std::wstring Inside(const FolderRef& folder, const std::string& name) {
+    return Wide(folder.path + "\\" + name, CP_UTF8);
+}
+
+bool IsFolder(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+void UseBinaryStandardStreams() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+
+OpenOutcome OpenExistingForWriting(const std::string& path, int& descriptor, std::string& reason) {
+    // Windows refuses to write a read-only file, to any user; said here too, so that no
+    // rename replaces it where the system would let an administrator through.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        reason = ErrorText(EACCES);
+        return OpenOutcome::Failed;
+    }
+    descriptor = _open(path.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    if (descriptor >= 0) {
+        return OpenOutcome::Opened;
+    }
+    const int code = errno;
+    if (code == ENOENT) {
+        return OpenOutcome::Missing;
+    }
+    reason = ErrorText(code);
+    return OpenOutcome::Failed;
+}
+
+bool DescribeOpenFile(int descriptor, OpenFileInfo& info, std::string& reason) {
+    struct _stat64 status = {};
+    if (_fstat64(descriptor, &status) != 0) {
+        reason = ErrorText(errno);
+        return false;
+    }
+    info.regular = (status.st_mode & _S_IFMT) == _S_IFREG;
+    if (!IdentifyHandle(HandleOf(descriptor), info.identity) && info.regular) {
+        reason = LastErrorText();
+        return false;
+    }
+    return true;
+}
+
+bool IdentifyPath(const std::string& path, FileIdentity& identity, std::string& reason) {
+    // Backup semantics open folders too; no access is asked for, so nothing is locked.
+    const HANDLE handle =
+        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = LastErrorText();
+        return false;
+    }
+    const bool known = IdentifyHandle(handle, identity);
+    if (!known) {
+        reason = LastErrorText();
+    }
+    CloseHandle(handle);
+    return known;
+}
+
+bool IdentifyStandardOutput(FileIdentity& identity) {
+    return IdentifyHandle(GetStdHandle(STD_OUTPUT_HANDLE), identity);
+}
+
+bool CreateTemporaryFile(const std::string& path, const OpenFileInfo*, int& descriptor,
+                         std::string& reason) {
+    descriptor = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                       _S_IREAD | _S_IWRITE);
+    if (descriptor < 0) {
+        reason = ErrorText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceWithTemporary(const std::string& temporary, const std::string& target,
+                          std::string& reason) {
+    if (!MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        reason = LastErrorText();
+        return false;
+    }
+    return true;
+}
+
+void RemoveTemporary(const std::string& temporary) {
+    _unlink(temporary.c_str());
+}
+
+bool WriteAll(int descriptor, const char* data, std::size_t size, std::string& reason) {
+    while (size > 0) {
+        const unsigned chunk = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+        const int written = _write(descriptor, data, chunk);
+        if (written < 0) {
+            reason = ErrorText(errno);
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool CloseFile(int descriptor, std::string& reason) {
+    if (_close(descriptor) != 0) {
+        reason = ErrorText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool StandardErrorIsTerminal() {
+    return _isatty(_fileno(stderr)) != 0;
+}
+
+std::FILE* OpenForReading(const std::filesystem::path& path) {
+    return _wfopen(path.c_str(), L"rb");
+}
+
+bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size) {
+    struct _stat64 status = {};
+    if (_fstat64(_fileno(stream), &status) != 0) {
+        return false;
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,
+                std::string& reason) {
+    entries.clear();
+    WIN32_FIND_DATAW data;
+    const std::wstring pattern = (folder / L"*").wstring();
+    const HANDLE listing = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
+                                            FindExSearchNameMatch, nullptr, 0);
+    if (listing == INVALID_HANDLE_VALUE) {
+        reason = LastErrorText();
+        return false;
+    }
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        FolderEntry found;
+        found.name = Utf8(name);
+        const DWORD attributes = data.dwFileAttributes;
+        found.type = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryType::Link
+                     : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? EntryType::Folder
+                     : (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? EntryType::Other
+                                                                      : EntryType::File;
+        if (sizes && found.type == EntryType::File) {
+            found.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        }
+        entries.push_back(std::move(found));
+    } while (FindNextFileW(listing, &data));
+    const DWORD code = GetLastError();
+    FindClose(listing);
+    if (code != ERROR_NO_MORE_FILES) {
+        reason = SystemErrorText(code);
+        return false;
+    }
+    return true;
+}
+
+bool LibraryFilePath(std::string& path) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(&MimeToTags)), &module)) {
+        return false;
+    }
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(module, &buffer[0], static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return false;
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    path = Utf8(buffer);
+    return true;
+}
+
+bool OpenFolder(const std::string& path, unsigned, FolderRef& folder, std::string& reason) {
+    // Paths of the command line are in the ANSI code page, as the program's arguments are.
+    const std::wstring given = Wide(path, CP_ACP);
+    if (!IsFolder(GetFileAttributesW(given.c_str())) && !CreateDirectoryW(given.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+        reason = LastErrorText();
+        return false;
+    }
+    const DWORD length = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    if (length == 0 || GetFullPathNameW(given.c_str(), length, &full[0], nullptr) == 0) {
+        reason = LastErrorText();
+        return false;
+    }
+    full.resize(wcslen(full.c_str()));
+    if (!IsFolder(GetFileAttributesW(full.c_str()))) {
+        reason = ErrorText(ENOTDIR);
+        return false;
+    }
+    while (full.size() > 3 && full.back() == L'\\') {
+        full.pop_back();
+    }
+    // "\\?\C:\..." and "\\?\UNC\server\share\...": no length limit, no name rewritten.
+    if (full.compare(0, 2, L"\\\\") == 0) {
+        full = L"\\\\?\\UNC\\" + full.substr(2);
+    } else {
+        full = L"\\\\?\\" + full;
+    }
+    folder.path = Utf8(full);
+    return true;
+}
+
+MakeOutcome MakeFolderIn(const FolderRef& parent, const std::string& name, unsigned,
+                         FolderRef& folder, std::string& reason) {
+    const std::wstring path = Inside(parent, name);
+    if (!CreateDirectoryW(path.c_str(), nullptr)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_ALREADY_EXISTS) {
+            return MakeOutcome::Exists;
+        }
+        reason = SystemErrorText(code);
+        return MakeOutcome::Failed;
+    }
+    folder.path = parent.path + "\\" + name;
+    return MakeOutcome::Made;
+}
+
+MakeOutcome CreateFileIn(const FolderRef& folder, const std::string& name, unsigned,
+                         int& descriptor, std::string& reason) {
+    const std::wstring path = Inside(folder, name);
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
+            return MakeOutcome::Exists;
+        }
+        reason = SystemErrorText(code);
+        return MakeOutcome::Failed;
+    }
+    descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0) {
+        reason = ErrorText(errno);
+        CloseHandle(handle);
+        DeleteFileW(path.c_str());
+        return MakeOutcome::Failed;
+    }
+    return MakeOutcome::Made;
+}
+
+void RemoveFromFolder(const FolderRef& folder, const std::string& name, bool isFolder) {
+    const std::wstring path = Inside(folder, name);
+    if (isFolder) {
+        RemoveDirectoryW(path.c_str());
+    } else {
+        DeleteFileW(path.c_str());
+    }
+}
+
+void CloseFolder(FolderRef& folder) {
+    folder.path.clear();
+}
+
+}  // namespace zuattach::cli

@@ -1,0 +1,426 @@
+#include "scan/scan_pipeline.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "mailbox/mbox_reader.h"
+#include "mailbox/message_files.h"
+#include "mailbox/message_start.h"
+#include "mailbox/path_walker.h"
+#include "scan/ordered_runner.h"
+
+namespace zuattach::cli {
+namespace {
+
+const char kNotAMessage[] =
+    "not a message: its first line is neither a header field nor a \"From \" line";
+
+// What one task gives the output side.
+struct Outcome {
+    std::string output;
+    std::string errorLine;  // for standard error
+    ExitStatus status = ExitStatus::Ok;
+    ScanCounts counts;
+    std::uint64_t walked = 0;  // bytes of the walk's sizes done, for the progress line
+    bool secondMessage = false;
+};
+
+using Runner = OrderedRunner<Outcome>;
+
+// A batch of messages read from their files is one task: small messages are many, and one
+// task per message would cost more in waking threads than in the work.
+constexpr std::size_t kBatchFiles = 32;
+constexpr std::uint64_t kBatchBytes = std::uint64_t{2} << 20;
+
+// One message waiting for its turn: its bytes, or its input's file to read them from.
+struct PendingScan {
+    Outcome counted;  // what the reading of its input so far adds to the counts
+    const ScanInput* input;
+    bool fromFile;
+    std::string bytes;
+    std::uint64_t number;
+    std::shared_ptr<SaveFolder> folder;
+    bool check;  // whether it must start like a message
+    bool alone;  // the one message file of the run
+};
+
+void Add(ScanCounts& total, const ScanCounts& more) {
+    total.files += more.files;
+    total.skipped += more.skipped;
+    total.messages += more.messages;
+    total.attachments += more.attachments;
+    total.errors += more.errors;
+    total.bytes += more.bytes;
+}
+
+ExitStatus Highest(ExitStatus a, ExitStatus b) {
+    return static_cast<int>(a) >= static_cast<int>(b) ? a : b;
+}
+
+// The file name of an input for the folder of its messages: its last part.
+std::string FileNameOf(const ScanInput& input) {
+    if (input.folder != nullptr) {
+        return input.fileName;
+    }
+    return input.path.empty() ? std::string("stdin") : input.path.filename().u8string();
+}
+
+class Pipeline {
+  public:
+    Pipeline(const ScanPlan& plan, const MessageWork& work, const ScanSinks& sinks)
+        : m_plan(plan), m_work(work), m_sinks(sinks) {}
+
+    Status Run() {
+        if (std::count(m_plan.paths.begin(), m_plan.paths.end(), "-") > 1) {
+            return Fail(ExitStatus::Usage, "standard input can be read only once");
+        }
+        // Sizes cost a call per file; only the progress line needs them.
+        m_walk = WalkPaths(m_plan.paths, m_plan.recursive, m_plan.progress);
+        if (m_plan.oneMessage && !IsOneMessageFile()) {
+            return Fail(ExitStatus::Usage, "--to writes the list of one message: give one file");
+        }
+        if (!m_plan.extractFolder.empty()) {
+            if (Status failure = m_top.Open(m_plan.extractFolder, m_plan.fileMode)) {
+                return failure;
+            }
+        }
+        std::uint64_t totalBytes = 0;
+        for (const ScanInput& input : m_walk.inputs) {
+            totalBytes += input.size;
+        }
+        ProgressLine progress(m_plan.progress, m_walk.inputs.size(), totalBytes, m_sinks.error,
+                              m_sinks.clock);
+        m_progress = &progress;
+        m_total.skipped = m_walk.skipped;
+        Runner::Run(
+            m_plan.workers, 2 * static_cast<std::size_t>(std::max(m_plan.workers, 1u)),
+            [this](const Runner::Submit& submit) { Produce(submit); },
+            [this](Outcome&& outcome) { return Consume(std::move(outcome)); },
+            [this] { m_progress->Update(Done()); });
+        progress.Clear();
+        if (m_stop) {
+            return m_stop;
+        }
+        if (!m_held.empty()) {
+            if (Status failure = m_sinks.output(m_held)) {
+                return failure;
+            }
+        }
+        if (m_plan.summary && !(IsOneMessageFile() && !m_readMbox)) {
+            m_sinks.error(FormatSummary(m_total, progress.Elapsed()) + "\n");
+        }
+        return m_status == ExitStatus::Ok ? Status() : Fail(m_status, std::string());
+    }
+
+  private:
+    bool IsOneMessageFile() const {
+        return m_plan.paths.size() == 1 && m_walk.inputs.size() <= 1 &&
+               (m_walk.inputs.empty() || m_walk.inputs[0].kind == InputKind::Named ||
+                m_walk.inputs[0].kind == InputKind::Unreadable);
+    }
+
+    ScanCounts Done() const {
+        ScanCounts done = m_total;
+        done.bytes = m_walked;
+        return done;
+    }
+
+    // A failure of an input or message as the sinks tell it.
+    Outcome Failed(const std::string& file, std::uint64_t number, const Failure& failure) const {
+        Outcome outcome;
+        outcome.status = failure.status;
+        outcome.counts.errors = 1;
+        if (m_sinks.errorToOutput) {
+            outcome.output = m_sinks.errorToOutput(file, number, failure.message);
+        } else {
+            outcome.errorLine = "zuattach: " + file +
+                                (number > 0 ? "#" + std::to_string(number) : std::string()) + ": " +
+                                failure.message;
+        }
+        return outcome;
+    }
+
+    static Runner::Task Ready(Outcome outcome) {
+        return [outcome = std::move(outcome)]() mutable { return std::move(outcome); };
+    }
+
+    // The folder for the attachments of one message, made here, in input order, so that the
+    // names that had to be numbered are the same whatever the number of workers.
+    Status FolderFor(const std::string& base, bool ownFolder, std::shared_ptr<SaveFolder>& folder) {
+        if (m_plan.extractFolder.empty()) {
+            return std::nullopt;
+        }
+        if (!ownFolder) {
+            folder = std::shared_ptr<SaveFolder>(&m_top, [](SaveFolder*) {});
+            return std::nullopt;
+        }
+        folder = std::make_shared<SaveFolder>();
+        return m_top.MakeFolder(base, *folder);
+    }
+
+    // The work on one message, on a worker: the bytes are there, or read from its path. Its
+    // outcome comes with the counts of the input that the reading here does not know.
+    Outcome Scan(PendingScan& scan) const {
+        thread_local MessageBuffer buffer;
+        const ScanInput& input = *scan.input;
+        Outcome outcome = std::move(scan.counted);
+        std::string_view message = scan.bytes;
+        if (scan.fromFile) {
+            if (Status failure = ReadMessageFile(input.FullPath(), buffer)) {
+                return Merged(std::move(outcome), Failed(input.Name(), scan.number, *failure));
+            }
+            message = buffer.View();
+            outcome.counts.bytes += message.size();
+        }
+        if (scan.check && !StartsLikeMessage(message.substr(0, kMessageStartBytes))) {
+            return Merged(std::move(outcome), Failed(input.Name(), scan.number,
+                                                     Fail(ExitStatus::BadInput, kNotAMessage)));
+        }
+        MessageReport report;
+        try {
+            report = m_work(message,
+                            MessageJob{input.Name(), scan.number, scan.folder.get(), scan.alone});
+        } catch (const std::bad_alloc&) {
+            report.failure = Fail(ExitStatus::Failed, "out of memory");
+        }
+        if (scan.folder && scan.folder.get() != &m_top && report.saved == 0) {
+            const std::string name = scan.folder->Name();
+            scan.folder.reset();
+            m_top.RemoveEmptyFolder(name);
+        }
+        outcome.output = std::move(report.output);
+        outcome.counts.messages += 1;
+        outcome.counts.attachments += report.attachments;
+        if (report.failure) {
+            outcome =
+                Merged(std::move(outcome), Failed(input.Name(), scan.number, *report.failure));
+        }
+        return outcome;
+    }
+
+    // `outcome` with the output, status and counts of `more` after its own.
+    static Outcome Merged(Outcome outcome, const Outcome& more) {
+        outcome.output += more.output;
+        if (!outcome.errorLine.empty() && !more.errorLine.empty()) {
+            outcome.errorLine += '\n';
+        }
+        outcome.errorLine += more.errorLine;
+        outcome.status = Highest(outcome.status, more.status);
+        Add(outcome.counts, more.counts);
+        outcome.walked += more.walked;
+        return outcome;
+    }
+
+    static Outcome Counted(std::uint64_t files, std::uint64_t bytes, std::uint64_t walked) {
+        Outcome outcome;
+        outcome.counts.files = files;
+        outcome.counts.bytes = bytes;
+        outcome.walked = walked;
+        return outcome;
+    }
+
+    // `counted`: what the input's reading so far adds to the counts. A message still to be
+    // read from its file waits in a batch with the next ones; one with its bytes here is a task
+    // of its own, so that no task holds more than one message.
+    bool SubmitMessage(Outcome counted, const ScanInput& input, bool fromFile, std::string bytes,
+                       std::uint64_t number, const std::string& folderBase, bool ownFolder,
+                       bool check) {
+        std::shared_ptr<SaveFolder> folder;
+        if (Status failure = FolderFor(folderBase, ownFolder, folder)) {
+            counted.counts.messages = 1;
+            return Submit(
+                Ready(Merged(std::move(counted), Failed(input.Name(), number, *failure))));
+        }
+        PendingScan scan{std::move(counted), &input, fromFile,  std::move(bytes), number,
+                         std::move(folder),  check,  !ownFolder};
+        if (!fromFile) {
+            return Submit([this, scan = std::move(scan)]() mutable { return Scan(scan); });
+        }
+        m_batchBytes += input.size;
+        m_batch.push_back(std::move(scan));
+        return m_batch.size() < kBatchFiles && m_batchBytes < kBatchBytes ? true : Flush();
+    }
+
+    // The batch as one task, its messages scanned one after the other.
+    bool Flush() {
+        if (m_batch.empty()) {
+            return true;
+        }
+        std::vector<PendingScan> batch = std::move(m_batch);
+        m_batch.clear();
+        m_batchBytes = 0;
+        return (*m_submit)([this, batch = std::move(batch)]() mutable {
+            Outcome outcome;
+            for (PendingScan& scan : batch) {
+                outcome = Merged(std::move(outcome), Scan(scan));
+            }
+            return outcome;
+        });
+    }
+
+    // Every task goes through here, after the batch before it.
+    bool Submit(Runner::Task task) { return Flush() && (*m_submit)(std::move(task)); }
+
+    // The messages of an mbox, split here as it is read, each a task.
+    bool SubmitMbox(const ScanInput& input, OpenedInput& opened) {
+        m_readMbox = true;
+        MboxReader reader(opened);
+        MboxMessage message;
+        std::string reason;
+        std::uint64_t counted = 0;
+        for (;;) {
+            const MboxStep step = reader.Next(message, reason);
+            const std::uint64_t bytes = reader.BytesRead() - counted;
+            counted = reader.BytesRead();
+            if (step == MboxStep::End) {
+                return Submit(Ready(Counted(1, bytes, bytes)));
+            }
+            if (step == MboxStep::ReadError) {
+                return Submit(Ready(Merged(
+                    Counted(1, bytes, bytes),
+                    Failed(input.Name(), 0, Fail(ExitStatus::Io, "cannot read: " + reason)))));
+            }
+            if (m_plan.oneMessage && message.number > 1) {
+                Outcome outcome;
+                outcome.secondMessage = true;
+                Submit(Ready(std::move(outcome)));
+                return false;
+            }
+            bool going;
+            if (message.tooLarge) {
+                Outcome outcome = Counted(0, bytes, bytes);
+                outcome.counts.messages = 1;
+                going = Submit(Ready(Merged(
+                    std::move(outcome), Failed(input.Name(), message.number,
+                                               Fail(ExitStatus::BadInput, "larger than 2 GiB")))));
+            } else {
+                going = SubmitMessage(Counted(0, bytes, bytes), input, false,
+                                      std::move(message.bytes), message.number,
+                                      FileNameOf(input) + "#" + std::to_string(message.number),
+                                      true, true);
+            }
+            if (!going) {
+                return false;
+            }
+        }
+    }
+
+    // A file given by name, or standard input, or one found with -r: its first bytes tell an
+    // mbox from a message, and (unless a form is forced) from a file that is neither.
+    bool SubmitOpened(const ScanInput& input) {
+        OpenedInput opened;
+        if (Status failure =
+                opened.Open(input.IsStandardInput() ? std::filesystem::path() : input.FullPath())) {
+            return Submit(
+                Ready(Merged(Counted(1, 0, input.size), Failed(input.Name(), 0, *failure))));
+        }
+        const bool looksLikeMessage = StartsLikeMessage(opened.Head());
+        if (input.kind == InputKind::Found && !looksLikeMessage) {
+            Outcome skipped = Counted(1, 0, input.size);
+            skipped.counts.skipped = 1;
+            return Submit(Ready(std::move(skipped)));
+        }
+        const bool mbox = m_plan.form == ForcedForm::Mbox ||
+                          (m_plan.form == ForcedForm::None && StartsWithFromLine(opened.Head()));
+        if (mbox) {
+            return SubmitMbox(input, opened);
+        }
+        if (m_plan.form == ForcedForm::None && !looksLikeMessage) {
+            return Submit(
+                Ready(Merged(Counted(1, opened.Head().size(), input.size),
+                             Failed(input.Name(), 0, Fail(ExitStatus::BadInput, kNotAMessage)))));
+        }
+        const bool ownFolder = input.kind != InputKind::Named || m_walk.inputs.size() > 1;
+        if (!input.IsStandardInput()) {
+            // The worker reads the file again, whole, when its turn comes.
+            return SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
+                                 FileNameOf(input), ownFolder, false);
+        }
+        std::string bytes;
+        if (Status failure = opened.ReadAll(bytes)) {
+            return Submit(
+                Ready(Merged(Counted(1, bytes.size(), 0), Failed(input.Name(), 0, *failure))));
+        }
+        Outcome counted = Counted(1, bytes.size(), 0);
+        return SubmitMessage(std::move(counted), input, false, std::move(bytes), 0,
+                             FileNameOf(input), ownFolder, false);
+    }
+
+    void Produce(const Runner::Submit& submit) {
+        m_submit = &submit;
+        for (const ScanInput& input : m_walk.inputs) {
+            bool going = true;
+            switch (input.kind) {
+                case InputKind::Unreadable:
+                    going = Submit(Ready(
+                        Merged(Counted(1, 0, 0),
+                               Failed(input.Name(), 0, Fail(ExitStatus::Io, input.problem)))));
+                    break;
+                case InputKind::MaildirFile:
+                    going = SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
+                                          FileNameOf(input), true, true);
+                    break;
+                case InputKind::Named:
+                case InputKind::Found:
+                    going = SubmitOpened(input);
+                    break;
+            }
+            if (!going) {
+                return;
+            }
+        }
+        Flush();
+    }
+
+    bool Consume(Outcome&& outcome) {
+        if (outcome.secondMessage) {
+            m_stop = Fail(ExitStatus::Usage,
+                          "--to writes the list of one message, and the mbox holds more");
+            return false;
+        }
+        if (!outcome.output.empty()) {
+            if (m_plan.oneMessage) {
+                m_held += outcome.output;
+            } else if (Status failure = m_sinks.output(outcome.output)) {
+                m_stop = failure;
+                return false;
+            }
+        }
+        if (!outcome.errorLine.empty()) {
+            m_progress->Print(outcome.errorLine);
+        }
+        m_status = Highest(m_status, outcome.status);
+        Add(m_total, outcome.counts);
+        m_walked += outcome.walked;
+        m_progress->Update(Done());
+        return true;
+    }
+
+    const ScanPlan& m_plan;
+    const MessageWork& m_work;
+    const ScanSinks& m_sinks;
+    Walk m_walk;
+    SaveFolder m_top;
+    ProgressLine* m_progress = nullptr;
+    ScanCounts m_total;
+    std::uint64_t m_walked = 0;
+    ExitStatus m_status = ExitStatus::Ok;
+    Status m_stop;
+    std::string m_held;
+    const Runner::Submit* m_submit = nullptr;
+    std::vector<PendingScan> m_batch;
+    std::uint64_t m_batchBytes = 0;
+    bool m_readMbox = false;  // read by the producer, then by Run once it has ended
+};
+
+}  // namespace
+
+Status RunScanPipeline(const ScanPlan& plan, const MessageWork& work, const ScanSinks& sinks) {
+    Pipeline pipeline(plan, work, sinks);
+    return pipeline.Run();
+}
+
+}  // namespace zuattach::cli

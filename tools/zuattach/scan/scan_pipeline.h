@@ -1,0 +1,81 @@
+// `zuattach scan` over many inputs: the walk, the split of mboxes, the work on each message on
+// worker threads, the output in input order, the progress line, the summary and the exit
+// status. What is done with one message (scanning it, writing its list, saving its
+// attachments) is the caller's MessageWork.
+#ifndef ZUATTACH_TOOL_SCAN_PIPELINE_H
+#define ZUATTACH_TOOL_SCAN_PIPELINE_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/failure.h"
+#include "scan/save_folder.h"
+#include "scan/scan_progress.h"
+
+namespace zuattach::cli {
+
+enum class ForcedForm { None, Mbox, Eml };
+
+// One message handed to the work.
+struct MessageJob {
+    std::string file;          // the file as the output names it ("-" for standard input)
+    std::uint64_t number = 0;  // from 1 for a message of an mbox, 0 for a message file
+    // Where its attachments go (--extract): a folder of its own, or the folder of --extract
+    // when the scan reads one message file; null without --extract.
+    const SaveFolder* folder = nullptr;
+    // The run reads this one message file and nothing else.
+    bool alone = false;
+};
+
+// What the work on one message gives back.
+struct MessageReport {
+    std::string output;  // for the output, in input order
+    std::uint64_t attachments = 0;
+    std::uint64_t saved = 0;  // files saved in the job's folder
+    // The message could not be read (the output then holds nothing), or an attachment could
+    // not be saved: its status and text, without the file's name.
+    Status failure;
+};
+
+// Runs on worker threads, several at once; must not throw.
+using MessageWork = std::function<MessageReport(std::string_view bytes, const MessageJob& job)>;
+
+// How a failure of an input or a message is told: a text for the output (the JSON form has an
+// object for it) or for standard error. Called on worker threads.
+using ErrorOutput = std::function<std::string(const std::string& file, std::uint64_t number,
+                                              const std::string& text)>;
+
+struct ScanPlan {
+    std::vector<std::string> paths;
+    bool recursive = false;
+    ForcedForm form = ForcedForm::None;
+    unsigned workers = 1;
+    // --to: the run reads one message; a second one is a usage error (status 2) and the output
+    // of the first is not written.
+    bool oneMessage = false;
+    std::string extractFolder;  // empty: no --extract
+    unsigned fileMode = 0600;
+    bool progress = false;
+    // The summary at the end, unless the run read one message file and nothing else.
+    bool summary = true;
+};
+
+// Where the pieces go. `output` may fail (a full disk): the run then stops with status 4.
+struct ScanSinks {
+    std::function<Status(std::string_view)> output;
+    std::function<void(std::string_view)> error;  // standard error
+    ErrorOutput errorToOutput;  // null: failures go to standard error as "zuattach: FILE: TEXT"
+    ProgressLine::Clock clock = &std::chrono::steady_clock::now;
+};
+
+// The whole run. The status is the highest of every failure (0 when none); the messages of
+// failures of inputs and messages have been told already, a failure returned with a message is
+// one the run stopped for (usage, output).
+Status RunScanPipeline(const ScanPlan& plan, const MessageWork& work, const ScanSinks& sinks);
+
+}  // namespace zuattach::cli
+
+#endif  // ZUATTACH_TOOL_SCAN_PIPELINE_H
