@@ -17,7 +17,6 @@ char* OlderBlock(const char* block) {
 
 TextArena::TextArena(TextArena&& other) noexcept
     : m_last(std::exchange(other.m_last, nullptr)),
-      m_lastSize(std::exchange(other.m_lastSize, 0)),
       m_next(std::exchange(other.m_next, nullptr)),
       m_end(std::exchange(other.m_end, nullptr)) {}
 
@@ -25,7 +24,6 @@ TextArena& TextArena::operator=(TextArena&& other) noexcept {
     if (this != &other) {
         TextArena gone(std::move(*this));
         m_last = std::exchange(other.m_last, nullptr);
-        m_lastSize = std::exchange(other.m_lastSize, 0);
         m_next = std::exchange(other.m_next, nullptr);
         m_end = std::exchange(other.m_end, nullptr);
     }
@@ -45,16 +43,17 @@ void TextArena::Clear() noexcept {
     char* const none = nullptr;
     std::memcpy(m_last, &none, sizeof(char*));
     m_next = m_last + sizeof(char*);
-    m_end = m_next + m_lastSize;
 }
 
 void TextArena::AddBlock(size_t length) {
-    const size_t doubled = m_last == nullptr ? kFirstBlockSize : 2 * m_lastSize;
+    // The newest block's room ends at m_end.
+    const size_t doubled = m_last == nullptr
+                               ? kFirstBlockSize
+                               : 2 * (static_cast<size_t>(m_end - m_last) - sizeof(char*));
     const size_t size = length > doubled ? length : doubled;
     char* block = new char[sizeof(char*) + size];
     std::memcpy(block, &m_last, sizeof(char*));
     m_last = block;
-    m_lastSize = size;
     m_next = block + sizeof(char*);
     m_end = m_next + size;
 }

@@ -43,8 +43,7 @@ class TextArena {
     void ReleaseOlder() noexcept;
 
     char* m_last = nullptr;  // the newest block
-    size_t m_lastSize = 0;   // its room, without the address at its start
-    char* m_next = nullptr;
+    char* m_next = nullptr;  // what it has left: [m_next, m_end)
     char* m_end = nullptr;
 };
 
