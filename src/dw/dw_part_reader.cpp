@@ -12,8 +12,8 @@ bool DwPartReader::NextPart() {
         return false;
     }
     const mime::TextRange& part = m_parts[m_next++];
-    // The last part's fields, which the parse drops first, are all in the newest block: the
-    // block reserved for that part held them.
+    // Clear keeps the newest block, the one reserved for the last part: it holds all of that
+    // part's fields, which the parse drops before it writes.
     m_partText.Clear();
     m_partText.Reserve(static_cast<std::size_t>(part.end - part.begin) + 2);
     m_part.Parse(part.begin, part.end, m_partText);
