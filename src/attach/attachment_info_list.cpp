@@ -6,7 +6,7 @@
 #include "attach/predefined_tags.h"
 #include "attach/record_store.h"
 
-using zuattach::detail::AttachmentCursor;
+using zuattach::detail::Records;
 using zuattach::detail::RecordStore;
 
 namespace {
@@ -35,9 +35,9 @@ ZuLong Id(CZuAttachmentInfoList::ZUAIL_TAG_IDS id) {
 
 CZuAttachmentInfoList::CZuAttachmentInfoList()
     : m_cursor(nullptr), m_records(nullptr), m_listTags(ListTagsPrototype()) {
-    std::unique_ptr<RecordStore> records(new RecordStore);
-    m_cursor = new AttachmentCursor;
-    m_records = records.release();
+    // The store is the one allocation and comes last, so nothing that fails leaves it behind.
+    m_records = new RecordStore;
+    m_cursor = &m_records->m_cursor;
 }
 
 CZuAttachmentInfoList::CZuAttachmentInfoList(const CZuAttachmentInfoList& src)
@@ -47,7 +47,6 @@ CZuAttachmentInfoList::CZuAttachmentInfoList(const CZuAttachmentInfoList& src)
 
 CZuAttachmentInfoList::~CZuAttachmentInfoList() {
     delete m_records;
-    delete m_cursor;
 }
 
 CZuAttachmentInfoList& CZuAttachmentInfoList::operator=(const CZuAttachmentInfoList& src) {
@@ -55,22 +54,18 @@ CZuAttachmentInfoList& CZuAttachmentInfoList::operator=(const CZuAttachmentInfoL
         return *this;
     }
     // Copy everything first, so that running out of memory leaves this list as it was.
-    RecordStore copies;
-    for (const CZuAttachmentInfo* record : src.m_records->m_records) {
-        std::unique_ptr<CZuAttachmentInfo> copy(new CZuAttachmentInfo(*record));
-        copies.m_records.push_back(copy.get());
-        copy.release();
+    Records copies;
+    for (const std::unique_ptr<CZuAttachmentInfo>& record : src.m_records->m_records) {
+        copies.push_back(std::make_unique<CZuAttachmentInfo>(*record));
     }
     m_listTags = src.m_listTags;
-    m_records->m_records.swap(copies.m_records);
+    m_records->m_records.swap(copies);
     m_cursor->index = 0;
     return *this;
 }
 
 ZuLong CZuAttachmentInfoList::AddAttachment(const CZuAttachmentInfo& record, ZuULong* index) {
-    std::unique_ptr<CZuAttachmentInfo> copy(new CZuAttachmentInfo(record));
-    m_records->m_records.push_back(copy.get());
-    copy.release();
+    m_records->m_records.push_back(std::make_unique<CZuAttachmentInfo>(record));
     m_cursor->index = 0;
     if (index != nullptr) {
         *index = static_cast<ZuULong>(m_records->m_records.size() - 1);
@@ -85,7 +80,7 @@ ZuLong CZuAttachmentInfoList::GetAttachment(ZuULong index, CZuAttachmentInfo** r
     if (record == nullptr) {
         return E_POINTER;
     }
-    *record = m_records->m_records[index];
+    *record = m_records->m_records[index].get();
     return S_OK;
 }
 
@@ -102,15 +97,12 @@ ZuLong CZuAttachmentInfoList::RemoveAttachment(ZuULong index) {
     if (index >= m_records->m_records.size()) {
         return E_INVALIDARG;
     }
-    const auto position = m_records->m_records.begin() + index;
-    CZuAttachmentInfo* record = *position;
-    m_records->m_records.erase(position);
-    delete record;
+    m_records->m_records.erase(m_records->m_records.begin() + index);
     return S_OK;
 }
 
 ZuLong CZuAttachmentInfoList::RemoveAllAttachments() {
-    m_records->Clear();
+    m_records->m_records.clear();
     m_cursor->index = 0;
     return S_OK;
 }
@@ -127,7 +119,7 @@ ZuLong CZuAttachmentInfoList::GetNextAttachment(CZuAttachmentInfo** record) {
     if (m_cursor->index >= m_records->m_records.size()) {
         return E_FAIL;
     }
-    *record = m_records->m_records[m_cursor->index];
+    *record = m_records->m_records[m_cursor->index].get();
     ++m_cursor->index;
     return S_OK;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "attach/record_store.h"
@@ -11,6 +12,7 @@
 
 namespace {
 
+using zuattach::detail::Records;
 using zuattach::util::IndexedText;
 using zuattach::util::IndexedTextBefore;
 using zuattach::util::IndexedTextBeforeText;
@@ -33,7 +35,7 @@ using zuattach::util::SameText;
 //   partner, so records after that one never pair and are left out.
 class PartnerIndex {
   public:
-    explicit PartnerIndex(const std::deque<CZuAttachmentInfo*>& records) : m_records(records) {
+    explicit PartnerIndex(const Records& records) : m_records(records) {
         for (std::size_t i = 0; i < records.size(); ++i) {
             const char* name = nullptr;
             const ZuLong result = records[i]->GetDisplayName(&name);
@@ -59,7 +61,7 @@ class PartnerIndex {
         if (run != m_candidates.end() && SameText(*run, wanted)) {
             const std::size_t next = m_run + m_paired[m_run];
             if (next < m_candidates.size() && SameText(m_candidates[next], wanted)) {
-                *partner = m_records[m_candidates[next].index];
+                *partner = m_records[m_candidates[next].index].get();
                 return S_OK;
             }
         }
@@ -70,7 +72,7 @@ class PartnerIndex {
     void Paired() { ++m_paired[m_run]; }
 
   private:
-    const std::deque<CZuAttachmentInfo*>& m_records;
+    const Records& m_records;
     // The records' display names, stored in the records.
     std::vector<IndexedText> m_candidates;
     // At the first candidate of each run: how many of the run are paired.
@@ -86,8 +88,8 @@ ZuLong CZuAttachmentInfoList::Merge(CZuAttachmentInfoList* other, const char* na
     if (other == nullptr) {
         return E_INVALIDARG;
     }
-    std::deque<CZuAttachmentInfo*>& records = m_records->m_records;
-    for (CZuAttachmentInfo* record : records) {
+    Records& records = m_records->m_records;
+    for (const std::unique_ptr<CZuAttachmentInfo>& record : records) {
         record->RemoveTag(name);
     }
     PartnerIndex partners(records);
@@ -120,7 +122,7 @@ ZuLong CZuAttachmentInfoList::Merge(CZuAttachmentInfoList* other, const char* na
             partners.Paired();
             continue;
         }
-        std::unique_ptr<CZuAttachmentInfo> copy(new CZuAttachmentInfo(*source));
+        auto copy = std::make_unique<CZuAttachmentInfo>(*source);
         result = copy->RemoveAttachmentID();
         if (ZU_FAILED(result)) {
             return result;
@@ -129,8 +131,7 @@ ZuLong CZuAttachmentInfoList::Merge(CZuAttachmentInfoList* other, const char* na
         if (ZU_FAILED(result)) {
             return result;
         }
-        records.push_back(copy.get());
-        copy.release();
+        records.push_back(std::move(copy));
         m_cursor->index = 0;
     }
     return S_OK;

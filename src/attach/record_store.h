@@ -4,30 +4,24 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 
 #include "zuattach/attachment_info.h"
 
 namespace zuattach::detail {
 
-// Owns its records. It holds pointers, so adding and removing records never moves the others.
-struct RecordStore {
-    RecordStore() = default;
-    RecordStore(const RecordStore&) = delete;
-    RecordStore& operator=(const RecordStore&) = delete;
-    ~RecordStore() { Clear(); }
-
-    void Clear() noexcept {
-        for (CZuAttachmentInfo* record : m_records) {
-            delete record;
-        }
-        m_records.clear();
-    }
-
-    std::deque<CZuAttachmentInfo*> m_records;
-};
-
 struct AttachmentCursor {
     std::size_t index = 0;
+};
+
+// Each record is an object of its own, so adding and removing records never moves the others:
+// callers hold pointers to them.
+using Records = std::deque<std::unique_ptr<CZuAttachmentInfo>>;
+
+// What a list keeps out of its class: the records and the cursor over them, made together.
+struct RecordStore {
+    Records m_records;
+    AttachmentCursor m_cursor;
 };
 
 }  // namespace zuattach::detail

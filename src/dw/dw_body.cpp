@@ -1,6 +1,6 @@
 #include "dw/dw_body.h"
 
-#include <memory>
+#include <utility>
 
 #include "dw/dw_entity.h"
 
@@ -21,9 +21,8 @@ DwBodyPart& DwBody::BodyPartAt(size_t index) {
     return m_parts[index];
 }
 
-void DwBody::AddBodyPart(DwBodyPart* part) {
-    std::unique_ptr<DwBodyPart> owned(part);
-    m_parts.push_back(std::move(*owned));
+void DwBody::AddBodyPart(DwBodyPart part) {
+    m_parts.push_back(std::move(part));
 }
 
 DwBodyPart& DwBody::AddBodyPart() {
@@ -31,12 +30,12 @@ DwBodyPart& DwBody::AddBodyPart() {
     return m_parts.back();
 }
 
-DwBodyPart* DwBody::RemoveBodyPartAt(size_t index) {
-    auto part = std::make_unique<DwBodyPart>(std::move(m_parts[index]));
+DwBodyPart DwBody::RemoveBodyPartAt(size_t index) {
+    DwBodyPart part(std::move(m_parts[index]));
     m_parts.erase(m_parts.begin() + static_cast<std::ptrdiff_t>(index));
     // The part leaves the message whose text its fields refer to.
-    part->Headers().OwnFields();
-    return part.release();
+    part.Headers().OwnFields();
+    return part;
 }
 
 void DwBody::KeepBodyParts(size_t index) {

@@ -23,12 +23,11 @@ class DwBody {
     size_t NumBodyParts() const;
     // Valid until parts are added or removed.
     DwBodyPart& BodyPartAt(size_t index);
-    // Appends the part: the body takes it over, and `part`, a heap object, is released.
-    void AddBodyPart(DwBodyPart* part);
+    void AddBodyPart(DwBodyPart part);
     // Appends a new, empty part, as AddBodyPart does with a new part, and returns it.
     DwBodyPart& AddBodyPart();
-    // Takes the part out; the caller owns the heap object returned.
-    DwBodyPart* RemoveBodyPartAt(size_t index);
+    // Takes the part out and returns it, its fields holding their own text.
+    DwBodyPart RemoveBodyPartAt(size_t index);
     // Releases the parts from `index` on, keeping the first `index`.
     void KeepBodyParts(size_t index);
 

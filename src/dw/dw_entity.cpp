@@ -12,7 +12,7 @@ DwEntity::DwEntity(bool splitsParts) : m_splitsParts(splitsParts) {}
 DwEntity::DwEntity(DwString text, bool splitsParts)
     : DwMessageComponent(std::move(text)), m_splitsParts(splitsParts) {}
 
-// Copied fields and parts hold their own text, so a copy needs no field store.
+// Copied fields and parts hold their own text, so a copy needs none of the source's.
 DwEntity::DwEntity(const DwEntity& src)
     : DwMessageComponent(src),
       m_headers(src.m_headers),
@@ -26,7 +26,7 @@ DwEntity& DwEntity::operator=(const DwEntity& src) {
         m_string = src.m_string;
         m_headers = std::move(headers);
         m_body = std::move(body);
-        m_fieldStore.reset();
+        m_fieldText = TextArena();
         m_splitsParts = src.m_splitsParts;
     }
     return *this;
@@ -39,22 +39,21 @@ DwEntity::~DwEntity() = default;
 void DwEntity::Parse() {
     m_headers = DwHeaders();
     m_body = DwBody();
-    // Each field takes no more room than its text, plus one NUL for the last field of a text
-    // that ends without a line end; a field that still does not fit keeps its own copy.
-    const size_t room = m_string.size() + 2;
-    m_fieldStore.reset(new char[room]);
-    FieldStore store{m_fieldStore.get(), m_fieldStore.get() + room};
-    ParseText(m_string.data(), m_string.data() + m_string.size(), store);
+    m_fieldText = TextArena();
+    // Each field takes no more than its text, plus one NUL for the last field of a text that
+    // ends without a line end, so the fields of the entity and its parts share one block.
+    m_fieldText.Reserve(m_string.size() + 2);
+    ParseText(m_string.data(), m_string.data() + m_string.size(), m_fieldText);
 }
 
-void DwEntity::ParseText(const char* begin, const char* end, FieldStore& store) {
-    const char* bodyBegin = m_headers.Parse(begin, end, store);
+void DwEntity::ParseText(const char* begin, const char* end, TextArena& text) {
+    const char* bodyBegin = m_headers.Parse(begin, end, text);
     if (m_splitsParts) {
         const std::vector<mime::TextRange> ranges = m_headers.SplitBody(bodyBegin, end);
         m_body.m_parts.reserve(ranges.size());
         for (const mime::TextRange& range : ranges) {
             m_body.m_parts.emplace_back();
-            m_body.m_parts.back().ParseText(range.begin, range.end, store);
+            m_body.m_parts.back().ParseText(range.begin, range.end, text);
         }
         if (!ranges.empty()) {
             return;

@@ -2,7 +2,6 @@
 #ifndef ZUATTACH_DW_DW_ENTITY_H
 #define ZUATTACH_DW_DW_ENTITY_H
 
-#include <memory>
 #include <vector>
 
 #include "dw/dw_body.h"
@@ -53,7 +52,7 @@ class DwEntity : public DwMessageComponent {
     DwEntity(DwString text, bool splitsParts);
 
   private:
-    void ParseText(const char* begin, const char* end, FieldStore& store);
+    void ParseText(const char* begin, const char* end, TextArena& text);
     void AddPartLines(mime::BoundaryMaker& maker) const;
     DwString MakeBoundary() const;
     // The boundary Assemble writes, empty when the text has no parts to delimit. A multipart
@@ -65,7 +64,7 @@ class DwEntity : public DwMessageComponent {
     DwHeaders m_headers;
     DwBody m_body;
     // What the fields of the last parse refer to, this entity's and its parts'.
-    std::unique_ptr<char[]> m_fieldStore;
+    TextArena m_fieldText;
     bool m_splitsParts;
 };
 

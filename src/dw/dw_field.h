@@ -12,7 +12,7 @@
 namespace zuattach::dw {
 
 // A field that a parse made refers to its text in the parsed entity, and one that headers
-// made from a name and a body to room of the headers, so neither needs text of its own; a
+// made from a name and a body to an arena of the headers, so neither needs text of its own; a
 // field that is made on its own, set or copied holds its own text.
 class DwField {
   public:

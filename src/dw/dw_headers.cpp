@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "mime/header_fields.h"
 #include "mime/mime_text.h"
@@ -10,7 +11,7 @@ namespace zuattach::dw {
 
 DwHeaders::DwHeaders() = default;
 
-// Copied fields hold their own text, so a copy needs none of the room of the source.
+// Copied fields hold their own text, so a copy needs none of the arena of the source.
 DwHeaders::DwHeaders(const DwHeaders& src) : m_fields(src.m_fields) {}
 
 DwHeaders& DwHeaders::operator=(const DwHeaders& src) {
@@ -25,14 +26,13 @@ DwHeaders::DwHeaders(DwHeaders&& src) noexcept = default;
 DwHeaders& DwHeaders::operator=(DwHeaders&& src) noexcept = default;
 DwHeaders::~DwHeaders() = default;
 
-void DwHeaders::AddField(DwField* field) {
-    std::unique_ptr<DwField> owned(field);
-    m_fields.push_back(std::move(*owned));
+void DwHeaders::AddField(DwField field) {
+    m_fields.push_back(std::move(field));
 }
 
 void DwHeaders::AddField(std::string_view name, std::string_view body) {
     const size_t length = name.size() + body.size() + 2;
-    char* text = m_room.Take(length);
+    char* text = m_addedText.Take(length);
     std::memcpy(text, name.data(), name.size());
     text[name.size()] = '\0';
     std::memcpy(text + name.size() + 1, body.data(), body.size());
@@ -92,25 +92,14 @@ DwField& DwHeaders::FindOrAddField(const char* name, const char* lowerName) {
     return m_fields.back();
 }
 
-const char* DwHeaders::Parse(const char* begin, const char* end, FieldStore& store) {
+const char* DwHeaders::Parse(const char* begin, const char* end, TextArena& text) {
     m_fields.clear();
     mime::HeaderReader reader(begin, end);
     mime::RawField raw;
     while (reader.Next(raw)) {
         const size_t nameLength = raw.name.size();
         const size_t bodyLength = mime::UnfoldedLength(raw.body);
-        m_fields.emplace_back();
-        DwField& field = m_fields.back();
-        const size_t length = nameLength + bodyLength + 2;
-        std::unique_ptr<char[]> ownText;
-        char* out;
-        if (static_cast<size_t>(store.end - store.next) >= length) {
-            out = store.next;
-            store.next += length;
-        } else {
-            ownText.reset(new char[length]);
-            out = ownText.get();
-        }
+        char* out = text.Take(nameLength + bodyLength + 2);
         char* name = out;
         std::memcpy(out, raw.name.data(), nameLength);
         out += nameLength;
@@ -118,8 +107,8 @@ const char* DwHeaders::Parse(const char* begin, const char* end, FieldStore& sto
         char* body = out;
         out = mime::CopyUnfolded(raw.body, out);
         *out = '\0';
-        field.Refer(name, nameLength, body, bodyLength);
-        field.m_text = std::move(ownText);
+        m_fields.emplace_back();
+        m_fields.back().Refer(name, nameLength, body, bodyLength);
     }
     return reader.BodyStart();
 }

@@ -7,17 +7,10 @@
 #include <vector>
 
 #include "dw/dw_field.h"
-#include "dw/field_room.h"
+#include "dw/text_arena.h"
 #include "mime/multipart.h"
 
 namespace zuattach::dw {
-
-// Room that a parse copies field names and bodies into, each followed by a NUL. The fields
-// refer to it, so it lives as long as the entity that was parsed.
-struct FieldStore {
-    char* next;
-    char* end;
-};
 
 class DwHeaders {
   public:
@@ -31,10 +24,11 @@ class DwHeaders {
     size_t NumFields() const { return m_fields.size(); }
     DwField& FieldAt(size_t index) { return m_fields[index]; }
     const DwField& FieldAt(size_t index) const { return m_fields[index]; }
-    // Appends the field: the headers take it over, and `field`, a heap object, is released.
-    void AddField(DwField* field);
+    // Appends the field. A copy holds its own text; a field moved out of other headers still
+    // refers to the text they refer to.
+    void AddField(DwField field);
     // Appends a field with this name and body, as AddField does with a new field set to them;
-    // the text goes into room the headers keep for it, so no heap field is needed.
+    // the text goes into an arena the headers keep for it, so the field holds no copy.
     void AddField(std::string_view name, std::string_view body);
 
     // Fields are found by name without regard to case; the first of a name counts.
@@ -46,9 +40,10 @@ class DwHeaders {
     // The media type of the first "Content-Type", or null when there is none.
     DwMediaType* FindContentType();
 
-    // Reads the fields at the start of [begin, end) into `store` and returns where the body
-    // starts. A field that does not fit the store keeps its own copy.
-    const char* Parse(const char* begin, const char* end, FieldStore& store);
+    // Reads the fields at the start of [begin, end), their names and bodies copied into `text`
+    // with a NUL after each, and returns where the body starts. The fields refer to `text`, so
+    // it must outlive them. They take no more than end - begin + 2 bytes of it.
+    const char* Parse(const char* begin, const char* end, TextArena& text);
     // The body parts of a message with these fields whose body is [begin, end): the ranges
     // between the delimiters of the boundary of its multipart type. None when the type is not
     // multipart or has no boundary, or no delimiter is found.
@@ -66,8 +61,8 @@ class DwHeaders {
     DwField& FindOrAddField(const char* name, const char* lowerName);
 
     std::vector<DwField> m_fields;
-    // Room for the text of fields added by name and body.
-    FieldRoom m_room;
+    // The text of fields added by name and body.
+    TextArena m_addedText;
 };
 
 }  // namespace zuattach::dw

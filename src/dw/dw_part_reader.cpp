@@ -4,9 +4,7 @@ namespace zuattach::dw {
 
 DwPartReader::DwPartReader(std::string_view text) {
     const char* end = text.data() + text.size();
-    // No room: the few fields of the message's header each hold their own text.
-    FieldStore own{nullptr, nullptr};
-    m_parts = m_headers.SplitBody(m_headers.Parse(text.data(), end, own), end);
+    m_parts = m_headers.SplitBody(m_headers.Parse(text.data(), end, m_headerText), end);
 }
 
 bool DwPartReader::NextPart() {
@@ -14,16 +12,11 @@ bool DwPartReader::NextPart() {
         return false;
     }
     const mime::TextRange& part = m_parts[m_next++];
-    // As in a parse of the whole text: no field takes more room than its text, plus one NUL
-    // for a last field without a line end.
-    const std::size_t needed = static_cast<std::size_t>(part.end - part.begin) + 2;
-    if (needed > m_roomSize) {
-        m_part = DwHeaders();  // its fields refer to the room that goes
-        m_roomSize = needed > 2 * m_roomSize ? needed : 2 * m_roomSize;
-        m_room.reset(new char[m_roomSize]);
-    }
-    FieldStore store{m_room.get(), m_room.get() + m_roomSize};
-    m_part.Parse(part.begin, part.end, store);
+    // Clear keeps the newest block, the one reserved for the last part: it holds all of that
+    // part's fields, which the parse drops before it writes.
+    m_partText.Clear();
+    m_partText.Reserve(static_cast<std::size_t>(part.end - part.begin) + 2);
+    m_part.Parse(part.begin, part.end, m_partText);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #define ZUATTACH_DW_DW_PART_READER_H
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -28,12 +27,13 @@ class DwPartReader {
     DwHeaders& PartHeaders() { return m_part; }
 
   private:
+    // The text of the message's fields.
+    TextArena m_headerText;
     DwHeaders m_headers;
     std::vector<mime::TextRange> m_parts;
     std::size_t m_next = 0;
-    // Room for the fields of one part, reused by the next one that fits.
-    std::unique_ptr<char[]> m_room;
-    std::size_t m_roomSize = 0;
+    // The text of one part's fields, its block reused by the next part that fits.
+    TextArena m_partText;
     DwHeaders m_part;
 };
 

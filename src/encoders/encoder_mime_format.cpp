@@ -91,7 +91,7 @@ ZuLong CZuEncoderMIME::TruncateAttachmentListText(ZuULong limit, ZuULong* size, 
             for (std::size_t i = 0; i < headers.NumFields(); ++i) {
                 const DwField& field = headers.FieldAt(i);
                 if (field.FieldNameStr() != "Content-Type") {
-                    headerOnly.Headers().AddField(new DwField(field));
+                    headerOnly.Headers().AddField(field);
                 }
             }
             headerOnly.Assemble();

@@ -1,7 +1,6 @@
 // The Dw* composer and parser model on its own: fields, media types, multipart bodies, assembly.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,16 +32,16 @@ Fields ParsePartFields(const std::string& text) {
 }
 
 void AddField(DwHeaders& headers, const std::string& name, const std::string& body) {
-    std::unique_ptr<DwField> field(new DwField);
-    field->SetFieldNameStr(name);
-    field->SetFieldBodyStr(body);
-    headers.AddField(field.release());
+    DwField field;
+    field.SetFieldNameStr(name);
+    field.SetFieldBodyStr(body);
+    headers.AddField(std::move(field));
 }
 
-DwBodyPart* NewPart(const Fields& fields) {
-    DwBodyPart* part = new DwBodyPart;
+DwBodyPart NewPart(const Fields& fields) {
+    DwBodyPart part;
     for (const auto& field : fields) {
-        AddField(part->Headers(), field.first, field.second);
+        AddField(part.Headers(), field.first, field.second);
     }
     return part;
 }
@@ -114,6 +113,19 @@ TEST(MimeHeaders, AddedFieldsKeepTheirText) {
     assigned.AddField("A", "1");
     assigned = std::move(moved);
     EXPECT_EQ(FieldsOf(assigned), expected);
+}
+
+// A copy of a parsed field holds its own text, so headers given copies outlive the entity.
+TEST(MimeHeaders, AddedCopiesOutliveTheParsedText) {
+    DwHeaders headers;
+    {
+        DwMessage message(std::string("A: 1\r\nB: two\r\n folded\r\n\r\nbody"));
+        message.Parse();
+        for (size_t i = 0; i < message.Headers().NumFields(); ++i) {
+            headers.AddField(message.Headers().FieldAt(i));
+        }
+    }
+    EXPECT_EQ((Fields{{"A", "1"}, {"B", "two folded"}}), FieldsOf(headers));
 }
 
 TEST(MimeHeaders, BodyPartKeepsItsBodyAsText) {
@@ -340,8 +352,7 @@ TEST(MimeAssemble, GeneratedBoundaryAvoidsEveryLineOfTheParts) {
         DwMessage message;
         message.Headers().ContentType().SetType(kTypeMultipart);
         message.Headers().ContentType().SetSubtype(kSubtypeMixed);
-        DwBodyPart* part = NewPart({{"A", "1"}});
-        message.Body().AddBodyPart(part);
+        message.Body().AddBodyPart(NewPart({{"A", "1"}}));
         // The part's body comes from parsing, the only way a part gets one.
         DwMessage source("Content-Type: multipart/mixed; boundary=s\r\n\r\n--s\r\nA: 1\r\n\r\n" +
                          body + "\r\n--s--\r\n");
@@ -422,8 +433,8 @@ TEST(MimeBody, RemoveCopyAndAssign) {
     DwMessage copy;
     copy = message;
 
-    std::unique_ptr<DwBodyPart> removed(message.Body().RemoveBodyPartAt(0));
-    EXPECT_EQ((Fields{{"A", "1"}}), FieldsOf(*removed));
+    DwBodyPart removed = message.Body().RemoveBodyPartAt(0);
+    EXPECT_EQ((Fields{{"A", "1"}}), FieldsOf(removed));
     EXPECT_EQ((std::vector<Fields>{{{"B", "2"}}}), PartFields(message));
     EXPECT_EQ((std::vector<Fields>{{{"A", "1"}}, {{"B", "2"}}}), PartFields(copy));
 
@@ -435,6 +446,10 @@ TEST(MimeBody, RemoveCopyAndAssign) {
     EXPECT_EQ(
         "Content-Type: multipart/mixed; boundary=b\r\nX: 1\r\n\r\n--b\r\nB: 2\r\n\r\n\r\n--b--\r\n",
         message.AsString());
+
+    // The removed part holds its own text: the message it came from is gone.
+    message = DwMessage();
+    EXPECT_EQ((Fields{{"A", "1"}}), FieldsOf(removed));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <random>
 #include <string>
 
@@ -13,8 +12,6 @@
 
 namespace {
 
-using zuattach::dw::DwBodyPart;
-using zuattach::dw::DwField;
 using zuattach::dw::DwHeaders;
 using zuattach::dw::DwMessage;
 
@@ -38,8 +35,7 @@ Truncated ReferenceTruncate(const std::string& text, ZuULong limit, ZuULong clai
     message.Parse();
     std::size_t current = claimed;
     while (message.Body().NumBodyParts() > 0 && current >= limit) {
-        std::unique_ptr<DwBodyPart> removed(
-            message.Body().RemoveBodyPartAt(message.Body().NumBodyParts() - 1));
+        message.Body().RemoveBodyPartAt(message.Body().NumBodyParts() - 1);
         message.Assemble();
         current = message.AsString().size();
     }
@@ -49,7 +45,7 @@ Truncated ReferenceTruncate(const std::string& text, ZuULong limit, ZuULong clai
         const DwHeaders& headers = message.Headers();
         for (std::size_t i = 0; i < headers.NumFields(); ++i) {
             if (headers.FieldAt(i).FieldNameStr() != "Content-Type") {
-                headerOnly.Headers().AddField(new DwField(headers.FieldAt(i)));
+                headerOnly.Headers().AddField(headers.FieldAt(i));
             }
         }
         headerOnly.Assemble();
