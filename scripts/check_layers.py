@@ -38,8 +38,9 @@ LAYERS = {
     "encoders": ("util", "platform", "attach", "mime", "dw", "mimetypes"),
     "conversion": ("attach", "tagstring", "encoders"),
     "scan": ("util", "platform", "attach", "mime", "mimetypes"),
-    # The C interface stands on the classes and plain functions as every caller sees them.
-    "capi": (),
+    # The C interface stands on the classes and plain functions as every caller sees them, and
+    # tells where the lookups read Mimes.ini.
+    "capi": ("mimetypes",),
 }
 
 # The headers of src/ that a tool may include besides the public ones: header-only rules that

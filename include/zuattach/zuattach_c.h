@@ -404,6 +404,14 @@ ZU_API zu_result ZU_CALL zu_encoder_truncate(zu_encoder* encoder, uint32_t limit
 /// ZU_E_FAIL without Mimes.ini or without the key, ZU_E_UNEXPECTED for another kind.
 ZU_API zu_result ZU_CALL zu_encoder_lookup(zu_encoder* encoder, int32_t kind, const char* key,
                                            char** value, size_t* length);
+/// Hands out the path of the Mimes.ini that the lookups read: the one beside the shared
+/// library's own file; for a program linked with the static library the one beside the program,
+/// else the one its install put in place. `*found` (when `found` is not NULL) is 1 when that
+/// file is there and may be read, and 0 when it is not: the path is then where the library
+/// looks first, so that a program can say where to put it. ZU_E_FAIL when no path can be named
+/// (the system cannot name the file, or the path is longer than the 259 bytes the library
+/// reads).
+ZU_API zu_result ZU_CALL zu_mimes_ini_path(char** path, size_t* length, int32_t* found);
 /// @}
 
 /// @name Conversions

@@ -6,6 +6,7 @@
 #include <zuattach/text.h>
 
 #include "capi/handles.h"
+#include "mimetypes/mimes_ini_path.h"
 
 namespace zuattach::capi {
 namespace {
@@ -221,5 +222,26 @@ zu_result ZU_CALL zu_encoder_lookup(zu_encoder* encoder, int32_t kind, const cha
     }
     return HandOutText(encoder, value, length, [&](CZuAttachmentEncoder& coder) {
         return zuattach::QueryMIMEInfo(coder, static_cast<ZuULong>(kind), key);
+    });
+}
+
+zu_result ZU_CALL zu_mimes_ini_path(char** path, size_t* length, int32_t* found) {
+    if (found != nullptr) {
+        *found = 0;
+    }
+    if (!zuattach::capi::ClearTextOut(path, length)) {
+        return E_INVALIDARG;
+    }
+    return zuattach::capi::Guard([&]() -> zu_result {
+        std::string place;
+        const bool readable = zuattach::mimetypes::FindMimesIniOrItsPlace(place);
+        if (place.empty()) {
+            return E_FAIL;
+        }
+        const zu_result handed = zuattach::capi::HandOut(S_OK, place, path, length);
+        if (found != nullptr && ZU_SUCCEEDED(handed)) {
+            *found = readable ? 1 : 0;
+        }
+        return handed;
     });
 }

@@ -32,6 +32,10 @@ bool MimesIniForProgram(const std::string& programPath, const std::string& insta
 // with the installed file the build names). False when there is none.
 bool FindMimesIni(std::string& iniPath);
 
+// FindMimesIni, telling where to put the file when there is none: true with the file found;
+// false with `iniPath` the place this library looks first, or empty when it can name none.
+bool FindMimesIniOrItsPlace(std::string& iniPath);
+
 }  // namespace zuattach::mimetypes
 
 #endif  // ZUATTACH_MIMETYPES_MIMES_INI_PATH_H

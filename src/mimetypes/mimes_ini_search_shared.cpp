@@ -9,4 +9,19 @@ bool FindMimesIni(std::string& iniPath) {
     return platform::GetModuleFilePath(libraryPath) && ReadableMimesIniBeside(libraryPath, iniPath);
 }
 
+bool FindMimesIniOrItsPlace(std::string& iniPath) {
+    iniPath.clear();
+    std::string libraryPath;
+    if (!platform::GetModuleFilePath(libraryPath)) {
+        return false;
+    }
+    if (ReadableMimesIniBeside(libraryPath, iniPath)) {
+        return true;
+    }
+    if (!MimesIniPathBeside(libraryPath, iniPath)) {
+        iniPath.clear();
+    }
+    return false;
+}
+
 }  // namespace zuattach::mimetypes

@@ -7,12 +7,33 @@
 
 namespace zuattach::mimetypes {
 
-bool FindMimesIni(std::string& iniPath) {
+namespace {
+
+std::string ProgramPath() {
     std::string programPath;
     if (!platform::GetProgramFilePath(programPath)) {
         programPath.clear();
     }
-    return MimesIniForProgram(programPath, ZU_INSTALLED_MIMES_INI, iniPath);
+    return programPath;
+}
+
+}  // namespace
+
+bool FindMimesIni(std::string& iniPath) {
+    return MimesIniForProgram(ProgramPath(), ZU_INSTALLED_MIMES_INI, iniPath);
+}
+
+bool FindMimesIniOrItsPlace(std::string& iniPath) {
+    const std::string programPath = ProgramPath();
+    if (MimesIniForProgram(programPath, ZU_INSTALLED_MIMES_INI, iniPath)) {
+        return true;
+    }
+    // The file beside the program comes first; without a program path, the installed one.
+    const std::string installed = ZU_INSTALLED_MIMES_INI;
+    if (programPath.empty() || !MimesIniPathBeside(programPath, iniPath)) {
+        iniPath = installed.size() <= kMaxPathLength ? installed : std::string();
+    }
+    return false;
 }
 
 }  // namespace zuattach::mimetypes

@@ -581,6 +581,17 @@ static void test_mime_encoder(void) {
     EXPECT(ZU_E_FAIL,
            zu_encoder_lookup(mime, ZU_MIME_TYPE_OF_EXTENSION, "no-such-ext", &text, NULL));
     EXPECT(ZU_E_UNEXPECTED, zu_encoder_lookup(mime, 3, "pdf", &text, NULL));
+    {
+        /* The test runs beside the library's own Mimes.ini, which the build puts there. */
+        int32_t found = 0;
+        EXPECT(ZU_S_OK, zu_mimes_ini_path(&text, &length, &found));
+        CHECK(found == 1 && length > 9 && strcmp(text + length - 9, "Mimes.ini") == 0);
+        zu_free(text);
+        EXPECT(ZU_S_OK, zu_mimes_ini_path(&text, NULL, NULL));
+        zu_free(text);
+        EXPECT(ZU_E_INVALIDARG, zu_mimes_ini_path(NULL, &length, &found));
+        CHECK(found == 0);
+    }
 
     /* Null arguments of an encoder function are E_INVALIDARG. */
     EXPECT(ZU_E_INVALIDARG, zu_encoder_encode_list(NULL, list, &text, &length));

@@ -1,22 +1,40 @@
 #include "commands/lookup_commands.h"
 
 #include <zuattach/text.h>
+#include <zuattach/zuattach_c.h>
 
 #include <memory>
 
 #include "base/byte_escape.h"
-#include "os/mimes_ini_location.h"
 #include "os/output_file.h"
 
 namespace zuattach::cli {
 namespace {
 
-// Where the library that the tool runs with reads its table, found at run time.
+// Where the library that the tool runs with reads its table, as the library tells it; empty
+// when it cannot name the file.
+std::string LibraryMimesIni() {
+    char* path = nullptr;
+    std::size_t length = 0;
+    if (zu_mimes_ini_path(&path, &length, nullptr) != ZU_S_OK) {
+        return std::string();
+    }
+    std::string text(path, length);
+    zu_free(path);
+    return text;
+}
+
 std::string MimesIniText() {
     const std::string path = LibraryMimesIni();
     return "The library looks the value up in the file Mimes.ini in the folder of its own file, "
            "which users may edit" +
            (path.empty() ? std::string(".") : "; here that is " + path + ".");
+}
+
+// That path for messages, or "the Mimes.ini in the folder of the library's file".
+std::string DescribeMimesIni() {
+    const std::string path = LibraryMimesIni();
+    return path.empty() ? std::string("the Mimes.ini in the folder of the library's file") : path;
 }
 
 }  // namespace
@@ -67,7 +85,7 @@ Status RunLookup(LookupKind kind, const std::string& key, const std::string& out
     if (result == E_FAIL) {
         const std::string what = std::string(ofExtension ? "no MIME type for the extension '"
                                                          : "no extension for the MIME type '") +
-                                 Printable(key) + "' in " + DescribeLibraryMimesIni() +
+                                 Printable(key) + "' in " + DescribeMimesIni() +
                                  ", or that file is missing";
         return LibraryFail(ExitStatus::Failed, result, what);
     }

@@ -101,12 +101,6 @@ struct FolderEntry {
 bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,
                 std::string& reason);
 
-// The full path of the library's file that the tool runs with (libzuattach.so.1,
-// zuattach.dll), found from the address of one of its functions, links resolved: dladdr on
-// POSIX, GetModuleHandleExW with GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS on Windows. False when
-// the system cannot tell.
-bool LibraryFilePath(std::string& path);
-
 // A folder that files are made in by their names alone, never by a path joined to it. POSIX: a
 // descriptor of the folder, for openat and mkdirat; Windows: its full path in the "\\?\" form,
 // which lifts the length limit of paths, in UTF-8.

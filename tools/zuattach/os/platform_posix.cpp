@@ -1,11 +1,9 @@
 // POSIX side of the tool's seam.
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zuattach/zuattach.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -318,20 +316,6 @@ bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<Fol
         reason = ErrorText(code);
         return false;
     }
-    return true;
-}
-
-bool LibraryFilePath(std::string& path) {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&MimeToTags), &info) == 0 || info.dli_fname == nullptr) {
-        return false;
-    }
-    char* resolved = realpath(info.dli_fname, nullptr);
-    if (resolved == nullptr) {
-        return false;
-    }
-    path.assign(resolved);
-    std::free(resolved);
     return true;
 }
 

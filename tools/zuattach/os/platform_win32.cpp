@@ -4,7 +4,6 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
-#include <zuattach/zuattach.h>
 
 #include <cerrno>
 #include <climits>
@@ -237,30 +236,6 @@ bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<Fol
         reason = SystemErrorText(code);
         return false;
     }
-    return true;
-}
-
-bool LibraryFilePath(std::string& path) {
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(&MimeToTags)), &module)) {
-        return false;
-    }
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(module, &buffer[0], static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            return false;
-        }
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            break;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    path = Utf8(buffer);
     return true;
 }
 
