@@ -44,6 +44,7 @@ TOOL_MAY_INCLUDE = (
     "src/encoders/encoder_ia_without_lookup.h",
     "src/encoders/length_prefixed.h",
     "src/mime/field_rules.h",
+    "src/mime/field_line.h",
 )
 
 # OS and system headers, by the name an include gives them (letter case ignored), and the

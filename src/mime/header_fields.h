@@ -23,9 +23,11 @@ struct RawField {
 // - a first line "From " (an mbox separator) is passed over;
 // - an empty line (LF or CR LF, or a lone CR at the end of the text) ends the header, and the
 //   body starts after it;
-// - a line of field-name bytes and a colon starts a field, and the lines after it that begin
-//   with white space continue it; a field with an empty name is passed over with them, and
-//   so are continuation lines with no field before them;
+// - a line that BeginsHeaderField (field_line.h) starts a field: field-name bytes, white space
+//   or none, and a colon; on the header's first line white space may stand before the name
+//   (FirstLineIndented tells). The lines after it that begin with white space continue it. A
+//   field with an empty name is passed over with them, and so is a first line that begins
+//   with white space and is no field;
 // - any other line ends the header, and the body starts at that line;
 // - the text may end inside a field: the field ends there.
 // Lines end at LF; a CR before it belongs to the line end.
@@ -40,11 +42,16 @@ class HeaderReader {
     void EndBefore(const char* lineBegin);
     // Where the body starts, once Next has answered false.
     const char* BodyStart() const { return m_bodyStart; }
+    // Whether the header's first line, read by now, begins with white space: a continuation
+    // with no field before it, which a sound header never has.
+    bool FirstLineIndented() const { return m_indentedFirstLine; }
 
   private:
     const char* m_p;
     const char* m_end;
+    const char* m_firstLine;
     const char* m_bodyStart = nullptr;
+    bool m_indentedFirstLine = false;
 };
 
 // The length of `folded` unfolded: each line break (LF, or CR LF) removed; the white space

@@ -31,7 +31,15 @@ TEST(HeaderReader, FieldsAndWhereTheBodyStarts) {
         {"a line that is no field ends the header", "A: 1\nno field\nB: 2\n", {{"A", "1"}}, 5},
         {"the mbox separator", "From a@b Mon Jan  1 00:00:00 2001\nA: 1\n\n", {{"A", "1"}}, 40},
         {"a field with no name is passed over", ": x\n y\nA: 1\n\n", {{"A", "1"}}, 13},
-        {"a continuation before any field", " x\nA: 1\n\n", {{"A", "1"}}, 9},
+        {"a continuation before any field", " x\n y\nA: 1\n\n", {{"A", "1"}}, 12},
+        {"white space before the colon", "A : 1\nB\t \t: 2\n\n", {{"A", "1"}, {"B", "2"}}, 15},
+        {"a first line that begins with white space",
+         " A: 1\n\tx\nB: 2\n\n",
+         {{"A", "1\n\tx"}, {"B", "2"}},
+         15},
+        {"... after the mbox separator", "From a@b\n\t A : 1\n\n", {{"A", "1"}}, 18},
+        {"only the first line may", "A: 1\n\nB: 2\n", {{"A", "1"}}, 6},
+        {"a name with white space in it is no field", "A: 1\nB C: 2\n", {{"A", "1"}}, 5},
         {"cut short at the end of the text", "A: 1\r\nB: 2", {{"A", "1"}, {"B", "2"}}, 10},
         {"a CR at the end of the text", "A: 1\r", {{"A", "1"}}, 5},
         {"a lone CR ending the text is the empty line", "A: 1\n\r", {{"A", "1"}}, 6},
@@ -51,6 +59,26 @@ TEST(HeaderReader, FieldsAndWhereTheBodyStarts) {
         EXPECT_EQ(fields, c.fields);
         EXPECT_EQ(static_cast<std::size_t>(reader.BodyStart() - begin), c.bodyStart);
         EXPECT_EQ(reader.Next(field), false);
+    }
+}
+
+TEST(HeaderReader, TellsAFirstLineThatBeginsWithWhiteSpace) {
+    const struct {
+        const char* text;
+        bool indented;
+    } cases[] = {
+        {" A: 1\n\n", true},     {"\tno field\nA: 1\n\n", true},
+        {"A: 1\n B\n\n", false}, {"From a@b\n A: 1\n\n", true},
+        {"A: 1\n\n", false},     {"\n ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        HeaderReader reader(text.data(), text.data() + text.size());
+        RawField field;
+        while (reader.Next(field)) {
+        }
+        EXPECT_EQ(reader.FirstLineIndented(), c.indented);
     }
 }
 

@@ -738,6 +738,59 @@ TEST(ScannerStructure, DelimitersAndTheTextAroundThem) {
     }
 }
 
+// Header lines as the header reader reads them (mime::BeginsHeaderField), the forms real mail
+// has beside the sound one.
+TEST(ScannerStructure, HeaderFieldLines) {
+    struct Case {
+        const char* what;
+        std::string message;
+        Strings types;
+        Strings names;
+    };
+    const Case cases[] = {
+        {"white space before the colon",
+         "Content-Type : application/pdf; name=a.pdf\n\n%PDF",
+         {"application/pdf"},
+         {"a.pdf"}},
+        {"... in a part",
+         MixedMessage({kTextBody,
+                       "Content-Type\t:\timage/png\nContent-Disposition :"
+                       " attachment; filename=b.png\n\nPNG"}),
+         {"image/png"},
+         {"b.png"}},
+        {"a first line that begins with white space",
+         " From: a@example.com\nContent-Type: application/pdf; name=a.pdf\n\n%PDF",
+         {"application/pdf"},
+         {"a.pdf"}},
+        {"... which is the field the part needs",
+         MixedMessage({kTextBody, "  Content-Type: image/png; name=c.png\n\nPNG"}),
+         {"image/png"},
+         {"c.png"}},
+        {"... with a continuation",
+         " Content-Type: application/pdf;\n name=d.pdf\n\n%PDF",
+         {"application/pdf"},
+         {"d.pdf"}},
+        {"a first line of white space and no field is passed over",
+         "  -- exported --\nContent-Type: application/pdf; name=e.pdf\n\n%PDF",
+         {"application/pdf"},
+         {"e.pdf"}},
+        {"only the first line: a later one continues the field before it",
+         "Subject: x\n Content-Type: application/pdf\n\n%PDF",
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool crlf : {false, true}) {
+            SCOPED_TRACE(crlf ? "CR LF" : "LF");
+            ScannedList scanned = Scan(crlf ? WithCrLf(c.message) : c.message);
+            ASSERT_EQ(scanned.result, S_OK);
+            EXPECT_EQ(Column(scanned, "Content-Type"), c.types);
+            EXPECT_EQ(Column(scanned, "Content-Description"), c.names);
+        }
+    }
+}
+
 TEST(ScannerStructure, NulBytesInBinaryParts) {
     // Lines that look like delimiters of "b" but are none.
     const std::string zeros(100, '\0');

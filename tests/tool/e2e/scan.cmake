@@ -43,6 +43,17 @@ zu_tool(NAME no_id_table ARGS scan "${WORK}/no_id.eml"
         STDOUT_TEXT "part  name   type             size  Content-ID\n1     a.pdf  application/pdf  5     zu-part-1\n1 attachment\n")
 zu_tool(NAME no_id_tags ARGS scan --to tags "${WORK}/no_id.eml" STATUS 3
         STDERR_HAS "TYPE_E_ELEMENTNOTFOUND")
+# The first line as the scanner reads it: a field line with white space before its colon, or
+# before its name (a bad export), is a message like any other.
+file(WRITE "${WORK}/obsolete.eml" "Subject : x\nContent-Type : application/pdf; name=a.pdf\n\n%PDF\n")
+zu_tool(NAME obsolete_colon ARGS scan "${WORK}/obsolete.eml"
+        STDOUT_HAS "\n1     a.pdf  application/pdf  5     zu-part-1\n")
+file(WRITE "${WORK}/indented/first.eml" " From: a@example.com\nContent-Type: application/pdf; name=b.pdf\n\n%PDF\n")
+zu_tool(NAME indented_first_line ARGS scan "${WORK}/indented/first.eml"
+        STDOUT_HAS "\n1     b.pdf  application/pdf  5     zu-part-1\n")
+zu_tool(NAME indented_first_line_found ARGS scan -r "${WORK}/indented"
+        STDOUT_HAS "  1     b.pdf  application/pdf  5     zu-part-1\n"
+        STDERR_HAS "zuattach: 1 file, 1 message, 1 attachment, 0 errors")
 zu_tool(NAME missing ARGS scan "${WORK}/missing.eml" STATUS 4 STDERR_HAS "cannot read")
 zu_tool(NAME bad_form ARGS scan --to xml "${DATA}/scan.eml" STATUS 2)
 
