@@ -22,10 +22,12 @@ bool HeaderReader::Next(RawField& field) {
     while (p < m_end) {
         if (*p == '\n') {
             m_bodyStart = p + 1;
+            m_ending = HeaderEnd::kEmptyLine;
             return false;
         }
         if (*p == '\r' && (m_end - p == 1 || p[1] == '\n')) {
             m_bodyStart = m_end - p == 1 ? m_end : p + 2;
+            m_ending = HeaderEnd::kEmptyLine;
             return false;
         }
         const bool first = p == m_firstLine;
@@ -42,6 +44,7 @@ bool HeaderReader::Next(RawField& field) {
                 continue;
             }
             m_bodyStart = p;
+            m_ending = HeaderEnd::kOtherLine;
             return false;
         }
         const char* const colon = p + start.colon;
@@ -71,6 +74,7 @@ bool HeaderReader::Next(RawField& field) {
 
 void HeaderReader::EndBefore(const char* lineBegin) {
     m_bodyStart = lineBegin;
+    m_ending = HeaderEnd::kOtherLine;
 }
 
 std::size_t UnfoldedLength(std::string_view folded) {

@@ -9,6 +9,15 @@
 
 namespace zuattach::mime {
 
+// How a header ended.
+enum class HeaderEnd {
+    kEmptyLine,
+    // A line that is no field (or one the caller ended the header before): the body starts
+    // there, without the empty line that should stand before it.
+    kOtherLine,
+    kEndOfText,
+};
+
 // One field as the text has it.
 struct RawField {
     // The field's first line.
@@ -45,6 +54,8 @@ class HeaderReader {
     // Whether the header's first line, read by now, begins with white space: a continuation
     // with no field before it, which a sound header never has.
     bool FirstLineIndented() const { return m_indentedFirstLine; }
+    // How the header ended, once Next has answered false.
+    HeaderEnd Ending() const { return m_ending; }
 
   private:
     const char* m_p;
@@ -52,6 +63,7 @@ class HeaderReader {
     const char* m_firstLine;
     const char* m_bodyStart = nullptr;
     bool m_indentedFirstLine = false;
+    HeaderEnd m_ending = HeaderEnd::kEndOfText;
 };
 
 // The length of `folded` unfolded: each line break (LF, or CR LF) removed; the white space

@@ -46,32 +46,91 @@ inline unsigned char IsBase64Alphabet(unsigned char c) {
     return static_cast<unsigned char>((letter < 26) | (digit < 10) | (c == '+') | (c == '/'));
 }
 
-std::uint64_t CountBase64Alphabet(const unsigned char* p, std::size_t size) {
+// 1 for the white space that base64 lines may hold (space, tab, CR, LF), else 0.
+inline unsigned char IsBase64Blank(unsigned char c) {
+    return static_cast<unsigned char>((c == ' ') | (c == '\t') | (c == '\r') | (c == '\n'));
+}
+
+struct Base64Counts {
+    std::uint64_t alphabet = 0;
+    std::uint64_t blanks = 0;
+};
+
+Base64Counts CountBase64(const unsigned char* p, std::size_t size) {
     // Byte counters per lane, emptied before they can overflow: the inner loop has a fixed
     // trip count, which the compiler vectorises even at its cheapest setting.
     constexpr std::size_t kLanes = 64;
     constexpr std::size_t kMaxRows = 255;
-    std::uint64_t total = 0;
+    Base64Counts total;
     while (size >= kLanes) {
         const std::size_t rows = std::min(size / kLanes, kMaxRows);
-        unsigned char counts[kLanes] = {};
+        unsigned char alphabet[kLanes] = {};
+        unsigned char blanks[kLanes] = {};
         for (std::size_t row = 0; row < rows; ++row) {
             for (std::size_t lane = 0; lane < kLanes; ++lane) {
-                counts[lane] = static_cast<unsigned char>(counts[lane] + IsBase64Alphabet(p[lane]));
+                alphabet[lane] =
+                    static_cast<unsigned char>(alphabet[lane] + IsBase64Alphabet(p[lane]));
+                blanks[lane] = static_cast<unsigned char>(blanks[lane] + IsBase64Blank(p[lane]));
             }
             p += kLanes;
         }
-        unsigned sum = 0;
+        unsigned alphabetSum = 0;
+        unsigned blankSum = 0;
         for (std::size_t lane = 0; lane < kLanes; ++lane) {
-            sum += counts[lane];
+            alphabetSum += alphabet[lane];
+            blankSum += blanks[lane];
         }
-        total += sum;
+        total.alphabet += alphabetSum;
+        total.blanks += blankSum;
         size -= rows * kLanes;
     }
     for (std::size_t i = 0; i < size; ++i) {
-        total += IsBase64Alphabet(p[i]);
+        total.alphabet += IsBase64Alphabet(p[i]);
+        total.blanks += IsBase64Blank(p[i]);
     }
     return total;
+}
+
+// The decoded length of a base64 body, and its flaws, as TransferDecoder reads it: the '='
+// bytes are found with memchr, the alphabet counted between them.
+std::uint64_t Base64Length(const unsigned char* begin, std::size_t size, DecodingFlaws& flaws) {
+    const unsigned char* const end = begin + size;
+    const unsigned char* p = begin;
+    Base64Counts counts;
+    std::uint64_t equals = 0;
+    int pads = 0;  // the '=' since the last alphabet character, while they may pad
+    while (p < end) {
+        const void* found = std::memchr(p, '=', static_cast<std::size_t>(end - p));
+        const unsigned char* const equal =
+            found == nullptr ? end : static_cast<const unsigned char*>(found);
+        const Base64Counts between = CountBase64(p, static_cast<std::size_t>(equal - p));
+        if (between.alphabet > 0 && pads > 0) {
+            flaws.junk = true;  // padding that data follows
+        }
+        if (between.alphabet > 0) {
+            pads = 0;
+        }
+        counts.alphabet += between.alphabet;
+        counts.blanks += between.blanks;
+        if (equal == end) {
+            p = end;
+            break;
+        }
+        ++equals;
+        p = equal + 1;
+        const int inGroup = static_cast<int>(counts.alphabet % 4);
+        if (inGroup < 2) {
+            flaws.junk = true;
+        } else if (inGroup + ++pads >= 4) {
+            flaws.dataAfterPad = CountBase64(p, static_cast<std::size_t>(end - p)).alphabet > 0;
+            break;
+        }
+    }
+    if (static_cast<std::uint64_t>(p - begin) > counts.alphabet + counts.blanks + equals) {
+        flaws.junk = true;
+    }
+    constexpr unsigned kTail[4] = {0, 0, 1, 2};
+    return counts.alphabet / 4 * 3 + kTail[counts.alphabet % 4];
 }
 
 struct HexValues {
@@ -248,14 +307,9 @@ bool TransferDecoder::Finish(ByteSink& sink) {
     Output out(sink);
     switch (m_encoding) {
         case TransferEncoding::kBase64:
-            if (m_sextets == 2) {
-                out.Put(static_cast<char>(m_bits >> 4));
-            } else if (m_sextets == 3) {
-                out.Put(static_cast<char>(m_bits >> 10));
-                out.Put(static_cast<char>(m_bits >> 2));
+            if (!m_padded) {
+                EndBase64Group(out);
             }
-            m_sextets = 0;
-            m_bits = 0;
             break;
         case TransferEncoding::kQuotedPrintable:
             // "=" at the very end is a soft break; a sequence cut short stays as it stands.
@@ -284,7 +338,7 @@ void TransferDecoder::FeedBase64(const char* data, const char* dataEnd, Output& 
     constexpr std::size_t kGroupsPerRoom = Output::kCapacity / 3;
     const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* const end = reinterpret_cast<const unsigned char*>(dataEnd);
-    while (in < end && out.Ok()) {
+    while (in < end && out.Ok() && !m_padded) {
         if (m_sextets == 0) {
             // Whole groups, as long as four alphabet characters follow each other.
             const std::size_t groups = std::min<std::size_t>((end - in) / 4, kGroupsPerRoom);
@@ -308,25 +362,59 @@ void TransferDecoder::FeedBase64(const char* data, const char* dataEnd, Output& 
                 continue;
             }
         }
-        // One byte at a time, skipping what is not in the alphabet, until a group is whole.
-        while (in < end) {
-            const std::uint32_t bits = kBase64.shifted[3][*in++];
-            if (bits & kBad) {
-                continue;
-            }
-            m_bits = (m_bits << 6) | bits;
-            if (++m_sextets == 4) {
-                char* o = out.Room(3);
-                o[0] = static_cast<char>(m_bits >> 16);
-                o[1] = static_cast<char>(m_bits >> 8);
-                o[2] = static_cast<char>(m_bits);
-                out.Commit(3);
-                m_sextets = 0;
-                m_bits = 0;
+        // One byte at a time until a group is whole, or a byte outside the alphabet leaves
+        // none open.
+        while (in < end && !m_padded) {
+            Base64Byte(*in++, out);
+            if (m_sextets == 0) {
                 break;
             }
         }
     }
+    // Nothing after the padding is data; whether there is any is a flaw.
+    for (; m_padded && !m_flaws.dataAfterPad && in < end; ++in) {
+        m_flaws.dataAfterPad = IsBase64Alphabet(*in) != 0;
+    }
+}
+
+void TransferDecoder::Base64Byte(unsigned char c, Output& out) {
+    const std::uint32_t bits = kBase64.shifted[3][c];
+    if ((bits & kBad) == 0) {
+        m_flaws.junk = m_flaws.junk || m_pads > 0;  // padding that data follows
+        m_pads = 0;
+        m_bits = (m_bits << 6) | bits;
+        if (++m_sextets == 4) {
+            char* o = out.Room(3);
+            o[0] = static_cast<char>(m_bits >> 16);
+            o[1] = static_cast<char>(m_bits >> 8);
+            o[2] = static_cast<char>(m_bits);
+            out.Commit(3);
+            m_sextets = 0;
+            m_bits = 0;
+        }
+    } else if (c == '=') {
+        if (m_sextets < 2) {
+            m_flaws.junk = true;
+        } else if (m_sextets + ++m_pads >= 4) {
+            EndBase64Group(out);
+            m_padded = true;
+        }
+    } else if (IsBase64Blank(c) == 0) {
+        m_flaws.junk = true;
+    }
+}
+
+// Two or three characters of a group give one or two bytes; a single one is dropped.
+void TransferDecoder::EndBase64Group(Output& out) {
+    if (m_sextets == 2) {
+        out.Put(static_cast<char>(m_bits >> 4));
+    } else if (m_sextets == 3) {
+        out.Put(static_cast<char>(m_bits >> 10));
+        out.Put(static_cast<char>(m_bits >> 2));
+    }
+    m_sextets = 0;
+    m_bits = 0;
+    m_pads = 0;
 }
 
 void TransferDecoder::FeedQuotedPrintable(const char* p, const char* end, Output& out) {
@@ -467,6 +555,10 @@ void TransferDecoder::EndUuLine(Output& out) {
         return;
     }
     const std::size_t count = UuValue(line, length, 0);
+    if (count == 0) {
+        m_uuState = UuState::kEnded;  // the line that ends the data ("`" or a space)
+        return;
+    }
     for (std::size_t done = 0, index = 1; done < count; done += 3, index += 4) {
         const unsigned a = UuValue(line, length, index);
         const unsigned b = UuValue(line, length, index + 1);
@@ -479,25 +571,31 @@ void TransferDecoder::EndUuLine(Output& out) {
     }
 }
 
-std::uint64_t DecodedLength(TransferEncoding encoding, const char* data, std::size_t size) {
+std::uint64_t DecodedLength(TransferEncoding encoding, const char* data, std::size_t size,
+                            DecodingFlaws* flaws) {
+    DecodingFlaws found;
+    std::uint64_t length = size;
     switch (encoding) {
-        case TransferEncoding::kBase64: {
-            const std::uint64_t alphabet =
-                CountBase64Alphabet(reinterpret_cast<const unsigned char*>(data), size);
-            constexpr unsigned kTail[4] = {0, 0, 1, 2};
-            return alphabet / 4 * 3 + kTail[alphabet % 4];
-        }
+        case TransferEncoding::kBase64:
+            length = Base64Length(reinterpret_cast<const unsigned char*>(data), size, found);
+            break;
         case TransferEncoding::kQuotedPrintable:
         case TransferEncoding::kUuencode: {
             CountingSink counter;
             TransferDecoder decoder(encoding);
             decoder.Feed(data, size, counter);
             decoder.Finish(counter);
-            return counter.Count();
+            length = counter.Count();
+            found = decoder.Flaws();
+            break;
         }
         default:
-            return size;
+            break;
     }
+    if (flaws != nullptr) {
+        *flaws = found;
+    }
+    return length;
 }
 
 }  // namespace zuattach::mime

@@ -7,6 +7,7 @@
 
 #include "mime/mime_text.h"
 #include "mime/multipart.h"
+#include "scan/part_type.h"
 
 namespace zuattach::scan {
 namespace {
@@ -61,22 +62,6 @@ struct Entity {
     bool inDigest;
 };
 
-bool IsValidMediaType(std::string_view type) {
-    const std::size_t slash = type.find('/');
-    if (slash == 0 || slash == std::string_view::npos || slash + 1 == type.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < type.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(type[i]);
-        const bool token =
-            c > 32 && c < 127 && std::strchr("()<>@,;:\\\"/[]?=", static_cast<char>(c)) == nullptr;
-        if (i != slash && !token) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Decoded bytes go into a buffer that has room for all of them.
 class BufferSink : public mime::ByteSink {
   public:
@@ -97,7 +82,9 @@ class BufferSink : public mime::ByteSink {
 class Walker : public DelimiterTest {
   public:
     Walker(const char* data, std::size_t length, bool enclosed, WalkVisitor& visitor)
-        : m_length(length), m_enclosed(enclosed), m_visitor(visitor) {
+        : m_decodedBudget(static_cast<std::uint64_t>(length) * kDecodedCopiesPerByte),
+          m_enclosed(enclosed),
+          m_visitor(visitor) {
         m_regions.emplace_back();
         Region& root = m_regions.back();
         root.begin = data;
@@ -127,13 +114,13 @@ class Walker : public DelimiterTest {
     void EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found,
                        const Delimiter& delimiter);
 
-    const std::size_t m_length;
+    const std::uint64_t m_decodedBudget;
     const bool m_enclosed;
     WalkVisitor& m_visitor;
     std::vector<Frame> m_frames;
     std::vector<Region> m_regions;
     // The bytes of the decoded enclosed messages alive.
-    std::size_t m_decodedBytes = 0;
+    std::uint64_t m_decodedBytes = 0;
     // The entity to read next, when m_hasEntity.
     bool m_hasEntity = false;
     Entity m_entity;
@@ -208,16 +195,9 @@ bool Walker::ReadEntity(const Entity& entity, bool& found, Delimiter& delimiter)
         m_visitor.Message(header);
     }
     mime::FieldParameters parameters;
-    std::string type;
-    if (header.contentType.data() != nullptr) {
-        parameters.Read(header.contentType, mime::ParameterMode::kLenient, kMaxFieldParameters);
-        type = parameters.Value();
-    }
-    if (header.contentType.data() == nullptr) {
-        type = entity.inDigest ? "message/rfc822" : "text/plain";
-    } else if (!IsValidMediaType(type)) {
-        type = "text/plain";
-    }
+    const PartType partType = ReadPartType(
+        header.contentType, entity.inDigest ? "message/rfc822" : "text/plain", parameters);
+    const std::string& type = partType.type;
 
     const bool multipart = type.compare(0, 10, "multipart/") == 0;
     std::string path = entity.path;
@@ -280,7 +260,7 @@ void Walker::EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found
             const std::size_t encodedSize = static_cast<std::size_t>(bodyEnd - part.bodyBegin);
             const std::uint64_t size =
                 mime::DecodedLength(part.encoding, part.bodyBegin, encodedSize);
-            if (size > m_length - m_decodedBytes) {
+            if (size > m_decodedBudget - m_decodedBytes) {
                 return;
             }
             inner.decodedSize = static_cast<std::size_t>(size);

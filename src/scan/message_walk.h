@@ -4,6 +4,7 @@
 #define ZUATTACH_SCAN_MESSAGE_WALK_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "mime/field_parameters.h"
@@ -17,6 +18,12 @@ namespace zuattach::scan {
 // at the bound is not split (its parts are not walked), and a message enclosed in a part at
 // the bound is not walked into.
 inline constexpr unsigned kMaxDepth = 64;
+
+// The decoded copies of enclosed messages alive at one time hold at most this many bytes per
+// byte of the message: a chain of forwards in base64, each 3/4 of the one around it, needs
+// less than 3 (the copies of a quoted-printable chain may each be as long as the message, and
+// the bound stops them).
+inline constexpr std::uint64_t kDecodedCopiesPerByte = 3;
 
 // Whether a part of `type` encloses a message: message/rfc822 or message/global.
 inline bool EnclosesMessage(std::string_view type) {
@@ -61,8 +68,8 @@ class WalkVisitor {
 // Walks the message [data, data + length) (any bytes, NUL included). With `enclosed`, the walk
 // goes into the messages that message/rfc822 and message/global parts enclose, after the part
 // itself; a body in base64, quoted-printable or x-uuencode is decoded for that into a buffer
-// of its own, as long as the buffers alive together hold no more than `length` bytes
-// (otherwise that message is not walked into).
+// of its own, as long as the buffers alive together hold no more than kDecodedCopiesPerByte
+// times `length` bytes (otherwise that message is not walked into).
 //
 // The rules, for the headers those of ReadPartHeader:
 // - A multipart with a boundary is split at the lines that are delimiter lines of its boundary

@@ -27,6 +27,23 @@ bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
     return byte >= low && byte <= high;
 }
 
+// A character a terminal would act on rather than show: a C1 control (U+0080..U+009F, the
+// one-byte CSI U+009B among them) or a bidirectional control (U+061C, U+200E, U+200F,
+// U+202A..U+202E, U+2066..U+2069), which reorders the rest of the line. `sequence` is one valid
+// UTF-8 sequence.
+bool IsTerminalControl(std::string_view sequence) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
+    if (sequence.size() == 2) {
+        return (byte(0) == 0xC2 && byte(1) <= 0x9F) || (byte(0) == 0xD8 && byte(1) == 0x9C);
+    }
+    if (sequence.size() != 3 || byte(0) != 0xE2) {
+        return false;
+    }
+    return (byte(1) == 0x80 &&
+            (byte(2) == 0x8E || byte(2) == 0x8F || InRange(byte(2), 0xAA, 0xAE))) ||
+           (byte(1) == 0x81 && InRange(byte(2), 0xA6, 0xA9));
+}
+
 }  // namespace
 
 std::size_t Utf8SequenceLength(std::string_view text) {
@@ -108,6 +125,12 @@ std::string Printable(std::string_view bytes) {
             out += "\\x";
             AppendHexByte(out, byte);
             ++i;
+        } else if (IsTerminalControl(bytes.substr(i, length))) {
+            for (std::size_t k = 0; k < length; ++k) {
+                out += "\\x";
+                AppendHexByte(out, static_cast<unsigned char>(bytes[i + k]));
+            }
+            i += length;
         } else {
             out.append(bytes.substr(i, length));
             i += length;

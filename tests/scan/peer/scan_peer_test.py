@@ -37,9 +37,6 @@ DIFFERENCES = {
     "base64-one-left": "size and hash: a base64 body whose alphabet count leaves one character "
                        "over; the scanner drops it, Python's decode_b gives up and returns the "
                        "encoded text",
-    "base64-after-padding": "size and hash: base64 with alphabet characters after a padding "
-                            "that completes a group; Python's a2b_base64 stops at the padding, "
-                            "the scanner skips '=' wherever it stands",
     "both-filename-forms": "file name: a part giving both the plain and the RFC 2231 form of "
                            "its file name; the scanner takes the RFC 2231 one",
     "qp-quirk": "size and hash: quoted-printable with '==' or '=' CR not followed by LF, which "
@@ -190,9 +187,6 @@ def content_quirk(part):
         alphabet = BASE64_ALPHABET.findall(raw)
         if len(alphabet) % 4 == 1:
             return "base64-one-left"
-        first_pad = raw.find(b"=")
-        if first_pad >= 0 and BASE64_ALPHABET.search(raw, first_pad):
-            return "base64-after-padding"
     if cte == "quoted-printable" and (b"==" in raw or re.search(rb"=\r(?!\n)", raw)):
         return "qp-quirk"
     if cte in ("x-uuencode", "uuencode", "x-uue", "uue"):
@@ -406,6 +400,15 @@ def composed_messages():
         encoded = "=?utf-8?b?%s?=" % base64.b64encode(name.encode()).decode()
         part.replace_header("Content-Disposition", 'attachment; filename="%s"' % encoded)
     yield "RFC 2047 names", words
+
+    # Damage that Python reads as the scanner does.
+    yield "base64 with data after its padding", (
+        b'Message-ID: <damaged.1@example.org>\nContent-Type: multipart/mixed; boundary="b"\n\n'
+        b'--b\nContent-Type: text/plain\n\nhi\n--b\n'
+        b'Content-Type: application/octet-stream; name="abcd.bin"\n'
+        b'Content-Transfer-Encoding: base64\n\nYWJj\nZA==\nZWY=\n--b\n'
+        b'Content-Type: image/png; name="cut.png"\nContent-Transfer-Encoding: base64\n\n'
+        b'iVBORw0KGgo=\n--b-->\nmangled close delimiter and text after it\n')
 
     for subject, message in (("mixed with files", mixed), ("a forwarded message", forwarded)):
         yield subject + ", CR LF", message.as_bytes(policy=email.policy.SMTP)
