@@ -33,9 +33,12 @@ bool ContentStream::Decode(const WalkPart& part) {
         return false;
     }
     mime::TransferDecoder decoder(part.encoding);
-    return decoder.Feed(part.bodyBegin, static_cast<std::size_t>(part.bodyEnd - part.bodyBegin),
-                        *this) &&
-           decoder.Finish(*this);
+    const bool done =
+        decoder.Feed(part.bodyBegin, static_cast<std::size_t>(part.bodyEnd - part.bodyBegin),
+                     *this) &&
+        decoder.Finish(*this);
+    m_flaws = decoder.Flaws();
+    return done;
 }
 
 bool ContentStream::FinishHash(std::string& hex) {

@@ -29,6 +29,8 @@ class ContentStream : public mime::ByteSink {
     // S_OK, the sink's failure, or E_FAIL when the platform's SHA-256 failed.
     ZuLong Result() const { return m_result; }
     std::uint64_t Count() const { return m_count; }
+    // What the decoded body held that its encoding does not allow.
+    const mime::DecodingFlaws& Flaws() const { return m_flaws; }
     // The hash in hex; once, after the content.
     bool FinishHash(std::string& hex);
 
@@ -37,6 +39,7 @@ class ContentStream : public mime::ByteSink {
     ZuContentSink m_sink;
     void* m_context;
     std::uint64_t m_count = 0;
+    mime::DecodingFlaws m_flaws;
     ZuLong m_result = S_OK;
 };
 

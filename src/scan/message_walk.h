@@ -10,6 +10,7 @@
 #include "mime/field_parameters.h"
 #include "mime/transfer_encoding.h"
 #include "scan/part_header.h"
+#include "scan/scan_defects.h"
 
 namespace zuattach::scan {
 
@@ -60,6 +61,10 @@ class WalkVisitor {
     // delimiter depends on the multiparts open around it, so leaving one unsplit could change
     // the parts after it.)
     virtual bool WantsEnclosed(std::string_view path) = 0;
+    // A defect of the part at `path` (FoundDefect says which path), as the walk meets it. The
+    // same one may come again (the regions that end where one text ends each tell it, and an
+    // enclosed message's header shares the path of its part's header): a visitor keeps one.
+    virtual void Report(std::string_view path, Defect defect) = 0;
 
   protected:
     ~WalkVisitor() = default;
@@ -83,6 +88,18 @@ class WalkVisitor {
 //   body of a message that is no multipart keeps it.
 // - An enclosed message walked in place ends where the part that encloses it ends, and a
 //   delimiter line of a multipart around that part ends it before anything inside it.
+// The defects it reports to the visitor, in walk order:
+// - of an entity's header (at the message for a message's own entity): header-continuation-
+//   first (PartHeader::firstLineIndented), missing-blank-line (a header that a line other than
+//   an empty one ended), nul-byte, invalid-utf8-header, content-type-repaired (ReadPartType);
+// - of a multipart: no-parts (no boundary, or no delimiter line opened a part before it ended),
+//   depth-limit (not split at the bound), boundary-reused (the boundary of a multipart open
+//   around it), missing-close-delimiter (a delimiter line of a multipart around it, or the end
+//   of the part that encloses its message, ended it);
+// - truncated, at the entity read last, when a text (the message, or the decoded copy of an
+//   enclosed one) ends inside a part of a multipart;
+// - of a part that encloses a message the walk would go into: depth-limit at the bound, and
+//   not-walked when its decoded copy does not fit.
 // False when the visitor stopped the walk. Linear in the length, times the number of
 // multiparts open at a time (at most kMaxDepth + 1 per enclosed message).
 bool WalkMessage(const char* data, std::size_t length, bool enclosed, WalkVisitor& visitor);
