@@ -21,6 +21,7 @@ MessageReport ScanJob(std::string_view bytes, const MessageJob& job, const ScanR
     }
     report.output = std::move(scanned.text);
     report.attachments = scanned.attachments;
+    report.damaged = !scanned.defects.empty();
     report.saved = scanned.saved;
     report.failure = std::move(scanned.saveFailure);
     return report;

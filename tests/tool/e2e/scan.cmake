@@ -53,7 +53,7 @@ zu_tool(NAME indented_first_line ARGS scan "${WORK}/indented/first.eml"
         STDOUT_HAS "\n1     b.pdf  application/pdf  5     zu-part-1\n")
 zu_tool(NAME indented_first_line_found ARGS scan -r "${WORK}/indented"
         STDOUT_HAS "  1     b.pdf  application/pdf  5     zu-part-1\n"
-        STDERR_HAS "zuattach: 1 file, 1 message, 1 attachment, 0 errors")
+        STDERR_HAS "zuattach: 1 file, 1 message, 1 message damaged, 1 attachment, 0 errors")
 zu_tool(NAME missing ARGS scan "${WORK}/missing.eml" STATUS 4 STDERR_HAS "cannot read")
 zu_tool(NAME bad_form ARGS scan --to xml "${DATA}/scan.eml" STATUS 2)
 
