@@ -246,6 +246,7 @@ class TransferDecoder::Output {
         return m_buffer + m_used;
     }
     void Commit(std::size_t size) { m_used += size; }
+    std::size_t Free() const { return kCapacity - m_used; }
     void Put(char c) { *Room(1) = c, Commit(1); }
     void Append(const char* data, std::size_t size) {
         constexpr std::size_t kDirect = 1024;
@@ -335,13 +336,16 @@ bool TransferDecoder::Finish(ByteSink& sink) {
 }
 
 void TransferDecoder::FeedBase64(const char* data, const char* dataEnd, Output& out) {
-    constexpr std::size_t kGroupsPerRoom = Output::kCapacity / 3;
     const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* const end = reinterpret_cast<const unsigned char*>(dataEnd);
     while (in < end && out.Ok() && !m_padded) {
         if (m_sextets == 0) {
-            // Whole groups, as long as four alphabet characters follow each other.
-            const std::size_t groups = std::min<std::size_t>((end - in) / 4, kGroupsPerRoom);
+            // Whole groups, as long as four alphabet characters follow each other, into the
+            // room the output has left: it goes to the sink only when full.
+            if (out.Free() < 3) {
+                out.Flush();
+            }
+            const std::size_t groups = std::min<std::size_t>((end - in) / 4, out.Free() / 3);
             char* const room = out.Room(groups * 3);
             char* o = room;
             const unsigned char* const limit = in + groups * 4;
@@ -358,7 +362,7 @@ void TransferDecoder::FeedBase64(const char* data, const char* dataEnd, Output& 
                 in += 4;
             }
             out.Commit(static_cast<std::size_t>(o - room));
-            if (in == limit && groups == kGroupsPerRoom) {
+            if (in == limit && groups > 0) {
                 continue;
             }
         }

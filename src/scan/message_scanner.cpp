@@ -144,7 +144,7 @@ class RecordMaker : public WalkVisitor {
             ReportFlaws(record.path, flaws);
             return true;
         }
-        ContentStream stream(m_hashes, sink, sinkContext);
+        ContentStream stream(m_hashes, sink, sinkContext, m_buffer);
         if (!stream.Decode(part) || (m_hashes && !stream.FinishHash(record.hash))) {
             m_result = stream.Result();
             return false;
@@ -172,6 +172,7 @@ class RecordMaker : public WalkVisitor {
     // a hash table.
     std::set<std::string_view> m_contentIds;
     std::set<std::pair<std::string, Defect>> m_defectsSeen;
+    ContentBuffer m_buffer;
     // The extensions looked up in Mimes.ini during this scan, by type.
     std::map<std::string, std::string> m_extensions;
     ZuLong m_result = S_OK;
@@ -200,7 +201,8 @@ class ContentFinder : public WalkVisitor {
             return true;
         }
         if (IsAttachment(part, ReadDisposition(part))) {
-            ContentStream stream(false, m_sink, m_context);
+            ContentBuffer buffer;
+            ContentStream stream(false, m_sink, m_context, buffer);
             stream.Decode(part);
             m_result = stream.Result();
         }
