@@ -354,7 +354,8 @@ int Run(int argc, char** argv) {
         ->type_name("MODE")
         ->needs(scanExtract);
     scan->add_option("-j,--jobs", scanCommand.workers,
-                     "workers scanning at once (default: the hardware threads, here " +
+                     "at most this many workers scanning at once, and no more than messages "
+                     "found (default: the hardware threads, here " +
                          std::to_string(DefaultWorkers()) + ")")
         ->type_name("N")
         ->check(CLI::Range(1u, 1024u));
