@@ -46,9 +46,12 @@ inline unsigned char IsBase64Alphabet(unsigned char c) {
     return static_cast<unsigned char>((letter < 26) | (digit < 10) | (c == '+') | (c == '/'));
 }
 
-// 1 for the white space that base64 lines may hold (space, tab, CR, LF), else 0.
+// 1 for the white space that base64 lines may hold (space, tab, CR, LF), else 0. A sum of the
+// tests, which exclude each other: the compiler makes vector code of it, not of an or.
 inline unsigned char IsBase64Blank(unsigned char c) {
-    return static_cast<unsigned char>((c == ' ') | (c == '\t') | (c == '\r') | (c == '\n'));
+    return static_cast<unsigned char>(
+        static_cast<unsigned char>(c == ' ') + static_cast<unsigned char>(c == '\t') +
+        static_cast<unsigned char>(c == '\r') + static_cast<unsigned char>(c == '\n'));
 }
 
 struct Base64Counts {
@@ -56,37 +59,47 @@ struct Base64Counts {
     std::uint64_t blanks = 0;
 };
 
-Base64Counts CountBase64(const unsigned char* p, std::size_t size) {
-    // Byte counters per lane, emptied before they can overflow: the inner loop has a fixed
-    // trip count, which the compiler vectorises even at its cheapest setting.
+// How many bytes of [p, p + size) `test` takes. Byte counters per lane, emptied before they can
+// overflow: the inner loop has a fixed trip count and one counter, which the compiler
+// vectorises even at its cheapest setting.
+template <unsigned char (*test)(unsigned char)>
+std::uint64_t CountBytes(const unsigned char* p, std::size_t size) {
     constexpr std::size_t kLanes = 64;
     constexpr std::size_t kMaxRows = 255;
-    Base64Counts total;
+    std::uint64_t total = 0;
     while (size >= kLanes) {
         const std::size_t rows = std::min(size / kLanes, kMaxRows);
-        unsigned char alphabet[kLanes] = {};
-        unsigned char blanks[kLanes] = {};
+        unsigned char counts[kLanes] = {};
         for (std::size_t row = 0; row < rows; ++row) {
             for (std::size_t lane = 0; lane < kLanes; ++lane) {
-                alphabet[lane] =
-                    static_cast<unsigned char>(alphabet[lane] + IsBase64Alphabet(p[lane]));
-                blanks[lane] = static_cast<unsigned char>(blanks[lane] + IsBase64Blank(p[lane]));
+                counts[lane] = static_cast<unsigned char>(counts[lane] + test(p[lane]));
             }
             p += kLanes;
         }
-        unsigned alphabetSum = 0;
-        unsigned blankSum = 0;
+        unsigned sum = 0;
         for (std::size_t lane = 0; lane < kLanes; ++lane) {
-            alphabetSum += alphabet[lane];
-            blankSum += blanks[lane];
+            sum += counts[lane];
         }
-        total.alphabet += alphabetSum;
-        total.blanks += blankSum;
+        total += sum;
         size -= rows * kLanes;
     }
     for (std::size_t i = 0; i < size; ++i) {
-        total.alphabet += IsBase64Alphabet(p[i]);
-        total.blanks += IsBase64Blank(p[i]);
+        total += test(p[i]);
+    }
+    return total;
+}
+
+// The alphabet and the blanks, counted a block at a time so that the second count finds the
+// block in the cache (one loop with two counters is slower than two with one).
+Base64Counts CountBase64(const unsigned char* p, std::size_t size) {
+    constexpr std::size_t kBlock = 16 << 10;
+    Base64Counts total;
+    while (size > 0) {
+        const std::size_t block = std::min(size, kBlock);
+        total.alphabet += CountBytes<IsBase64Alphabet>(p, block);
+        total.blanks += CountBytes<IsBase64Blank>(p, block);
+        p += block;
+        size -= block;
     }
     return total;
 }
