@@ -54,16 +54,17 @@ inline unsigned char IsBase64Blank(unsigned char c) {
         static_cast<unsigned char>(c == '\r') + static_cast<unsigned char>(c == '\n'));
 }
 
-struct Base64Counts {
-    std::uint64_t alphabet = 0;
-    std::uint64_t blanks = 0;
-};
+// 1 for CR and LF, else 0.
+inline unsigned char IsLineEndByte(unsigned char c) {
+    return static_cast<unsigned char>(static_cast<unsigned char>(c == '\r') +
+                                      static_cast<unsigned char>(c == '\n'));
+}
 
 // How many bytes of [p, p + size) `test` takes. Byte counters per lane, emptied before they can
 // overflow: the inner loop has a fixed trip count and one counter, which the compiler
 // vectorises even at its cheapest setting.
 template <unsigned char (*test)(unsigned char)>
-std::uint64_t CountBytes(const unsigned char* p, std::size_t size) {
+inline std::uint64_t CountBytes(const unsigned char* p, std::size_t size) {
     constexpr std::size_t kLanes = 64;
     constexpr std::size_t kMaxRows = 255;
     std::uint64_t total = 0;
@@ -89,61 +90,101 @@ std::uint64_t CountBytes(const unsigned char* p, std::size_t size) {
     return total;
 }
 
-// The alphabet and the blanks, counted a block at a time so that the second count finds the
-// block in the cache (one loop with two counters is slower than two with one).
-Base64Counts CountBase64(const unsigned char* p, std::size_t size) {
-    constexpr std::size_t kBlock = 16 << 10;
-    Base64Counts total;
-    while (size > 0) {
-        const std::size_t block = std::min(size, kBlock);
-        total.alphabet += CountBytes<IsBase64Alphabet>(p, block);
-        total.blanks += CountBytes<IsBase64Blank>(p, block);
-        p += block;
-        size -= block;
-    }
-    return total;
+// The counts are made for AVX2 too where the system picks a function's version as it loads
+// (GCC's target_clones, on x86-64 Linux), which doubles their speed on processors that have it.
+#if defined(__x86_64__) && defined(__linux__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define ZU_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef ZU_VECTOR_CLONES
+#define ZU_VECTOR_CLONES
+#endif
+
+ZU_VECTOR_CLONES std::uint64_t CountAlphabet(const unsigned char* p, std::size_t size) {
+    return CountBytes<IsBase64Alphabet>(p, size);
 }
 
-// The decoded length of a base64 body, and its flaws, as TransferDecoder reads it: the '='
-// bytes are found with memchr, the alphabet counted between them.
-std::uint64_t Base64Length(const unsigned char* begin, std::size_t size, DecodingFlaws& flaws) {
-    const unsigned char* const end = begin + size;
-    const unsigned char* p = begin;
-    Base64Counts counts;
-    std::uint64_t equals = 0;
-    int pads = 0;  // the '=' since the last alphabet character, while they may pad
+ZU_VECTOR_CLONES std::uint64_t CountBlanks(const unsigned char* p, std::size_t size) {
+    return CountBytes<IsBase64Blank>(p, size);
+}
+
+ZU_VECTOR_CLONES std::uint64_t CountLineEnds(const unsigned char* p, std::size_t size) {
+    return CountBytes<IsLineEndByte>(p, size);
+}
+
+// A base64 count as TransferDecoder reads the body: the alphabet so far, the '=' since its last
+// character while they may pad, whether padding has ended the data, and the flaws.
+struct Base64Count {
+    std::uint64_t alphabet = 0;
+    int pads = 0;
+    bool padded = false;
+    DecodingFlaws flaws;
+};
+
+// Alphabet characters that follow '=' which did not end the data.
+void AddAlphabet(std::uint64_t alphabet, Base64Count& count) {
+    if (alphabet > 0) {
+        count.flaws.junk = count.flaws.junk || count.pads > 0;
+        count.pads = 0;
+        count.alphabet += alphabet;
+    }
+}
+
+// Counts [p, end) byte by byte in effect: each '=' found with memchr, the alphabet and the
+// blanks between them counted. Returns where the count stops: after the padding that ends the
+// data, or `end`.
+const unsigned char* CountExactly(const unsigned char* p, const unsigned char* end,
+                                  Base64Count& count) {
     while (p < end) {
         const void* found = std::memchr(p, '=', static_cast<std::size_t>(end - p));
         const unsigned char* const equal =
             found == nullptr ? end : static_cast<const unsigned char*>(found);
-        const Base64Counts between = CountBase64(p, static_cast<std::size_t>(equal - p));
-        if (between.alphabet > 0 && pads > 0) {
-            flaws.junk = true;  // padding that data follows
+        const std::size_t between = static_cast<std::size_t>(equal - p);
+        const std::uint64_t alphabet = CountAlphabet(p, between);
+        if (alphabet + CountBlanks(p, between) < between) {
+            count.flaws.junk = true;
         }
-        if (between.alphabet > 0) {
-            pads = 0;
-        }
-        counts.alphabet += between.alphabet;
-        counts.blanks += between.blanks;
+        AddAlphabet(alphabet, count);
         if (equal == end) {
-            p = end;
-            break;
+            return end;
         }
-        ++equals;
         p = equal + 1;
-        const int inGroup = static_cast<int>(counts.alphabet % 4);
+        const int inGroup = static_cast<int>(count.alphabet % 4);
         if (inGroup < 2) {
-            flaws.junk = true;
-        } else if (inGroup + ++pads >= 4) {
-            flaws.dataAfterPad = CountBase64(p, static_cast<std::size_t>(end - p)).alphabet > 0;
-            break;
+            count.flaws.junk = true;
+        } else if (inGroup + ++count.pads >= 4) {
+            count.padded = true;
+            return p;
         }
     }
-    if (static_cast<std::uint64_t>(p - begin) > counts.alphabet + counts.blanks + equals) {
-        flaws.junk = true;
+    return end;
+}
+
+// The decoded length of a base64 body, and its flaws, as TransferDecoder reads it. A block of
+// nothing but the alphabet and line ends, what base64 mostly is, is counted in two vectorised
+// loops; only a block holding anything else (the padding at the end) is read exactly.
+std::uint64_t Base64Length(const unsigned char* begin, std::size_t size, DecodingFlaws& flaws) {
+    constexpr std::size_t kBlock = 16 << 10;
+    const unsigned char* const end = begin + size;
+    const unsigned char* p = begin;
+    Base64Count count;
+    while (p < end && !count.padded) {
+        const std::size_t block = std::min(static_cast<std::size_t>(end - p), kBlock);
+        const std::uint64_t alphabet = CountAlphabet(p, block);
+        if (alphabet == block || alphabet + CountLineEnds(p, block) == block) {
+            AddAlphabet(alphabet, count);
+            p += block;
+        } else {
+            p = CountExactly(p, p + block, count);
+        }
     }
+    if (count.padded) {
+        count.flaws.dataAfterPad = CountAlphabet(p, static_cast<std::size_t>(end - p)) > 0;
+    }
+    flaws = count.flaws;
     constexpr unsigned kTail[4] = {0, 0, 1, 2};
-    return counts.alphabet / 4 * 3 + kTail[counts.alphabet % 4];
+    return count.alphabet / 4 * 3 + kTail[count.alphabet % 4];
 }
 
 struct HexValues {
@@ -197,6 +238,36 @@ bool IsUuEndLine(const char* line, std::size_t length) {
 
 unsigned UuValue(const char* line, std::size_t length, std::size_t index) {
     return index < length ? static_cast<unsigned>(line[index] - ' ') & 63u : 0u;
+}
+
+// The decoded length of a quoted-printable body as TransferDecoder reads it whole, without
+// copying it: each '=' found with memchr, and what its sequence takes away.
+std::uint64_t QuotedPrintableLength(const char* data, std::size_t size) {
+    const char* const end = data + size;
+    std::uint64_t removed = 0;
+    for (const char* p = data;;) {
+        const void* found = std::memchr(p, '=', static_cast<std::size_t>(end - p));
+        if (found == nullptr) {
+            return size - removed;
+        }
+        const char* const equal = static_cast<const char*>(found);
+        const std::ptrdiff_t after = end - equal - 1;  // the bytes after the '='
+        p = equal + 1;
+        if (after == 0) {
+            ++removed;  // a soft break at the very end
+        } else if (equal[1] == '\n') {
+            removed += 2;  // soft line break
+            p = equal + 2;
+        } else if (after >= 2 && equal[1] == '\r' && equal[2] == '\n') {
+            removed += 3;  // soft line break
+            p = equal + 3;
+        } else if (after >= 2 && (kHexValues.value[static_cast<unsigned char>(equal[1])] |
+                                  kHexValues.value[static_cast<unsigned char>(equal[2])]) >= 0) {
+            removed += 2;  // one byte for three
+            p = equal + 3;
+        }
+        // Any other '=' stays as it stands, and what follows it is read as text.
+    }
 }
 
 class CountingSink : public ByteSink {
@@ -597,6 +668,8 @@ std::uint64_t DecodedLength(TransferEncoding encoding, const char* data, std::si
             length = Base64Length(reinterpret_cast<const unsigned char*>(data), size, found);
             break;
         case TransferEncoding::kQuotedPrintable:
+            length = QuotedPrintableLength(data, size);
+            break;
         case TransferEncoding::kUuencode: {
             CountingSink counter;
             TransferDecoder decoder(encoding);
