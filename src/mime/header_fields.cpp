@@ -44,7 +44,10 @@ bool HeaderReader::Next(RawField& field) {
                 continue;
             }
             m_bodyStart = p;
-            m_ending = HeaderEnd::kOtherLine;
+            // A last line that the end of the text cuts may have been a field.
+            m_ending = std::memchr(p, '\n', static_cast<std::size_t>(m_end - p)) == nullptr
+                           ? HeaderEnd::kEndOfText
+                           : HeaderEnd::kOtherLine;
             return false;
         }
         const char* const colon = p + start.colon;

@@ -15,6 +15,8 @@ enum class HeaderEnd {
     // A line that is no field (or one the caller ended the header before): the body starts
     // there, without the empty line that should stand before it.
     kOtherLine,
+    // The end of the text, also inside a last line that is no field (the text may have been cut
+    // inside a field's name); the body starts at that line.
     kEndOfText,
 };
 

@@ -45,6 +45,8 @@ TEST(HeaderReader, FieldsAndWhereTheBodyStarts) {
         {"... after the mbox separator", "From a@b\n\t A : 1\n\n", {{"A", "1"}}, 18},
         {"only the first line may", "A: 1\n\nB: 2\n", {{"A", "1"}}, 6},
         {"a first line that is no field", "body\n", {}, 0, HeaderEnd::kOtherLine},
+        {"a last line cut short in a name", "A: 1\nContent-Ty", {{"A", "1"}}, 5,
+         HeaderEnd::kEndOfText},
         {"a name with white space in it is no field",
          "A: 1\nB C: 2\n",
          {{"A", "1"}},
