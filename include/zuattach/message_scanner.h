@@ -15,8 +15,8 @@
 /// pieces of at least 8 KiB and at most 64 KiB; only the last piece of each attachment may be
 /// shorter (a content of less than 8 KiB is one piece). The scanner decodes into a buffer of its
 /// own for that, so a sink that writes a file makes one write per piece, whatever the lines of
-/// the encoded text. `context` is what the caller passed with the sink. A failure code (negative) stops the
-/// reading, and the operation returns that code; any other result lets it go on.
+/// the encoded text. `context` is what the caller passed with the sink. A failure code (negative)
+/// stops the reading, and the operation returns that code; any other result lets it go on.
 typedef ZuLong(ZUATTACH_CALL* ZuContentSink)(void* context, const char* data, size_t length);
 
 /// Asked once per attachment record, in walk order, before the record's content is handed
