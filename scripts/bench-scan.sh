@@ -7,7 +7,8 @@
 #
 #   scripts/bench-scan.sh [single] [mixed] [maildir]     (default: all three)
 #
-# single: one message with one 10 MiB base64 attachment; mixed: 300 messages of mixed shapes;
+# single: one message with one 10 MiB base64 attachment, also through `zuattach scan --json`
+# beside GMime (the ratio printed); mixed: 300 messages of mixed shapes;
 # maildir: a Maildir of 10,000 messages, where `zuattach scan` is compared with a Python script
 # doing the same walk through mailbox.Maildir. Run it on a quiet machine: the figures are only
 # as good as the cores that are free.
@@ -45,6 +46,10 @@ rows() {
     if have_scanner; then
         echo "ZuAttach scanner=$zu_scanner"
         echo "ZuAttach scanner, hashes=$zu_scanner --hash"
+    fi
+    # The whole process of the tool on the one message, reading and writing included.
+    if [ "$corpus" = single ] && [ -x "$zu_tool" ]; then
+        echo "zuattach scan --json=$zu_tool scan --json"
     fi
     if [ "$corpus" = maildir ] && have_tool_scan; then
         echo "zuattach scan -j 1=$zu_tool scan --json --nested -j 1"
@@ -90,6 +95,9 @@ for corpus in "${corpora[@]}"; do
     # The Maildir's figures: the tool with one worker beside the scanner alone, eight workers
     # beside one, and the Python walk beside the tool.
     ratios=()
+    if [ "$corpus" = single ] && [ -x "$peers/zu_gmime_peer" ] && [ -x "$zu_tool" ]; then
+        ratios=(--ratio "GMime 3/zuattach scan --json")
+    fi
     if [ "$corpus" = maildir ]; then
         ratios=(--ratio "zuattach scan -j 1/ZuAttach scanner"
                 --ratio "zuattach scan -j 1/zuattach scan -j 8"

@@ -54,6 +54,7 @@ TOOL_MAY_INCLUDE = (
     "src/encoders/encoder_ia_without_lookup.h",
     "src/encoders/length_prefixed.h",
     "src/mime/field_rules.h",
+    "src/mime/field_line.h",
 )
 
 # The folders of a tool and the folders each may include besides its own; "" is the tool's own

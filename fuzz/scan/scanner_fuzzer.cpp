@@ -1,12 +1,16 @@
 // The message scanner on any bytes: the first byte chooses the options (bit 0 hashes, bit 1
 // enclosed messages), the rest is the message. The scan succeeds; the list passes the MIME
-// encoder's validation and comes back equal from the MIME list Encode and Decode; every value
-// is valid UTF-8 without control bytes or white space at its ends, every local name keeps the
-// local name rules; and the content handed over in one pass, and by each record's path, has
-// the size and hash the record gives.
+// encoder's validation and comes back equal from the MIME list Encode and Decode, and from the
+// length-prefixed Encode and Decode when it fits that form (999 records and tags, values of at
+// most 999 bytes), which the defects tag never stops; every value is valid UTF-8 without
+// control bytes or white space at its ends, every local name keeps the local name rules; the
+// defects tag names the defects ScanWithDefects hands over, each once, cut short only past its
+// bound; and the content handed over in one pass, and by each record's path, has the size and
+// hash the record gives.
 #include <zuattach/text.h>
 #include <zuattach/zuattach.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encoders/encoder_ia_without_lookup.h"
 #include "platform/sha256.h"
 #include "scan/scanned_value_rules.h"
 #include "support/list_support.h"
@@ -49,6 +54,103 @@ void RequireRoundTrip(CZuAttachmentInfoList& list) {
     tags.erase("Content-Type");
     Require(tags == MapOf(TagsOf(list)));
     Require(RecordMapsOf(decoded) == RecordMapsOf(list));
+}
+
+bool Fits(const TagMap& tags) {
+    if (tags.size() > 999) {
+        return false;
+    }
+    for (const auto& tag : tags) {
+        if (tag.first.size() > 999 || tag.second.size() > 999) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RequireLengthPrefixedRoundTrip(CZuAttachmentInfoList& list) {
+    const TagMap tags = MapOf(TagsOf(list));
+    const std::vector<TagMap> records = RecordMapsOf(list);
+    bool fits = records.size() <= 999 && Fits(tags);
+    for (const TagMap& record : records) {
+        fits = fits && Fits(record);
+    }
+    zuattach::detail::EncoderIAWithoutLookup ia;
+    const zuattach::TextResult block = zuattach::Encode(ia, list);
+    Require(block.result == (fits ? S_OK : TYPE_E_UNSUPFORMAT));
+    if (!fits) {
+        return;
+    }
+    CZuAttachmentInfoList decoded;
+    ZuULong size = static_cast<ZuULong>(block.text.size());
+    Require(ia.Decode(&size, block.text.c_str(), &decoded) == S_OK);
+    Require(MapOf(TagsOf(decoded)) == tags);
+    Require(RecordMapsOf(decoded) == records);
+}
+
+using Defects = std::vector<std::string>;  // "name@part", or "name" for the message
+
+ZuLong ZUATTACH_CALL AddDefect(void* context, const char* part, const char* defect) {
+    std::string entry = defect;
+    if (*part != '\0') {
+        entry = entry + "@" + part;
+    }
+    static_cast<Defects*>(context)->push_back(entry);
+    return S_OK;
+}
+
+bool IsDefectName(const std::string& name) {
+    static const char* const kNames[] = {"truncated",
+                                         "missing-close-delimiter",
+                                         "no-parts",
+                                         "boundary-reused",
+                                         "missing-blank-line",
+                                         "header-continuation-first",
+                                         "content-type-repaired",
+                                         "invalid-utf8-header",
+                                         "nul-byte",
+                                         "base64-junk",
+                                         "data-after-pad",
+                                         "depth-limit",
+                                         "not-walked"};
+    for (const char* known : kNames) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The list's defects tag against the pairs: each once, the tag within its bound, and cut short
+// ("+N more" for the rest) only when they would not fit.
+void RequireDefectsTag(const TagMap& tags, const Defects& defects) {
+    const auto found = tags.find("X-ZU-Defects");
+    Require((found != tags.end()) == !defects.empty());
+    std::string joined;
+    for (std::size_t i = 0; i < defects.size(); ++i) {
+        const std::string& entry = defects[i];
+        Require(IsDefectName(entry.substr(0, entry.find('@'))));
+        for (std::size_t j = 0; j < i; ++j) {
+            Require(defects[j] != entry);
+        }
+        joined += (i > 0 ? "," : "") + entry;
+    }
+    if (defects.empty()) {
+        return;
+    }
+    const std::string& tag = found->second;
+    Require(tag.size() <= 999);
+    if (joined.size() <= 999) {
+        Require(tag == joined);
+        return;
+    }
+    const std::size_t rest = tag.rfind('+');
+    Require(rest != std::string::npos && (rest == 0 || tag[rest - 1] == ','));
+    const std::string kept = rest == 0 ? std::string() : tag.substr(0, rest - 1);
+    const std::size_t keptCount =
+        kept.empty() ? 0 : static_cast<std::size_t>(std::count(kept.begin(), kept.end(), ',')) + 1;
+    Require(joined.compare(0, kept.size(), kept) == 0);
+    Require(tag.substr(rest) == "+" + std::to_string(defects.size() - keptCount) + " more");
 }
 
 // The content of every record as the one-pass form hands it over.
@@ -93,6 +195,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CZuAttachmentInfoList list;
     Require(scanner.Scan(message, length, options, &list) == S_OK);
     RequireRoundTrip(list);
+    RequireLengthPrefixedRoundTrip(list);
+    Defects defects;
+    CZuAttachmentInfoList withDefects;
+    Require(scanner.ScanWithDefects(message, length, options, &withDefects, AddDefect, &defects) ==
+            S_OK);
+    Require(MapOf(TagsOf(withDefects)) == MapOf(TagsOf(list)));
+    RequireDefectsTag(MapOf(TagsOf(list)), defects);
     for (const auto& tag : TagsOf(list)) {
         Require(BrokenValueRule(tag.second).empty());
     }

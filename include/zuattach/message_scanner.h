@@ -10,9 +10,13 @@
 #include "zu_result.h"
 #include "zu_types.h"
 
-/// Where decoded content goes, a piece at a time: `length` bytes at `data` (never 0 bytes).
-/// `context` is what the caller passed with the sink. A failure code (negative) stops the
-/// reading, and the operation returns that code; any other result lets it go on.
+/// Where decoded content goes, a piece at a time: `length` bytes at `data` (never 0 bytes),
+/// valid only during the call. Every byte of an attachment's content comes once, in order, in
+/// pieces of at least 8 KiB and at most 64 KiB; only the last piece of each attachment may be
+/// shorter (a content of less than 8 KiB is one piece). The scanner decodes into a buffer of its
+/// own for that, so a sink that writes a file makes one write per piece, whatever the lines of
+/// the encoded text. `context` is what the caller passed with the sink. A failure code (negative)
+/// stops the reading, and the operation returns that code; any other result lets it go on.
 typedef ZuLong(ZUATTACH_CALL* ZuContentSink)(void* context, const char* data, size_t length);
 
 /// Asked once per attachment record, in walk order, before the record's content is handed
@@ -24,19 +28,51 @@ typedef ZuLong(ZUATTACH_CALL* ZuContentSink)(void* context, const char* data, si
 typedef ZuLong(ZUATTACH_CALL* ZuContentOpener)(void* context, ZuULong index, const char* part,
                                                ZuContentSink* sink, void** sinkContext);
 
+/// Asked once per defect of a scan (ScanWithDefects), in walk order: `part` is the "X-ZU-Part"
+/// path of the part the defect concerns (of the multipart, for one of a multipart), the empty
+/// string for the message itself (its own header and multipart; a message enclosed in part P
+/// has P), `defect` its name, one of the vocabulary of CZuMessageScanner. Both are NUL-ended
+/// ASCII, valid only during the call. A failure code (negative) stops the scan, and the
+/// operation returns that code; any other result lets it go on.
+typedef ZuLong(ZUATTACH_CALL* ZuDefectSink)(void* context, const char* part, const char* defect);
+
 /// Reads a message as it arrives from a mail server or a file (RFC 5322 with MIME) and makes
 /// its attachment list: one record per attachment, in walk order, with the tags the README's
 /// scanner section names ("Content-Description", "Content-ID", "Content-Type",
 /// "X-ZU-Content-Size", "X-ZU-Content-Date", "X-ZU-Local-Name", "Content-Disposition",
-/// "X-ZU-Part", and "CONTENTHASH" with ZUMS_CONTENT_HASHES), and the list tags "Message-ID" and
-/// "Subject". Every value is UTF-8 without control characters. A scanned list passes
-/// CZuEncoderMIME::ValidateAttachmentList and comes back equal from the MIME list Encode and
+/// "X-ZU-Part", and "CONTENTHASH" with ZUMS_CONTENT_HASHES), and the list tags "Message-ID",
+/// "Subject" and "X-ZU-Defects". Every value is UTF-8 without control characters. A scanned list
+/// passes CZuEncoderMIME::ValidateAttachmentList and comes back equal from the MIME list Encode and
 /// Decode (which add "MIME-Version" and "Content-Type" list tags of their own).
 ///
 /// Parts are walked in the order of the text, with explicit bounds: the message's own entity is
 /// at depth 0, the parts of a multipart at depth d at d + 1, the entity of a message enclosed in
 /// a part at depth d at d + 1; a multipart at depth 64 is not split and a message enclosed at
 /// depth 64 not walked into, so nothing below that depth is listed.
+///
+/// Defects: the damage a scan worked around, each (part, defect) once, in walk order. The list
+/// tag "X-ZU-Defects" is there only when there are some: "name@part" each ("name" alone for
+/// the message itself), joined by ",", at most 999 bytes; past that, the ones that fit and
+/// ",+N more" for the rest (ScanWithDefects hands over every one). The names:
+/// - "truncated": the message (or the decoded copy of an enclosed one) ends inside a part of a
+///   multipart, before its close delimiter: at the part the text ends in, whose content is
+///   what the text holds;
+/// - "missing-close-delimiter": a multipart that a delimiter of a multipart around it, or the
+///   end of the part enclosing its message, ended before its close delimiter;
+/// - "no-parts": a multipart without boundary, or none of whose delimiters opened a part;
+/// - "boundary-reused": a multipart with the boundary of a multipart open around it;
+/// - "missing-blank-line": a header that a line other than an empty one ended;
+/// - "header-continuation-first": a header whose first line begins with white space;
+/// - "content-type-repaired": a Content-Type that lost the ';' after its type/subtype;
+/// - "invalid-utf8-header": header bytes that are not UTF-8 (UTF-8 headers are sound);
+/// - "nul-byte": a NUL byte in a header;
+/// - "base64-junk": bytes outside the base64 alphabet, white space and padding in the content of
+///   an attachment;
+/// - "data-after-pad": base64 after the padding that ends an attachment's content;
+/// - "depth-limit": a multipart not split, or an enclosed message not walked into, at the
+///   depth bound;
+/// - "not-walked": an enclosed message not walked into (ZUMS_ENCLOSED_MESSAGES) because its
+///   decoded copy would pass the bound on copies (three times the message's bytes alive).
 ///
 /// The message is `length` bytes at `data`: it need not end with a NUL and may hold NUL
 /// bytes. `length` is a size_t on purpose: a message may be larger than the 32-bit sizes of
@@ -89,6 +125,15 @@ class ZUATTACH_API CZuMessageScanner {
     ZuLong ScanWithContent(const char* data, size_t length, ZuULong options,
                            CZuAttachmentInfoList* list, ZuContentOpener opener,
                            void* context) const;
+
+    /// Scan, also handing every defect of the message to `sink` (ZuDefectSink), in walk order,
+    /// once the message is read and before the list changes; `context` goes to the sink. The
+    /// list gets the same records and list tags as from Scan, "X-ZU-Defects" among them.
+    ///
+    /// Results as Scan's; E_INVALIDARG also for a null `sink`. A failure of the sink stops the
+    /// scan and is returned, with the list as it was.
+    ZuLong ScanWithDefects(const char* data, size_t length, ZuULong options,
+                           CZuAttachmentInfoList* list, ZuDefectSink sink, void* context) const;
 
     /// Hands the decoded content of the attachment whose "X-ZU-Part" path is `part`, in the
     /// list that Scan makes with the same `options`, to `sink` in pieces; `context` goes to the

@@ -123,6 +123,26 @@ bool SameCharset(std::string_view a, std::string_view b) {
     return util::EqualsIgnoringAsciiCase(a, b);
 }
 
+// Text outside encoded words: UTF-8 as it stands (RFC 6532). Bytes that are not UTF-8 are the
+// 8-bit text of a mailer that named no charset, read as Windows-1252 (of which ISO 8859-1 text
+// is a part), as GMime's fallback reads them: "K\xF6ln.pdf" is "Köln.pdf", not "K\uFFFDln.pdf".
+// The valid sequences among them stay, so UTF-8 with one stray byte keeps its characters.
+void AppendRawText(std::string_view text, std::string& out) {
+    if (util::IsValidUtf8(text)) {
+        out.append(text.data(), text.size());
+        return;
+    }
+    for (std::size_t i = 0; i < text.size();) {
+        const util::Utf8Sequence sequence = util::ReadUtf8(text, i);
+        const std::string_view bytes = text.substr(i, sequence.length);
+        if (sequence.valid || platform::AppendAsUtf8("windows-1252", bytes, out) ==
+                                  platform::CharsetConversion::kUnknownCharset) {
+            util::AppendValidUtf8(bytes, out);
+        }
+        i += sequence.length;
+    }
+}
+
 }  // namespace
 
 std::string DecodeEncodedWords(std::string_view text) {
@@ -151,7 +171,7 @@ std::string DecodeEncodedWords(std::string_view text) {
             runBytes.clear();
         }
         if (!joins) {
-            util::AppendValidUtf8(between, out);
+            AppendRawText(between, out);
         }
         runCharset = word.charset;
         AppendWordBytes(word, runBytes);
@@ -162,7 +182,7 @@ std::string DecodeEncodedWords(std::string_view text) {
     if (inRun) {
         platform::AppendConvertedOrUtf8(runCharset, runBytes, out);
     }
-    util::AppendValidUtf8(text.substr(textStart), out);
+    AppendRawText(text.substr(textStart), out);
     return out;
 }
 

@@ -21,8 +21,10 @@ namespace zuattach::mime {
 // White space between two adjacent encoded words goes. The bytes of adjacent words in one
 // charset (names that FindCharset takes as the same, or equal without regard to case) are
 // joined before they are converted, so that a character split across two words comes out
-// whole. Text outside words, and the bytes of words in a charset the platform does not know,
-// are read as UTF-8 with one U+FFFD per maximal invalid subpart.
+// whole. Text outside words is read as UTF-8 (RFC 6532), each maximal subpart that is not
+// valid UTF-8 as Windows-1252, the 8-bit text of mailers that name no charset; the bytes of
+// words in a charset the platform does not know are read as UTF-8 with one U+FFFD per maximal
+// invalid subpart.
 std::string DecodeEncodedWords(std::string_view text);
 
 }  // namespace zuattach::mime

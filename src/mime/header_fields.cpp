@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mime/field_line.h"
 #include "mime/mime_text.h"
 
 namespace zuattach::mime {
@@ -10,6 +11,7 @@ HeaderReader::HeaderReader(const char* begin, const char* end) : m_p(begin), m_e
     if (end - begin >= 5 && std::memcmp(begin, "From ", 5) == 0) {
         m_p = LineAt(begin, end).next;
     }
+    m_firstLine = m_p;
 }
 
 bool HeaderReader::Next(RawField& field) {
@@ -20,25 +22,35 @@ bool HeaderReader::Next(RawField& field) {
     while (p < m_end) {
         if (*p == '\n') {
             m_bodyStart = p + 1;
+            m_ending = HeaderEnd::kEmptyLine;
             return false;
         }
         if (*p == '\r' && (m_end - p == 1 || p[1] == '\n')) {
             m_bodyStart = m_end - p == 1 ? m_end : p + 2;
+            m_ending = HeaderEnd::kEmptyLine;
             return false;
         }
-        if (IsWhiteSpace(*p)) {
-            // A continuation with no field before it belongs to nothing.
-            p = LineAt(p, m_end).next;
-            continue;
-        }
-        const char* colon = p;
-        while (colon < m_end && IsFieldNameByte(*colon)) {
-            ++colon;
-        }
-        if (colon == m_end || *colon != ':') {
+        const bool first = p == m_firstLine;
+        m_indentedFirstLine = m_indentedFirstLine || (first && IsWhiteSpace(*p));
+        FieldLineStart start;
+        if (!BeginsHeaderField(p, m_end, first, start)) {
+            if (IsWhiteSpace(*p) || *p == ':') {
+                // A continuation with no field before it, or a field without a name: passed
+                // over with the lines that continue it.
+                p = LineAt(p, m_end).next;
+                while (p < m_end && IsWhiteSpace(*p)) {
+                    p = LineAt(p, m_end).next;
+                }
+                continue;
+            }
             m_bodyStart = p;
+            // A last line that the end of the text cuts may have been a field.
+            m_ending = std::memchr(p, '\n', static_cast<std::size_t>(m_end - p)) == nullptr
+                           ? HeaderEnd::kEndOfText
+                           : HeaderEnd::kOtherLine;
             return false;
         }
+        const char* const colon = p + start.colon;
         Line line = LineAt(colon + 1, m_end);
         const char* value = colon + 1;
         while (value < line.end && IsWhiteSpace(*value)) {
@@ -51,14 +63,9 @@ bool HeaderReader::Next(RawField& field) {
             bodyEnd = continuation.end;
             next = continuation.next;
         }
-        const char* lineBegin = p;
-        p = next;
-        if (colon == lineBegin) {
-            continue;  // a field without a name is dropped with its continuation lines
-        }
         m_p = next;
-        field.lineBegin = lineBegin;
-        field.name = std::string_view(lineBegin, static_cast<std::size_t>(colon - lineBegin));
+        field.lineBegin = p;
+        field.name = std::string_view(p + start.nameBegin, start.nameEnd - start.nameBegin);
         // A value left empty on the first line starts at that line's end, so that the
         // continuations still follow it.
         field.body = std::string_view(value, static_cast<std::size_t>(bodyEnd - value));
@@ -70,6 +77,7 @@ bool HeaderReader::Next(RawField& field) {
 
 void HeaderReader::EndBefore(const char* lineBegin) {
     m_bodyStart = lineBegin;
+    m_ending = HeaderEnd::kOtherLine;
 }
 
 std::size_t UnfoldedLength(std::string_view folded) {

@@ -9,6 +9,17 @@
 
 namespace zuattach::mime {
 
+// How a header ended.
+enum class HeaderEnd {
+    kEmptyLine,
+    // A line that is no field (or one the caller ended the header before): the body starts
+    // there, without the empty line that should stand before it.
+    kOtherLine,
+    // The end of the text, also inside a last line that is no field (the text may have been cut
+    // inside a field's name); the body starts at that line.
+    kEndOfText,
+};
+
 // One field as the text has it.
 struct RawField {
     // The field's first line.
@@ -23,9 +34,11 @@ struct RawField {
 // - a first line "From " (an mbox separator) is passed over;
 // - an empty line (LF or CR LF, or a lone CR at the end of the text) ends the header, and the
 //   body starts after it;
-// - a line of field-name bytes and a colon starts a field, and the lines after it that begin
-//   with white space continue it; a field with an empty name is passed over with them, and
-//   so are continuation lines with no field before them;
+// - a line that BeginsHeaderField (field_line.h) starts a field: field-name bytes, white space
+//   or none, and a colon; on the header's first line white space may stand before the name
+//   (FirstLineIndented tells). The lines after it that begin with white space continue it. A
+//   field with an empty name is passed over with them, and so is a first line that begins
+//   with white space and is no field;
 // - any other line ends the header, and the body starts at that line;
 // - the text may end inside a field: the field ends there.
 // Lines end at LF; a CR before it belongs to the line end.
@@ -40,11 +53,19 @@ class HeaderReader {
     void EndBefore(const char* lineBegin);
     // Where the body starts, once Next has answered false.
     const char* BodyStart() const { return m_bodyStart; }
+    // Whether the header's first line, read by now, begins with white space: a continuation
+    // with no field before it, which a sound header never has.
+    bool FirstLineIndented() const { return m_indentedFirstLine; }
+    // How the header ended, once Next has answered false.
+    HeaderEnd Ending() const { return m_ending; }
 
   private:
     const char* m_p;
     const char* m_end;
+    const char* m_firstLine;
     const char* m_bodyStart = nullptr;
+    bool m_indentedFirstLine = false;
+    HeaderEnd m_ending = HeaderEnd::kEndOfText;
 };
 
 // The length of `folded` unfolded: each line break (LF, or CR LF) removed; the white space

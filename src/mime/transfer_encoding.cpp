@@ -39,9 +39,25 @@ inline unsigned char IsBase64Alphabet(unsigned char c) {
     return static_cast<unsigned char>((letter < 26) | (digit < 10) | (c == '+') | (c == '/'));
 }
 
-std::uint64_t CountBase64Alphabet(const unsigned char* p, std::size_t size) {
-    // Byte counters per lane, emptied before they can overflow: the inner loop has a fixed
-    // trip count, which the compiler vectorises even at its cheapest setting.
+// 1 for the white space that base64 lines may hold (space, tab, CR, LF), else 0. A sum of the
+// tests, which exclude each other: the compiler makes vector code of it, not of an or.
+inline unsigned char IsBase64Blank(unsigned char c) {
+    return static_cast<unsigned char>(
+        static_cast<unsigned char>(c == ' ') + static_cast<unsigned char>(c == '\t') +
+        static_cast<unsigned char>(c == '\r') + static_cast<unsigned char>(c == '\n'));
+}
+
+// 1 for CR and LF, else 0.
+inline unsigned char IsLineEndByte(unsigned char c) {
+    return static_cast<unsigned char>(static_cast<unsigned char>(c == '\r') +
+                                      static_cast<unsigned char>(c == '\n'));
+}
+
+// How many bytes of [p, p + size) `test` takes. Byte counters per lane, emptied before they can
+// overflow: the inner loop has a fixed trip count and one counter, which the compiler
+// vectorises even at its cheapest setting.
+template <unsigned char (*test)(unsigned char)>
+inline std::uint64_t CountBytes(const unsigned char* p, std::size_t size) {
     constexpr std::size_t kLanes = 64;
     constexpr std::size_t kMaxRows = 255;
     std::uint64_t total = 0;
@@ -50,7 +66,7 @@ std::uint64_t CountBase64Alphabet(const unsigned char* p, std::size_t size) {
         unsigned char counts[kLanes] = {};
         for (std::size_t row = 0; row < rows; ++row) {
             for (std::size_t lane = 0; lane < kLanes; ++lane) {
-                counts[lane] = static_cast<unsigned char>(counts[lane] + IsBase64Alphabet(p[lane]));
+                counts[lane] = static_cast<unsigned char>(counts[lane] + test(p[lane]));
             }
             p += kLanes;
         }
@@ -62,9 +78,106 @@ std::uint64_t CountBase64Alphabet(const unsigned char* p, std::size_t size) {
         size -= rows * kLanes;
     }
     for (std::size_t i = 0; i < size; ++i) {
-        total += IsBase64Alphabet(p[i]);
+        total += test(p[i]);
     }
     return total;
+}
+
+// The counts are made for AVX2 too where the system picks a function's version as it loads
+// (GCC's target_clones, on x86-64 Linux), which doubles their speed on processors that have it.
+#if defined(__x86_64__) && defined(__linux__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define ZU_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef ZU_VECTOR_CLONES
+#define ZU_VECTOR_CLONES
+#endif
+
+ZU_VECTOR_CLONES std::uint64_t CountAlphabet(const unsigned char* p, std::size_t size) {
+    return CountBytes<IsBase64Alphabet>(p, size);
+}
+
+ZU_VECTOR_CLONES std::uint64_t CountBlanks(const unsigned char* p, std::size_t size) {
+    return CountBytes<IsBase64Blank>(p, size);
+}
+
+ZU_VECTOR_CLONES std::uint64_t CountLineEnds(const unsigned char* p, std::size_t size) {
+    return CountBytes<IsLineEndByte>(p, size);
+}
+
+// A base64 count as TransferDecoder reads the body: the alphabet so far, the '=' since its last
+// character while they may pad, whether padding has ended the data, and the flaws.
+struct Base64Count {
+    std::uint64_t alphabet = 0;
+    int pads = 0;
+    bool padded = false;
+    DecodingFlaws flaws;
+};
+
+// Alphabet characters that follow '=' which did not end the data.
+void AddAlphabet(std::uint64_t alphabet, Base64Count& count) {
+    if (alphabet > 0) {
+        count.flaws.junk = count.flaws.junk || count.pads > 0;
+        count.pads = 0;
+        count.alphabet += alphabet;
+    }
+}
+
+// Counts [p, end) byte by byte in effect: each '=' found with memchr, the alphabet and the
+// blanks between them counted. Returns where the count stops: after the padding that ends the
+// data, or `end`.
+const unsigned char* CountExactly(const unsigned char* p, const unsigned char* end,
+                                  Base64Count& count) {
+    while (p < end) {
+        const void* found = std::memchr(p, '=', static_cast<std::size_t>(end - p));
+        const unsigned char* const equal =
+            found == nullptr ? end : static_cast<const unsigned char*>(found);
+        const std::size_t between = static_cast<std::size_t>(equal - p);
+        const std::uint64_t alphabet = CountAlphabet(p, between);
+        if (alphabet + CountBlanks(p, between) < between) {
+            count.flaws.junk = true;
+        }
+        AddAlphabet(alphabet, count);
+        if (equal == end) {
+            return end;
+        }
+        p = equal + 1;
+        const int inGroup = static_cast<int>(count.alphabet % 4);
+        if (inGroup < 2) {
+            count.flaws.junk = true;
+        } else if (inGroup + ++count.pads >= 4) {
+            count.padded = true;
+            return p;
+        }
+    }
+    return end;
+}
+
+// The decoded length of a base64 body, and its flaws, as TransferDecoder reads it. A block of
+// nothing but the alphabet and line ends, what base64 mostly is, is counted in two vectorised
+// loops; only a block holding anything else (the padding at the end) is read exactly.
+std::uint64_t Base64Length(const unsigned char* begin, std::size_t size, DecodingFlaws& flaws) {
+    constexpr std::size_t kBlock = 16 << 10;
+    const unsigned char* const end = begin + size;
+    const unsigned char* p = begin;
+    Base64Count count;
+    while (p < end && !count.padded) {
+        const std::size_t block = std::min(static_cast<std::size_t>(end - p), kBlock);
+        const std::uint64_t alphabet = CountAlphabet(p, block);
+        if (alphabet == block || alphabet + CountLineEnds(p, block) == block) {
+            AddAlphabet(alphabet, count);
+            p += block;
+        } else {
+            p = CountExactly(p, p + block, count);
+        }
+    }
+    if (count.padded) {
+        count.flaws.dataAfterPad = CountAlphabet(p, static_cast<std::size_t>(end - p)) > 0;
+    }
+    flaws = count.flaws;
+    constexpr unsigned kTail[4] = {0, 0, 1, 2};
+    return count.alphabet / 4 * 3 + kTail[count.alphabet % 4];
 }
 
 struct HexValues {
@@ -118,6 +231,36 @@ bool IsUuEndLine(const char* line, std::size_t length) {
 
 unsigned UuValue(const char* line, std::size_t length, std::size_t index) {
     return index < length ? static_cast<unsigned>(line[index] - ' ') & 63u : 0u;
+}
+
+// The decoded length of a quoted-printable body as TransferDecoder reads it whole, without
+// copying it: each '=' found with memchr, and what its sequence takes away.
+std::uint64_t QuotedPrintableLength(const char* data, std::size_t size) {
+    const char* const end = data + size;
+    std::uint64_t removed = 0;
+    for (const char* p = data;;) {
+        const void* found = std::memchr(p, '=', static_cast<std::size_t>(end - p));
+        if (found == nullptr) {
+            return size - removed;
+        }
+        const char* const equal = static_cast<const char*>(found);
+        const std::ptrdiff_t after = end - equal - 1;  // the bytes after the '='
+        p = equal + 1;
+        if (after == 0) {
+            ++removed;  // a soft break at the very end
+        } else if (equal[1] == '\n') {
+            removed += 2;  // soft line break
+            p = equal + 2;
+        } else if (after >= 2 && equal[1] == '\r' && equal[2] == '\n') {
+            removed += 3;  // soft line break
+            p = equal + 3;
+        } else if (after >= 2 && (kHexValues.value[static_cast<unsigned char>(equal[1])] |
+                                  kHexValues.value[static_cast<unsigned char>(equal[2])]) >= 0) {
+            removed += 2;  // one byte for three
+            p = equal + 3;
+        }
+        // Any other '=' stays as it stands, and what follows it is read as text.
+    }
 }
 
 class CountingSink : public ByteSink {
@@ -180,6 +323,7 @@ class TransferDecoder::Output {
         return m_buffer + m_used;
     }
     void Commit(std::size_t size) { m_used += size; }
+    std::size_t Free() const { return kCapacity - m_used; }
     void Put(char c) { *Room(1) = c, Commit(1); }
     void Append(const char* data, std::size_t size) {
         constexpr std::size_t kDirect = 1024;
@@ -241,14 +385,9 @@ bool TransferDecoder::Finish(ByteSink& sink) {
     Output out(sink);
     switch (m_encoding) {
         case TransferEncoding::kBase64:
-            if (m_sextets == 2) {
-                out.Put(static_cast<char>(m_bits >> 4));
-            } else if (m_sextets == 3) {
-                out.Put(static_cast<char>(m_bits >> 10));
-                out.Put(static_cast<char>(m_bits >> 2));
+            if (!m_padded) {
+                EndBase64Group(out);
             }
-            m_sextets = 0;
-            m_bits = 0;
             break;
         case TransferEncoding::kQuotedPrintable:
             // "=" at the very end is a soft break; a sequence cut short stays as it stands.
@@ -274,13 +413,16 @@ bool TransferDecoder::Finish(ByteSink& sink) {
 }
 
 void TransferDecoder::FeedBase64(const char* data, const char* dataEnd, Output& out) {
-    constexpr std::size_t kGroupsPerRoom = Output::kCapacity / 3;
     const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* const end = reinterpret_cast<const unsigned char*>(dataEnd);
-    while (in < end && out.Ok()) {
+    while (in < end && out.Ok() && !m_padded) {
         if (m_sextets == 0) {
-            // Whole groups, as long as four alphabet characters follow each other.
-            const std::size_t groups = std::min<std::size_t>((end - in) / 4, kGroupsPerRoom);
+            // Whole groups, as long as four alphabet characters follow each other, into the
+            // room the output has left: it goes to the sink only when full.
+            if (out.Free() < 3) {
+                out.Flush();
+            }
+            const std::size_t groups = std::min<std::size_t>((end - in) / 4, out.Free() / 3);
             char* const room = out.Room(groups * 3);
             char* o = room;
             const unsigned char* const limit = in + groups * 4;
@@ -297,29 +439,63 @@ void TransferDecoder::FeedBase64(const char* data, const char* dataEnd, Output& 
                 in += 4;
             }
             out.Commit(static_cast<std::size_t>(o - room));
-            if (in == limit && groups == kGroupsPerRoom) {
+            if (in == limit && groups > 0) {
                 continue;
             }
         }
-        // One byte at a time, skipping what is not in the alphabet, until a group is whole.
-        while (in < end) {
-            const std::uint32_t bits = kBase64.shifted[3][*in++];
-            if (bits & kBad) {
-                continue;
-            }
-            m_bits = (m_bits << 6) | bits;
-            if (++m_sextets == 4) {
-                char* o = out.Room(3);
-                o[0] = static_cast<char>(m_bits >> 16);
-                o[1] = static_cast<char>(m_bits >> 8);
-                o[2] = static_cast<char>(m_bits);
-                out.Commit(3);
-                m_sextets = 0;
-                m_bits = 0;
+        // One byte at a time until a group is whole, or a byte outside the alphabet leaves
+        // none open.
+        while (in < end && !m_padded) {
+            Base64Byte(*in++, out);
+            if (m_sextets == 0) {
                 break;
             }
         }
     }
+    // Nothing after the padding is data; whether there is any is a flaw.
+    for (; m_padded && !m_flaws.dataAfterPad && in < end; ++in) {
+        m_flaws.dataAfterPad = IsBase64Alphabet(*in) != 0;
+    }
+}
+
+void TransferDecoder::Base64Byte(unsigned char c, Output& out) {
+    const std::uint32_t bits = kBase64.shifted[3][c];
+    if ((bits & kBad) == 0) {
+        m_flaws.junk = m_flaws.junk || m_pads > 0;  // padding that data follows
+        m_pads = 0;
+        m_bits = (m_bits << 6) | bits;
+        if (++m_sextets == 4) {
+            char* o = out.Room(3);
+            o[0] = static_cast<char>(m_bits >> 16);
+            o[1] = static_cast<char>(m_bits >> 8);
+            o[2] = static_cast<char>(m_bits);
+            out.Commit(3);
+            m_sextets = 0;
+            m_bits = 0;
+        }
+    } else if (c == '=') {
+        if (m_sextets < 2) {
+            m_flaws.junk = true;
+        } else if (m_sextets + ++m_pads >= 4) {
+            EndBase64Group(out);
+            m_padded = true;
+        }
+    } else if (IsBase64Blank(c) == 0) {
+        m_flaws.junk = true;
+    }
+}
+
+// Two or three characters of a group give one or two bytes; a single one is dropped.
+void TransferDecoder::EndBase64Group(Output& out) {
+    if (m_sextets == 2) {
+        out.Put(static_cast<char>(m_bits >> 4));
+    } else if (m_sextets == 3) {
+        out.Put(static_cast<char>(m_bits >> 10));
+        out.Put(static_cast<char>(m_bits >> 2));
+    }
+    m_sextets = 0;
+    m_bits = 0;
+    m_pads = 0;
 }
 
 void TransferDecoder::FeedQuotedPrintable(const char* p, const char* end, Output& out) {
@@ -460,6 +636,10 @@ void TransferDecoder::EndUuLine(Output& out) {
         return;
     }
     const std::size_t count = UuValue(line, length, 0);
+    if (count == 0) {
+        m_uuState = UuState::kEnded;  // the line that ends the data ("`" or a space)
+        return;
+    }
     for (std::size_t done = 0, index = 1; done < count; done += 3, index += 4) {
         const unsigned a = UuValue(line, length, index);
         const unsigned b = UuValue(line, length, index + 1);
@@ -472,25 +652,33 @@ void TransferDecoder::EndUuLine(Output& out) {
     }
 }
 
-std::uint64_t DecodedLength(TransferEncoding encoding, const char* data, std::size_t size) {
+std::uint64_t DecodedLength(TransferEncoding encoding, const char* data, std::size_t size,
+                            DecodingFlaws* flaws) {
+    DecodingFlaws found;
+    std::uint64_t length = size;
     switch (encoding) {
-        case TransferEncoding::kBase64: {
-            const std::uint64_t alphabet =
-                CountBase64Alphabet(reinterpret_cast<const unsigned char*>(data), size);
-            constexpr unsigned kTail[4] = {0, 0, 1, 2};
-            return alphabet / 4 * 3 + kTail[alphabet % 4];
-        }
+        case TransferEncoding::kBase64:
+            length = Base64Length(reinterpret_cast<const unsigned char*>(data), size, found);
+            break;
         case TransferEncoding::kQuotedPrintable:
+            length = QuotedPrintableLength(data, size);
+            break;
         case TransferEncoding::kUuencode: {
             CountingSink counter;
             TransferDecoder decoder(encoding);
             decoder.Feed(data, size, counter);
             decoder.Finish(counter);
-            return counter.Count();
+            length = counter.Count();
+            found = decoder.Flaws();
+            break;
         }
         default:
-            return size;
+            break;
     }
+    if (flaws != nullptr) {
+        *flaws = found;
+    }
+    return length;
 }
 
 }  // namespace zuattach::mime

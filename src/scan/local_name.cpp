@@ -13,6 +13,12 @@ bool IsForbiddenByte(char c) {
     return u < 0x20 || u == 0x7F || std::strchr("/\\<>:\"|?*", c) != nullptr;
 }
 
+// U+0080 to U+009F: the C1 controls, among them the one-byte CSI (U+009B), which a terminal may
+// read as the start of an escape sequence.
+bool IsC1Control(char32_t code) {
+    return code >= 0x80 && code <= 0x9F;
+}
+
 bool IsBidiControl(char32_t code) {
     return code == 0x061C || code == 0x200E || code == 0x200F ||
            (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
@@ -102,7 +108,8 @@ std::string MakeLocalName(std::string_view displayName) {
     safe.reserve(valid.size());
     for (std::size_t i = 0; i < valid.size();) {
         const util::Utf8Sequence sequence = util::ReadUtf8(valid, i);
-        if ((sequence.length == 1 && IsForbiddenByte(valid[i])) || IsBidiControl(sequence.code)) {
+        if ((sequence.length == 1 && IsForbiddenByte(valid[i])) || IsC1Control(sequence.code) ||
+            IsBidiControl(sequence.code)) {
             safe += '_';
         } else {
             safe.append(valid, i, sequence.length);

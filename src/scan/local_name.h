@@ -17,8 +17,9 @@ inline constexpr std::string_view kFallbackLocalName = "attachment";
 
 // The local name made from a display name, in these steps:
 // 1. Bytes that are not valid UTF-8 become U+FFFD (one per maximal invalid subpart).
-// 2. Each byte below 0x20 and DEL, each of / \ < > : " | ? *, and each bidirectional control
-//    (U+061C, U+200E, U+200F, U+202A..U+202E, U+2066..U+2069) becomes "_".
+// 2. Each byte below 0x20 and DEL, each of / \ < > : " | ? *, each C1 control (U+0080..U+009F)
+//    and each bidirectional control (U+061C, U+200E, U+200F, U+202A..U+202E, U+2066..U+2069)
+//    becomes "_".
 // 3. Cut to 200 bytes at a character boundary. The last extension (from the last '.' that is
 //    not the first byte) stays whole when it has at most 100 bytes: the part before it is cut.
 // 4. Dots and blanks (space, tab) at the start go ("..", "../x", ".profile" and ". notes" lose

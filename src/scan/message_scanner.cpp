@@ -5,12 +5,15 @@
 #include <new>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mimetypes/mime_info.h"
 #include "scan/attachment_rules.h"
 #include "scan/content_stream.h"
 #include "scan/local_name.h"
 #include "scan/message_walk.h"
+#include "scan/scan_defects.h"
 #include "scan/scanned_list.h"
 #include "scan/unique_names.h"
 #include "util/utf8_text.h"
@@ -53,6 +56,13 @@ class RecordMaker : public WalkVisitor {
     }
 
     bool WantsEnclosed(std::string_view) override { return true; }
+
+    void Report(std::string_view path, Defect defect) override {
+        FoundDefect found{std::string(path), defect};
+        if (m_defectsSeen.insert(std::make_pair(found.part, defect)).second) {
+            m_message.defects.push_back(std::move(found));
+        }
+    }
 
     bool Part(const WalkPart& part) override {
         const Disposition disposition = ReadDisposition(part);
@@ -122,18 +132,30 @@ class RecordMaker : public WalkVisitor {
         }
         if (!m_hashes && sink == nullptr) {
             // Counted without decoding: base64 by counting its alphabet.
-            record.size =
-                mime::DecodedLength(part.encoding, part.bodyBegin,
-                                    static_cast<std::size_t>(part.bodyEnd - part.bodyBegin));
+            mime::DecodingFlaws flaws;
+            record.size = mime::DecodedLength(
+                part.encoding, part.bodyBegin,
+                static_cast<std::size_t>(part.bodyEnd - part.bodyBegin), &flaws);
+            ReportFlaws(record.path, flaws);
             return true;
         }
-        ContentStream stream(m_hashes, sink, sinkContext);
+        ContentStream stream(m_hashes, sink, sinkContext, m_buffer);
         if (!stream.Decode(part) || (m_hashes && !stream.FinishHash(record.hash))) {
             m_result = stream.Result();
             return false;
         }
         record.size = stream.Count();
+        ReportFlaws(record.path, stream.Flaws());
         return true;
+    }
+
+    void ReportFlaws(const std::string& path, const mime::DecodingFlaws& flaws) {
+        if (flaws.junk) {
+            Report(path, Defect::kBase64Junk);
+        }
+        if (flaws.dataAfterPad) {
+            Report(path, Defect::kDataAfterPad);
+        }
     }
 
     const bool m_hashes;
@@ -144,6 +166,8 @@ class RecordMaker : public WalkVisitor {
     // Ordered, as the values come from the message: crafted ones cannot flood these as they could
     // a hash table.
     std::set<std::string_view> m_contentIds;
+    std::set<std::pair<std::string, Defect>> m_defectsSeen;
+    ContentBuffer m_buffer;
     // The extensions looked up in Mimes.ini during this scan, by type.
     std::map<std::string, std::string> m_extensions;
     ZuLong m_result = S_OK;
@@ -165,12 +189,15 @@ class ContentFinder : public WalkVisitor {
                m_path[path.size()] == '.';
     }
 
+    void Report(std::string_view, Defect) override {}
+
     bool Part(const WalkPart& part) override {
         if (part.path != m_path) {
             return true;
         }
         if (IsAttachment(part, ReadDisposition(part))) {
-            ContentStream stream(false, m_sink, m_context);
+            ContentBuffer buffer;
+            ContentStream stream(false, m_sink, m_context, buffer);
             stream.Decode(part);
             m_result = stream.Result();
         }
@@ -184,8 +211,24 @@ class ContentFinder : public WalkVisitor {
     ZuLong m_result = TYPE_E_ELEMENTNOTFOUND;
 };
 
+// Hands each defect to the sink; a failure code of the sink, or S_OK.
+ZuLong HandDefects(const std::vector<FoundDefect>& defects, ZuDefectSink sink, void* context) {
+    for (const FoundDefect& found : defects) {
+        const ZuLong result = sink(context, found.part.c_str(), DefectName(found.defect));
+        if (ZU_FAILED(result)) {
+            return result;
+        }
+    }
+    return S_OK;
+}
+
+struct DefectOutput {
+    ZuDefectSink sink = nullptr;
+    void* context = nullptr;
+};
+
 ZuLong ScanInto(const char* data, std::size_t length, ZuULong options, CZuAttachmentInfoList* list,
-                ZuContentOpener opener, void* context) {
+                ZuContentOpener opener, void* context, const DefectOutput& defects = {}) {
     if (list == nullptr || (data == nullptr && length > 0) || (options & ~kKnownOptions) != 0) {
         return E_INVALIDARG;
     }
@@ -197,6 +240,13 @@ ZuLong ScanInto(const char* data, std::size_t length, ZuULong options, CZuAttach
         if (!WalkMessage(data, length, (options & CZuMessageScanner::ZUMS_ENCLOSED_MESSAGES) != 0,
                          maker)) {
             return maker.Result();
+        }
+        if (defects.sink != nullptr) {
+            const ZuLong handed =
+                HandDefects(maker.Scanned().defects, defects.sink, defects.context);
+            if (ZU_FAILED(handed)) {
+                return handed;
+            }
         }
         AppendToList(maker.Scanned(), *list);
     } catch (const std::bad_alloc&) {
@@ -225,6 +275,18 @@ ZuLong CZuMessageScanner::ScanWithContent(const char* data, size_t length, ZuULo
         return E_INVALIDARG;
     }
     return zuattach::scan::ScanInto(data, length, options, list, opener, context);
+}
+
+ZuLong CZuMessageScanner::ScanWithDefects(const char* data, size_t length, ZuULong options,
+                                          CZuAttachmentInfoList* list, ZuDefectSink sink,
+                                          void* context) const {
+    if (sink == nullptr) {
+        return E_INVALIDARG;
+    }
+    zuattach::scan::DefectOutput defects;
+    defects.sink = sink;
+    defects.context = context;
+    return zuattach::scan::ScanInto(data, length, options, list, nullptr, nullptr, defects);
 }
 
 ZuLong CZuMessageScanner::ReadContent(const char* data, size_t length, ZuULong options,

@@ -7,6 +7,7 @@
 
 #include "mime/mime_text.h"
 #include "mime/multipart.h"
+#include "scan/part_type.h"
 
 namespace zuattach::scan {
 namespace {
@@ -16,6 +17,8 @@ using mime::DelimiterKind;
 // An open multipart.
 struct Frame {
     std::string boundary;
+    // Its own path, for its defects.
+    std::string path;
     // What the paths of its parts start with.
     std::string childPrefix;
     // The parts opened so far.
@@ -40,6 +43,9 @@ struct Region {
     // The end is the end of a text, its last line break still in it (not a body's end that
     // left the line break before a delimiter out).
     bool rawEnd;
+    // The end is where a text ends (the message's, or a decoded copy's): a multipart still
+    // open there was cut short, not ended by something else.
+    bool textEnd;
     // The multiparts opened in this region are frames[frameBase...].
     std::size_t frameBase;
     // The decoded body, for an enclosed message in a transfer encoding.
@@ -61,19 +67,6 @@ struct Entity {
     bool inDigest;
 };
 
-bool IsValidMediaType(std::string_view type) {
-    const std::size_t slash = type.find('/');
-    if (slash == 0 || slash == std::string_view::npos || slash + 1 == type.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < type.size(); ++i) {
-        if (i != slash && !mime::IsTokenByte(type[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Decoded bytes go into a buffer that has room for all of them.
 class BufferSink : public mime::ByteSink {
   public:
@@ -94,12 +87,15 @@ class BufferSink : public mime::ByteSink {
 class Walker : public DelimiterTest {
   public:
     Walker(const char* data, std::size_t length, bool enclosed, WalkVisitor& visitor)
-        : m_length(length), m_enclosed(enclosed), m_visitor(visitor) {
+        : m_decodedBudget(static_cast<std::uint64_t>(length) * kDecodedCopiesPerByte),
+          m_enclosed(enclosed),
+          m_visitor(visitor) {
         m_regions.emplace_back();
         Region& root = m_regions.back();
         root.begin = data;
         root.end = data + length;
         root.rawEnd = true;
+        root.textEnd = true;
         root.frameBase = 0;
     }
 
@@ -121,20 +117,52 @@ class Walker : public DelimiterTest {
     const char* BodyEnd(const char* bodyBegin, bool found, const Delimiter& delimiter) const;
     // Reads the entity; false when the visitor stopped. Sets where the walk goes on.
     bool ReadEntity(const Entity& entity, bool& found, Delimiter& delimiter);
-    void EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found,
+    // Opens the multipart of `boundary`, unless it is not split (it has none, or stands at the
+    // depth bound).
+    void OpenMultipart(const Entity& entity, const std::string& path, const std::string& type,
+                       const mime::FieldParameters& parameters);
+    // False when the decoded copy of the enclosed message would not fit the bytes left.
+    bool EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found,
                        const Delimiter& delimiter);
+    // Ends the open multiparts frames[from...], which no close delimiter of their own ended:
+    // `textEnded` when the text ended inside them.
+    void EndFrames(std::size_t from, bool textEnded);
+    void Report(std::string_view part, Defect defect);
 
-    const std::size_t m_length;
+    const std::uint64_t m_decodedBudget;
     const bool m_enclosed;
     WalkVisitor& m_visitor;
     std::vector<Frame> m_frames;
     std::vector<Region> m_regions;
     // The bytes of the decoded enclosed messages alive.
-    std::size_t m_decodedBytes = 0;
+    std::uint64_t m_decodedBytes = 0;
     // The entity to read next, when m_hasEntity.
     bool m_hasEntity = false;
     Entity m_entity;
+    // The path of the entity read last, where a text that ends is cut.
+    std::string m_lastEntity;
 };
+
+void Walker::Report(std::string_view part, Defect defect) {
+    m_visitor.Report(part, defect);
+}
+
+void Walker::EndFrames(std::size_t from, bool textEnded) {
+    bool inPart = false;
+    for (std::size_t k = m_frames.size(); k-- > from;) {
+        const Frame& frame = m_frames[k];
+        if (frame.parts == 0) {
+            Report(frame.path, Defect::kNoParts);
+        } else if (!textEnded) {
+            Report(frame.path, Defect::kMissingCloseDelimiter);
+        }
+        inPart = inPart || frame.parts > 0;
+    }
+    if (textEnded && inPart) {
+        Report(m_lastEntity, Defect::kTruncated);
+    }
+    m_frames.resize(from);
+}
 
 bool Walker::MatchLine(const mime::Line& line, Delimiter& found) const {
     for (std::size_t k = m_frames.size(); k-- > Current().frameBase;) {
@@ -198,35 +226,40 @@ bool Walker::ReadEntity(const Entity& entity, bool& found, Delimiter& delimiter)
         m_visitor.Message(header);
     }
     mime::FieldParameters parameters;
-    std::string type;
-    if (header.contentType.data() != nullptr) {
-        parameters.Read(header.contentType, mime::ParameterMode::kLenient, kMaxFieldParameters);
-        type = parameters.Value();
-    }
-    if (header.contentType.data() == nullptr) {
-        type = entity.inDigest ? "message/rfc822" : "text/plain";
-    } else if (!IsValidMediaType(type)) {
-        type = "text/plain";
-    }
+    const PartType partType = ReadPartType(
+        header.contentType, entity.inDigest ? "message/rfc822" : "text/plain", parameters);
+    const std::string& type = partType.type;
 
     const bool multipart = type.compare(0, 10, "multipart/") == 0;
     std::string path = entity.path;
     if (entity.messageRoot && !multipart) {
         path += '1';
     }
+    // The header of a message's own entity is the message's: the empty path, or that of the
+    // part that encloses it; so is its multipart.
+    std::string headerPath = entity.path;
+    if (entity.messageRoot && !headerPath.empty()) {
+        headerPath.pop_back();  // the '.' after the enclosing part's path
+    }
+    const std::string& ownPath = multipart ? headerPath : path;
+    m_lastEntity = ownPath;
+    if (header.firstLineIndented) {
+        Report(headerPath, Defect::kHeaderContinuationFirst);
+    }
+    if (header.ending == mime::HeaderEnd::kOtherLine) {
+        Report(headerPath, Defect::kMissingBlankLine);
+    }
+    if (header.nulByte) {
+        Report(headerPath, Defect::kNulByte);
+    }
+    if (header.invalidUtf8) {
+        Report(headerPath, Defect::kInvalidUtf8Header);
+    }
+    if (partType.repaired) {
+        Report(headerPath, Defect::kContentTypeRepaired);
+    }
     if (multipart) {
-        const mime::ParameterValue boundary = parameters.Find("boundary");
-        const std::string& text = boundary.hasValue ? boundary.value : boundary.extended;
-        std::string childPrefix = entity.messageRoot ? entity.path : entity.path + ".";
-        if (entity.depth < kMaxDepth && !text.empty()) {
-            Frame frame;
-            frame.boundary = text;
-            frame.childPrefix = std::move(childPrefix);
-            frame.depth = entity.depth;
-            frame.alternative = type == "multipart/alternative";
-            frame.digest = type == "multipart/digest";
-            m_frames.push_back(std::move(frame));
-        }
+        OpenMultipart(entity, ownPath, type, parameters);
         // The preamble, or the whole body of a multipart that is not split, is passed over.
         found = FindDelimiter(header.bodyBegin, delimiter);
         return true;
@@ -248,16 +281,47 @@ bool Walker::ReadEntity(const Entity& entity, bool& found, Delimiter& delimiter)
     if (!m_visitor.Part(part)) {
         return false;
     }
-    if (m_enclosed && EnclosesMessage(type) && entity.depth < kMaxDepth &&
-        m_visitor.WantsEnclosed(path)) {
-        EnterEnclosed(part, bodyEnd, found, delimiter);
+    if (m_enclosed && EnclosesMessage(type) && m_visitor.WantsEnclosed(path)) {
+        if (entity.depth >= kMaxDepth) {
+            Report(path, Defect::kDepthLimit);
+        } else if (!EnterEnclosed(part, bodyEnd, found, delimiter)) {
+            Report(path, Defect::kNotWalked);
+        }
     }
     return true;
 }
 
+void Walker::OpenMultipart(const Entity& entity, const std::string& path, const std::string& type,
+                           const mime::FieldParameters& parameters) {
+    const mime::ParameterValue boundary = parameters.Find("boundary");
+    const std::string& text = boundary.hasValue ? boundary.value : boundary.extended;
+    if (text.empty()) {
+        Report(path, Defect::kNoParts);
+        return;
+    }
+    if (entity.depth >= kMaxDepth) {
+        Report(path, Defect::kDepthLimit);
+        return;
+    }
+    for (const Frame& open : m_frames) {
+        if (open.boundary == text) {
+            Report(path, Defect::kBoundaryReused);
+            break;
+        }
+    }
+    Frame frame;
+    frame.boundary = text;
+    frame.path = path;
+    frame.childPrefix = entity.messageRoot ? entity.path : entity.path + ".";
+    frame.depth = entity.depth;
+    frame.alternative = type == "multipart/alternative";
+    frame.digest = type == "multipart/digest";
+    m_frames.push_back(std::move(frame));
+}
+
 // Makes the message the part encloses the entity to read next, in a region of its own, unless
 // its decoded copy would not fit the bytes left for copies.
-void Walker::EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found,
+bool Walker::EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found,
                            const Delimiter& delimiter) {
     Region inner;
     inner.frameBase = m_frames.size();
@@ -270,8 +334,8 @@ void Walker::EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found
             const std::size_t encodedSize = static_cast<std::size_t>(bodyEnd - part.bodyBegin);
             const std::uint64_t size =
                 mime::DecodedLength(part.encoding, part.bodyBegin, encodedSize);
-            if (size > m_length - m_decodedBytes) {
-                return;
+            if (size > m_decodedBudget - m_decodedBytes) {
+                return false;
             }
             inner.decodedSize = static_cast<std::size_t>(size);
             inner.decoded.reset(new char[inner.decodedSize]);
@@ -283,6 +347,7 @@ void Walker::EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found
             inner.begin = inner.decoded.get();
             inner.end = inner.begin + inner.decodedSize;
             inner.rawEnd = true;
+            inner.textEnd = true;
             break;
         }
         default:
@@ -290,12 +355,14 @@ void Walker::EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found
             inner.end = bodyEnd;
             // Only a body that ran to the end of the text with nothing cut off is one.
             inner.rawEnd = !found && Current().rawEnd && !HasFrames();
+            inner.textEnd = !found && Current().textEnd;
             break;
     }
     m_regions.push_back(std::move(inner));
     m_entity = Entity{m_regions.back().begin, true,  std::string(part.path) + ".",
                       part.depth + 1,         false, false};
     m_hasEntity = true;
+    return true;
 }
 
 bool Walker::Run() {
@@ -317,7 +384,7 @@ bool Walker::Run() {
         if (!found) {
             // The end of the region: every multipart open in it ends.
             Region& region = Current();
-            m_frames.resize(region.frameBase);
+            EndFrames(region.frameBase, region.textEnd);
             if (m_regions.size() == 1) {
                 return true;
             }
@@ -328,8 +395,11 @@ bool Walker::Run() {
             continue;
         }
         // Multiparts inside the one whose delimiter this is end here.
-        m_frames.resize(delimiter.frame + 1);
+        EndFrames(delimiter.frame + 1, false);
         if (delimiter.kind == DelimiterKind::kClose) {
+            if (m_frames.back().parts == 0) {
+                Report(m_frames.back().path, Defect::kNoParts);
+            }
             m_frames.pop_back();
             found = FindDelimiter(delimiter.next, delimiter);  // the epilogue is passed over
             continue;

@@ -4,11 +4,13 @@
 #define ZUATTACH_SCAN_MESSAGE_WALK_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "mime/field_parameters.h"
 #include "mime/transfer_encoding.h"
 #include "scan/part_header.h"
+#include "scan/scan_defects.h"
 
 namespace zuattach::scan {
 
@@ -17,6 +19,12 @@ namespace zuattach::scan {
 // at the bound is not split (its parts are not walked), and a message enclosed in a part at
 // the bound is not walked into.
 inline constexpr unsigned kMaxDepth = 64;
+
+// The decoded copies of enclosed messages alive at one time hold at most this many bytes per
+// byte of the message: a chain of forwards in base64, each 3/4 of the one around it, needs
+// less than 3 (the copies of a quoted-printable chain may each be as long as the message, and
+// the bound stops them).
+inline constexpr std::uint64_t kDecodedCopiesPerByte = 3;
 
 // Whether a part of `type` encloses a message: message/rfc822 or message/global.
 inline bool EnclosesMessage(std::string_view type) {
@@ -53,6 +61,10 @@ class WalkVisitor {
     // delimiter depends on the multiparts open around it, so leaving one unsplit could change
     // the parts after it.)
     virtual bool WantsEnclosed(std::string_view path) = 0;
+    // A defect of the part at `path` (FoundDefect says which path), as the walk meets it. The
+    // same one may come again (the regions that end where one text ends each tell it, and an
+    // enclosed message's header shares the path of its part's header): a visitor keeps one.
+    virtual void Report(std::string_view path, Defect defect) = 0;
 
   protected:
     ~WalkVisitor() = default;
@@ -61,8 +73,8 @@ class WalkVisitor {
 // Walks the message [data, data + length) (any bytes, NUL included). With `enclosed`, the walk
 // goes into the messages that message/rfc822 and message/global parts enclose, after the part
 // itself; a body in base64, quoted-printable or x-uuencode is decoded for that into a buffer
-// of its own, as long as the buffers alive together hold no more than `length` bytes
-// (otherwise that message is not walked into).
+// of its own, as long as the buffers alive together hold no more than kDecodedCopiesPerByte
+// times `length` bytes (otherwise that message is not walked into).
 //
 // The rules, for the headers those of ReadPartHeader:
 // - A multipart with a boundary is split at the lines that are delimiter lines of its boundary
@@ -76,6 +88,18 @@ class WalkVisitor {
 //   body of a message that is no multipart keeps it.
 // - An enclosed message walked in place ends where the part that encloses it ends, and a
 //   delimiter line of a multipart around that part ends it before anything inside it.
+// The defects it reports to the visitor, in walk order:
+// - of an entity's header (at the message for a message's own entity): header-continuation-
+//   first (PartHeader::firstLineIndented), missing-blank-line (a header that a line other than
+//   an empty one ended), nul-byte, invalid-utf8-header, content-type-repaired (ReadPartType);
+// - of a multipart: no-parts (no boundary, or no delimiter line opened a part before it ended),
+//   depth-limit (not split at the bound), boundary-reused (the boundary of a multipart open
+//   around it), missing-close-delimiter (a delimiter line of a multipart around it, or the end
+//   of the part that encloses its message, ended it);
+// - truncated, at the entity read last, when a text (the message, or the decoded copy of an
+//   enclosed one) ends inside a part of a multipart;
+// - of a part that encloses a message the walk would go into: depth-limit at the bound, and
+//   not-walked when its decoded copy does not fit.
 // False when the visitor stopped the walk. Linear in the length, times the number of
 // multiparts open at a time (at most kMaxDepth + 1 per enclosed message).
 bool WalkMessage(const char* data, std::size_t length, bool enclosed, WalkVisitor& visitor);

@@ -1,7 +1,11 @@
 #include "scan/part_header.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "mime/header_fields.h"
 #include "mime/mime_text.h"
+#include "util/utf8_text.h"
 
 namespace zuattach::scan {
 namespace {
@@ -16,6 +20,29 @@ void Keep(std::string_view& slot, std::string_view body) {
 
 bool NameIs(std::string_view name, const char* lower) {
     return mime::EqualsNoCase(name.data(), name.size(), lower);
+}
+
+// Whether [begin, end) holds a NUL byte, and whether it is not valid UTF-8 (RFC 6532 lets a
+// header be UTF-8; other 8-bit bytes are damage). ASCII without NUL, what headers mostly are,
+// is passed over eight bytes at a time.
+void CheckHeaderBytes(const char* begin, const char* end, PartHeader& header) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const char* p = begin;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (((word | ((word - kOnes) & ~word)) & kHighBits) != 0) {
+            break;
+        }
+        p += 8;
+    }
+    if (p == end) {
+        return;
+    }
+    const std::string_view rest(p, static_cast<std::size_t>(end - p));
+    header.nulByte = rest.find('\0') != std::string_view::npos;
+    header.invalidUtf8 = !util::IsValidUtf8(rest);
 }
 
 }  // namespace
@@ -51,6 +78,9 @@ void ReadPartHeader(const char* begin, const char* end, const DelimiterTest* del
         }
     }
     header.bodyBegin = reader.BodyStart();
+    header.firstLineIndented = reader.FirstLineIndented();
+    header.ending = reader.Ending();
+    CheckHeaderBytes(begin, header.bodyBegin, header);
 }
 
 std::string FieldText(std::string_view body) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "mime/header_fields.h"
+
 namespace zuattach::scan {
 
 // The most parameters of a Content-Type or Content-Disposition the scanner reads: ten times the
@@ -24,6 +26,12 @@ struct PartHeader {
     std::string_view messageId;
     // Where the body starts.
     const char* bodyBegin = nullptr;
+    // What was wrong with the header: its first line began with white space, how it ended,
+    // and what its bytes held.
+    bool firstLineIndented = false;
+    mime::HeaderEnd ending = mime::HeaderEnd::kEndOfText;
+    bool nulByte = false;
+    bool invalidUtf8 = false;
 };
 
 // Tells whether a line is a delimiter line of a multipart around the entity.

@@ -38,6 +38,9 @@ void AppendTo(const ScannedMessage& message, const std::vector<std::string>& nam
     if (!message.subject.empty()) {
         list.AddTag("Subject", message.subject.c_str());
     }
+    if (!message.defects.empty()) {
+        list.AddTag(kDefectsTag, DefectsTagValue(message.defects).c_str());
+    }
 }
 
 }  // namespace

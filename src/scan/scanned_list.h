@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "scan/scan_defects.h"
+
 namespace zuattach::scan {
 
 // One attachment, its values made (util::CleanValue), its names not yet made unique.
@@ -33,13 +35,19 @@ struct ScannedMessage {
     std::string subject;
     // A deque: growing never moves the records already made.
     std::deque<ScannedRecord> records;
+    // In walk order; the list tag kDefectsTag names them.
+    std::vector<FoundDefect> defects;
 };
+
+// The list tag of a message that has defects.
+inline constexpr char kDefectsTag[] = "X-ZU-Defects";
 
 // The largest size a record keeps.
 inline constexpr std::uint64_t kMaxRecordedSize = 2147483647;
 
 // Makes the display names unique, gives every record its local name (unique without regard
-// to ASCII case) and appends the records and list tags to `list`. All or nothing: running out
+// to ASCII case) and appends the records and list tags (kDefectsTag with DefectsTagValue when
+// there are defects) to `list`. All or nothing: running out
 // of memory throws std::bad_alloc and leaves `list` as it was.
 void AppendToList(ScannedMessage& message, CZuAttachmentInfoList& list);
 

@@ -48,7 +48,16 @@ TEST(EncodedWords, Decode) {
         {"RFC 2231 language", "=?utf-8*en?q?hi?=", "hi"},
         {"unknown charset read as UTF-8", "=?x-unknown?q?caf=C3=A9?=", kCafe},
         {"unknown charset, invalid UTF-8", "=?x-unknown?q?caf=E9?=", "caf" + R},
-        {"raw eight-bit text read as UTF-8", "caf\xC3\xA9 and caf\xE9", kCafe + " and caf" + R},
+        {"raw eight-bit text read as UTF-8",
+         "caf\xC3\xA9 and Gr\xC3\xBC\xC3\x9F"
+         "e",
+         kCafe + " and Gr\xC3\xBC\xC3\x9F" + "e"},
+        // Bytes that are not UTF-8 are Windows-1252, as mailers that name no charset write.
+        {"... and bytes that are not UTF-8 as Windows-1252", "caf\xC3\xA9 and caf\xE9",
+         kCafe + " and " + kCafe},
+        {"... the euro sign and the quotes of its C1 range",
+         "\x80 \x93x\x94 =?utf-8?q?a?= \xE9\x80",
+         "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D a \xC3\xA9\xE2\x82\xAC"},
         {"empty word", "a=?utf-8?q?\?=b", "ab"},
         {"unknown encoding stays", "=?utf-8?x?abc?=", "=?utf-8?x?abc?="},
         {"no charset stays", "=?\?q?abc?=", "=?\?q?abc?="},

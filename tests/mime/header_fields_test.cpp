@@ -20,6 +20,7 @@ struct ReadCase {
     Fields fields;
     // Where the body starts, from the start of the text.
     std::size_t bodyStart;
+    HeaderEnd ending = HeaderEnd::kEmptyLine;
 };
 
 TEST(HeaderReader, FieldsAndWhereTheBodyStarts) {
@@ -28,16 +29,42 @@ TEST(HeaderReader, FieldsAndWhereTheBodyStarts) {
         {"CR LF", "A: 1\r\nB: 2\r\n\r\nbody", {{"A", "1"}, {"B", "2"}}, 14},
         {"folds stay in the body", "A: x\r\n y\r\n\tz\r\n\r\n", {{"A", "x\r\n y\r\n\tz"}}, 16},
         {"an empty first line keeps its folds", "A:\n  x\n\n", {{"A", "\n  x"}}, 8},
-        {"a line that is no field ends the header", "A: 1\nno field\nB: 2\n", {{"A", "1"}}, 5},
+        {"a line that is no field ends the header",
+         "A: 1\nno field\nB: 2\n",
+         {{"A", "1"}},
+         5,
+         HeaderEnd::kOtherLine},
         {"the mbox separator", "From a@b Mon Jan  1 00:00:00 2001\nA: 1\n\n", {{"A", "1"}}, 40},
         {"a field with no name is passed over", ": x\n y\nA: 1\n\n", {{"A", "1"}}, 13},
-        {"a continuation before any field", " x\nA: 1\n\n", {{"A", "1"}}, 9},
-        {"cut short at the end of the text", "A: 1\r\nB: 2", {{"A", "1"}, {"B", "2"}}, 10},
-        {"a CR at the end of the text", "A: 1\r", {{"A", "1"}}, 5},
+        {"a continuation before any field", " x\n y\nA: 1\n\n", {{"A", "1"}}, 12},
+        {"white space before the colon", "A : 1\nB\t \t: 2\n\n", {{"A", "1"}, {"B", "2"}}, 15},
+        {"a first line that begins with white space",
+         " A: 1\n\tx\nB: 2\n\n",
+         {{"A", "1\n\tx"}, {"B", "2"}},
+         15},
+        {"... after the mbox separator", "From a@b\n\t A : 1\n\n", {{"A", "1"}}, 18},
+        {"only the first line may", "A: 1\n\nB: 2\n", {{"A", "1"}}, 6},
+        {"a first line that is no field", "body\n", {}, 0, HeaderEnd::kOtherLine},
+        {"a last line cut short in a name",
+         "A: 1\nContent-Ty",
+         {{"A", "1"}},
+         5,
+         HeaderEnd::kEndOfText},
+        {"a name with white space in it is no field",
+         "A: 1\nB C: 2\n",
+         {{"A", "1"}},
+         5,
+         HeaderEnd::kOtherLine},
+        {"cut short at the end of the text",
+         "A: 1\r\nB: 2",
+         {{"A", "1"}, {"B", "2"}},
+         10,
+         HeaderEnd::kEndOfText},
+        {"a CR at the end of the text", "A: 1\r", {{"A", "1"}}, 5, HeaderEnd::kEndOfText},
         {"a lone CR ending the text is the empty line", "A: 1\n\r", {{"A", "1"}}, 6},
         {"a CR inside a line stays", "A: 1\r2\n\n", {{"A", "1\r2"}}, 8},
         {"no header at all", "\nbody", {}, 1},
-        {"an empty text", "", {}, 0},
+        {"an empty text", "", {}, 0, HeaderEnd::kEndOfText},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,7 +77,28 @@ TEST(HeaderReader, FieldsAndWhereTheBodyStarts) {
         }
         EXPECT_EQ(fields, c.fields);
         EXPECT_EQ(static_cast<std::size_t>(reader.BodyStart() - begin), c.bodyStart);
+        EXPECT_EQ(reader.Ending(), c.ending);
         EXPECT_EQ(reader.Next(field), false);
+    }
+}
+
+TEST(HeaderReader, TellsAFirstLineThatBeginsWithWhiteSpace) {
+    const struct {
+        const char* text;
+        bool indented;
+    } cases[] = {
+        {" A: 1\n\n", true},     {"\tno field\nA: 1\n\n", true},
+        {"A: 1\n B\n\n", false}, {"From a@b\n A: 1\n\n", true},
+        {"A: 1\n\n", false},     {"\n ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        HeaderReader reader(text.data(), text.data() + text.size());
+        RawField field;
+        while (reader.Next(field)) {
+        }
+        EXPECT_EQ(reader.FirstLineIndented(), c.indented);
     }
 }
 
@@ -64,6 +112,7 @@ TEST(HeaderReader, TheCallerEndsTheHeaderAtAFieldLine) {
     EXPECT_EQ(field.lineBegin, text.data() + 5);
     reader.EndBefore(field.lineBegin);
     EXPECT_EQ(reader.Next(field), false);
+    EXPECT_EQ(reader.Ending(), HeaderEnd::kOtherLine);
     EXPECT_EQ(reader.BodyStart(), text.data() + 5);
 }
 

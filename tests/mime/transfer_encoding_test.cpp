@@ -11,6 +11,7 @@ namespace {
 
 using zuattach::mime::ByteSink;
 using zuattach::mime::DecodedLength;
+using zuattach::mime::DecodingFlaws;
 using zuattach::mime::ParseTransferEncoding;
 using zuattach::mime::TransferDecoder;
 using zuattach::mime::TransferEncoding;
@@ -25,8 +26,10 @@ class StringSink : public ByteSink {
     std::string text;
 };
 
-// The body decoded when it comes in pieces of `piece` bytes (0: in one piece).
-std::string Decode(TransferEncoding encoding, const std::string& body, std::size_t piece = 0) {
+// The body decoded when it comes in pieces of `piece` bytes (0: in one piece), and the flaws
+// the decoder tells.
+std::string Decode(TransferEncoding encoding, const std::string& body, std::size_t piece = 0,
+                   DecodingFlaws* flaws = nullptr) {
     StringSink sink;
     TransferDecoder decoder(encoding);
     if (piece == 0) {
@@ -36,6 +39,9 @@ std::string Decode(TransferEncoding encoding, const std::string& body, std::size
         EXPECT_EQ(decoder.Feed(body.data() + i, std::min(piece, body.size() - i), sink), true);
     }
     EXPECT_EQ(decoder.Finish(sink), true);
+    if (flaws != nullptr) {
+        *flaws = decoder.Flaws();
+    }
     return sink.text;
 }
 
@@ -43,18 +49,32 @@ struct DecodeCase {
     const char* what;
     std::string body;
     std::string decoded;
+    // The flaws the decoding tells.
+    bool junk = false;
+    bool dataAfterPad = false;
 };
 
-// Checks every case whole, in pieces of several sizes, and against the counted length.
+// Checks every case whole, in pieces of several sizes, and against the counted length and
+// the flaws it tells.
 void ExpectDecodes(TransferEncoding encoding, const std::vector<DecodeCase>& cases) {
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Decode(encoding, c.body), c.decoded);
+        DecodingFlaws flaws;
+        EXPECT_EQ(Decode(encoding, c.body, 0, &flaws), c.decoded);
+        EXPECT_EQ(flaws.junk, c.junk);
+        EXPECT_EQ(flaws.dataAfterPad, c.dataAfterPad);
         for (std::size_t piece : {1, 2, 3, 5, 7, 64}) {
             SCOPED_TRACE(piece);
-            EXPECT_EQ(Decode(encoding, c.body, piece), c.decoded);
+            DecodingFlaws inPieces;
+            EXPECT_EQ(Decode(encoding, c.body, piece, &inPieces), c.decoded);
+            EXPECT_EQ(inPieces.junk, c.junk);
+            EXPECT_EQ(inPieces.dataAfterPad, c.dataAfterPad);
         }
-        EXPECT_EQ(DecodedLength(encoding, c.body.data(), c.body.size()), c.decoded.size());
+        DecodingFlaws counted;
+        EXPECT_EQ(DecodedLength(encoding, c.body.data(), c.body.size(), &counted),
+                  c.decoded.size());
+        EXPECT_EQ(counted.junk, c.junk);
+        EXPECT_EQ(counted.dataAfterPad, c.dataAfterPad);
     }
 }
 
@@ -87,23 +107,35 @@ TEST(TransferEncodingName, ReadsTheFieldValue) {
 }
 
 TEST(TransferDecoding, Base64) {
-    ExpectDecodes(TransferEncoding::kBase64,
-                  {
-                      {"empty", "", ""},
-                      {"one group", "QUJD", "ABC"},
-                      {"padded", "QUJDRA==", "ABCD"},
-                      {"unpadded two left", "QUJDRA", "ABCD"},
-                      {"unpadded three left", "QUJDREU", "ABCDE"},
-                      {"padded three left", "QUJDREU=", "ABCDE"},
-                      {"a lone last character is dropped", "QUJDR", "ABC"},
-                      {"CRLF lines", "QUJD\r\nREVG\r\nRw==\r\n", "ABCDEFG"},
-                      {"LF lines and blanks", " QU JD\n\tRE VG \n", "ABCDEF"},
-                      {"padding in the middle is skipped", "QQ==QUJD", "A\x04\x14$"},
-                      {"bytes outside the alphabet are skipped", "!QU*JD-_.", "ABC"},
-                      {"all bits", "AP8A/w+/", std::string("\x00\xFF\x00\xFF\x0F\xBF", 6)},
-                      {"only junk", "====\r\n!!", ""},
-                      {"eight-bit bytes skipped", "QU\xC3\xA9JD", "ABC"},
-                  });
+    ExpectDecodes(
+        TransferEncoding::kBase64,
+        {
+            {"empty", "", ""},
+            {"one group", "QUJD", "ABC"},
+            {"padded", "QUJDRA==", "ABCD"},
+            {"unpadded two left", "QUJDRA", "ABCD"},
+            {"unpadded three left", "QUJDREU", "ABCDE"},
+            {"padded three left", "QUJDREU=", "ABCDE"},
+            {"a lone last character is dropped", "QUJDR", "ABC"},
+            {"CRLF lines", "QUJD\r\nREVG\r\nRw==\r\n", "ABCDEFG"},
+            {"LF lines and blanks", " QU JD\n\tRE VG \n", "ABCDEF"},
+            {"bytes outside the alphabet are skipped", "!QU*JD-_.", "ABC", true},
+            {"all bits", "AP8A/w+/", std::string("\x00\xFF\x00\xFF\x0F\xBF", 6)},
+            {"only junk", "====\r\n!!", "", true},
+            {"eight-bit bytes skipped", "QU\xC3\xA9JD", "ABC", true},
+            {"a NUL byte skipped", std::string("QU\0JD", 5), "ABC", true},
+            // Padding ends the data, what follows is no content.
+            {"data after the padding", "YWJj\nZA==\nZWY=", "abcd", false, true},
+            {"... after one '='", "QUJDREU=QQ", "ABCDE", false, true},
+            {"... after a group of two", "QQ==QUJD", "A", false, true},
+            {"junk lines after it", "QUJD\r\nREVGRw==\r\n--b-->\r\ntext after it", "ABCDEFG", false,
+             true},
+            {"'=' after it is no data", "QQ==\n==\n", "A"},
+            {"the padding split by a line end", "QQ=\r\n=QUJD", "A", false, true},
+            {"padding cut short at the end", "QQ=", "A"},
+            {"a '=' that does not complete a group is skipped", "YQ=Yg==", "a\x06 ", true},
+            {"a '=' after one character", "Q=QUJD", "A\x05\t", true},
+        });
 }
 
 TEST(TransferDecoding, QuotedPrintable) {
@@ -141,6 +173,10 @@ TEST(TransferDecoding, Uuencode) {
              "hello world"},
             {"a begin line without a name", "begin 644\n" + hello + "end\n", "hello world"},
             {"text after end is ignored", "begin 644 h\n" + hello + "end\n" + hello, "hello world"},
+            {"a zero-length line ends the data", "begin 644 h\n" + hello + "`\nend of file\n",
+             "hello world"},
+            {"... written with a space", "begin 644 h\n" + hello + " \n" + hello + "end\n",
+             "hello world"},
             {"no end line", "begin 644 h\n" + hello, "hello world"},
             {"last line without its line end", "begin 644 h\n+:&5L;&\\@=V]R;&0 ", "hello world"},
             {"missing padding counts as zero bits", "begin 644 h\n+:&5L;&\\@=V]R;&0\nend\n",

@@ -43,6 +43,14 @@ TEST(LocalName, HostileNames) {
          "a\tb\x01"
          "c\x7F",
          "a_b_c_"},
+        {"C1 controls, the one-byte CSI among them",
+         "a\xC2\x80"
+         "b\xC2\x9B"
+         "31mc\xC2\x9F"
+         "d\xC2\xA0"
+         "e",
+         "a_b_31mc_d\xC2\xA0"
+         "e"},
         {"right-to-left override", "photo\xE2\x80\xAEgpj.exe", "photo_gpj.exe"},
         {"other bidirectional controls",
          "a\xD8\x9C"

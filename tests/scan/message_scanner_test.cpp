@@ -169,6 +169,43 @@ TEST(ScannerTags, ContentTypeIsTypeAndSubtypeInLowerCase) {
     }
 }
 
+// "type/subtype" and parameters without the ';' between them: read as if it were there.
+TEST(ScannerTags, AContentTypeThatLostItsSemicolon) {
+    struct Case {
+        const char* fields;
+        Strings types;
+        Strings names;
+    };
+    const Case cases[] = {
+        {"Content-Type: application/pdf name=\"Invoice.pdf\"",
+         {"application/pdf"},
+         {"Invoice.pdf"}},
+        {"Content-Type: application/pdf name=\"Invoice.pdf\"\nContent-Disposition: attachment",
+         {"application/pdf"},
+         {"Invoice.pdf"}},
+        {"Content-Type: application/pdf name=\"\"", {"application/pdf"}, {"part-2.pdf"}},
+        {"Content-Type: Image/PNG\tname=a.png; x=y", {"image/png"}, {"a.png"}},
+        {"Content-Type: image/png (a scan) name=b.png", {"image/png"}, {"b.png"}},
+        {"Content-Type:\n image/png\n name=c.png", {"image/png"}, {"c.png"}},
+        {"Content-Type: application/pdf junk", {"application/pdf"}, {"part-2.pdf"}},
+        // A field that does not begin with a valid type/subtype stays text/plain.
+        {"Content-Type: application pdf name=d.pdf", {}, {}},
+        {"Content-Type: image/png (a scan); name=g.png", {"image/png"}, {"g.png"}},
+        {"Content-Type: application/pdf,name=e.pdf", {}, {}},
+        {"Content-Type: appli\"cation/pdf name=f.pdf", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        ScannedList scanned = Scan(MixedMessage({kTextBody, std::string(c.fields) + "\n\n%PDF"}));
+        EXPECT_EQ(Column(scanned, "Content-Type"), c.types);
+        EXPECT_EQ(Column(scanned, "Content-Description"), c.names);
+    }
+    // A multipart that lost it keeps its boundary.
+    ScannedList multipart = Scan("Content-Type: multipart/mixed boundary=\"b\"\n\n" +
+                                 Multipart("b", {kTextBody, "Content-Type: image/png\n\nPNG"}));
+    EXPECT_EQ(Column(multipart, "X-ZU-Part"), Strings{"2"});
+}
+
 TEST(ScannerTags, ContentIdOfThePartOrMadeFromThePath) {
     struct Case {
         const char* what;
@@ -220,6 +257,7 @@ TEST(ScannerTags, SizeIsTheDecodedLength) {
         {"quoted-printable", "a=ZZb", "5"},  // a broken '=' stays as it stands
         {"quoted-printable", "line\nline", "9"},
         {"x-uuencode", "begin 644 a.txt\n%:&5L;&\\`\n`\nend", "5"},
+        {"x-uuencode", "begin 644 a.txt\n%:&5L;&\\`\n`\nend of the file\n", "5"},
         {"uuencode", "begin 600 b\n#86)C\n`\nend", "3"},
         {"7bit", "line\nline", "9"},
         {"8bit", "caf\xC3\xA9", "5"},
@@ -359,8 +397,8 @@ TEST(ScannerNames, DisplayNameFromTheFileName) {
          "=?utf-8?x?abc?=.txt"},
         {"raw 8-bit bytes are read as UTF-8",
          "Content-Type: application/pdf; name=\"K\xC3\xB6ln.pdf\"", "K\xC3\xB6ln.pdf"},
-        {"bytes that are not UTF-8", "Content-Type: application/pdf; name=\"K\xF6ln.pdf\"",
-         "K\xEF\xBF\xBDln.pdf"},
+        {"bytes that are not UTF-8 are Windows-1252",
+         "Content-Type: application/pdf; name=\"K\xF6ln.pdf\"", "K\xC3\xB6ln.pdf"},
         {"an unknown charset is read as UTF-8",
          "Content-Disposition: attachment; filename*=x-unknown''%C3%9C.txt", "\xC3\x9C.txt"},
         {"an unknown charset in a word",
@@ -464,6 +502,9 @@ TEST(ScannerNames, LocalNamesAreSafeFileNames) {
         {"invoice\xE2\x80\xAE"
          "fdp.exe",
          "invoice_fdp.exe"},
+        {"a\xC2\x9B"
+         "31mb.txt",
+         "a_31mb.txt"},
         {"trailing dot.", "trailing dot"},
         {"...", "attachment"},
         {std::string(10000, 'x') + ".pdf", std::string(196, 'x') + ".pdf"},
@@ -628,6 +669,36 @@ TEST(ScannerEnclosed, AttachmentsOfEnclosedMessages) {
     }
 }
 
+// A forward of a forward, each in base64, as mail clients send them: the decoded copies alive
+// at once hold more bytes than the message.
+TEST(ScannerEnclosed, AForwardOfAForwardInBase64) {
+    std::string pdf = "%PDF-1.4\n";
+    for (int i = 0; pdf.size() < 100000; ++i) {
+        pdf += static_cast<char>((i * 131) ^ (i >> 7));
+    }
+    const auto forward = [](const std::string& subject, const std::string& enclosed) {
+        return "Subject: " + subject + "\nContent-Type: multipart/mixed; boundary=" + subject +
+               "\n\n" +
+               Multipart(subject, {kTextBody,
+                                   "Content-Type: message/rfc822\nContent-Transfer-Encoding: "
+                                   "base64\n\n" +
+                                       zuattach::test::Base64Lines(enclosed)});
+    };
+    const std::string inner =
+        "Subject: inner\nContent-Type: multipart/mixed; boundary=i\n\n" +
+        Multipart("i", {kTextBody,
+                        "Content-Type: application/pdf; name=plan.pdf\nContent-Transfer-Encoding: "
+                        "base64\n\n" +
+                            zuattach::test::Base64Lines(pdf)});
+    const std::string message = forward("outer", forward("middle", inner));
+    ScannedList scanned = Scan(message, kEnclosed);
+    EXPECT_EQ(Column(scanned, "X-ZU-Part"), (Strings{"2", "2.2", "2.2.2"}));
+    EXPECT_EQ(Column(scanned, "Content-Description"),
+              (Strings{"middle.eml", "inner.eml", "plan.pdf"}));
+    ASSERT_EQ(scanned.records.size(), 3u);
+    EXPECT_EQ(scanned.records[2]["X-ZU-Content-Size"], std::to_string(pdf.size()));
+}
+
 // Multiparts nested `levels` deep, an attachment in the innermost.
 std::string Nested(int levels, const std::string& innermost) {
     std::string message;
@@ -734,6 +805,59 @@ TEST(ScannerStructure, DelimitersAndTheTextAroundThem) {
             ASSERT_EQ(scanned.result, S_OK);
             EXPECT_EQ(Column(scanned, "X-ZU-Part"), c.paths);
             EXPECT_EQ(Column(scanned, "X-ZU-Content-Size"), c.sizes);
+        }
+    }
+}
+
+// Header lines as the header reader reads them (mime::BeginsHeaderField), the forms real mail
+// has beside the sound one.
+TEST(ScannerStructure, HeaderFieldLines) {
+    struct Case {
+        const char* what;
+        std::string message;
+        Strings types;
+        Strings names;
+    };
+    const Case cases[] = {
+        {"white space before the colon",
+         "Content-Type : application/pdf; name=a.pdf\n\n%PDF",
+         {"application/pdf"},
+         {"a.pdf"}},
+        {"... in a part",
+         MixedMessage({kTextBody,
+                       "Content-Type\t:\timage/png\nContent-Disposition :"
+                       " attachment; filename=b.png\n\nPNG"}),
+         {"image/png"},
+         {"b.png"}},
+        {"a first line that begins with white space",
+         " From: a@example.com\nContent-Type: application/pdf; name=a.pdf\n\n%PDF",
+         {"application/pdf"},
+         {"a.pdf"}},
+        {"... which is the field the part needs",
+         MixedMessage({kTextBody, "  Content-Type: image/png; name=c.png\n\nPNG"}),
+         {"image/png"},
+         {"c.png"}},
+        {"... with a continuation",
+         " Content-Type: application/pdf;\n name=d.pdf\n\n%PDF",
+         {"application/pdf"},
+         {"d.pdf"}},
+        {"a first line of white space and no field is passed over",
+         "  -- exported --\nContent-Type: application/pdf; name=e.pdf\n\n%PDF",
+         {"application/pdf"},
+         {"e.pdf"}},
+        {"only the first line: a later one continues the field before it",
+         "Subject: x\n Content-Type: application/pdf\n\n%PDF",
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool crlf : {false, true}) {
+            SCOPED_TRACE(crlf ? "CR LF" : "LF");
+            ScannedList scanned = Scan(crlf ? WithCrLf(c.message) : c.message);
+            ASSERT_EQ(scanned.result, S_OK);
+            EXPECT_EQ(Column(scanned, "Content-Type"), c.types);
+            EXPECT_EQ(Column(scanned, "Content-Description"), c.names);
         }
     }
 }

@@ -62,6 +62,33 @@ inline std::string WithCrLf(std::string_view text) {
     return out;
 }
 
+// `bytes` in base64 (RFC 4648, padded) in lines of 76 characters, each ending with LF.
+inline std::string Base64Lines(std::string_view bytes) {
+    static const char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t onLine = 0;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t left = bytes.size() - i;
+        const unsigned a = static_cast<unsigned char>(bytes[i]);
+        const unsigned b = left > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        const unsigned c = left > 2 ? static_cast<unsigned char>(bytes[i + 2]) : 0;
+        out += kAlphabet[a >> 2];
+        out += kAlphabet[((a & 3) << 4) | (b >> 4)];
+        out += left > 1 ? kAlphabet[((b & 15) << 2) | (c >> 6)] : '=';
+        out += left > 2 ? kAlphabet[c & 63] : '=';
+        onLine += 4;
+        if (onLine == 76) {
+            out += '\n';
+            onLine = 0;
+        }
+    }
+    if (onLine > 0) {
+        out += '\n';
+    }
+    return out;
+}
+
 // Whether the list fits the length-prefixed form: at most 999 records and tags, and no name or
 // value longer than 999 bytes.
 inline bool FitsLengthPrefixed(const ScannedList& scanned) {

@@ -77,6 +77,10 @@ inline std::string BrokenLocalNameRule(std::string_view name) {
         if (length == 1 && std::strchr("/\\<>:\"|?*", name[i]) != nullptr) {
             return "forbidden character";
         }
+        // U+0080..U+009F are C2 80..C2 9F.
+        if (length == 2 && b == 0xC2 && static_cast<unsigned char>(name[i + 1]) <= 0x9F) {
+            return "C1 control";
+        }
         for (const char* bidi : {"\xD8\x9C", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA",
                                  "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",
                                  "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9"}) {

@@ -28,7 +28,10 @@ TEST(ScannerBadInput, MalformedBase64DecodesWhatIsValid) {
     };
     const Case cases[] = {
         {"aGVs\nbG8=\n====\n", "5"},
-        {"aGVsbG8=aGVsbG8=", "10"},  // padding inside is skipped
+        {"aGVsbG8=aGVsbG8=", "5"},  // padding ends the data
+        {"YWJj\nZA==\nZWY=\n", "4"},
+        // A close delimiter mangled: the lines after the padding are no content.
+        {"SGVsbG8s\nIHdvcmxk\nIQ==\n--b-->\nthirty more bytes of text here\n", "13"},
         {std::string("aG\0Vs\x80\xFF", 7) + "bG8", "5"},
         {"!!!!", "0"},
         {"a", "0"},
@@ -170,18 +173,19 @@ TEST(ScannerBadInput, TenThousandNestedMultiparts) {
     EXPECT_EQ(Scan(enclosed, kEnclosed).records.size(), 65u);
 }
 
-TEST(ScannerBadInput, EncodedEnclosedMessagesKeepToTheInputsSize) {
+TEST(ScannerBadInput, EncodedEnclosedMessagesKeepToABoundOfTheInputsSize) {
     // Quoted-printable that decodes to as many bytes as it has, enclosing the same again: the
-    // decoded copies alive at one time may hold as many bytes as the message, no more.
-    std::string inner = "Content-Type: image/png\n\nPNG";
-    for (int level = 0; level < 3; ++level) {
+    // decoded copies alive at one time may hold three times as many bytes as the message, no
+    // more.
+    std::string inner = "Content-Type: image/png\n\n" + std::string(1000, 'P');
+    for (int level = 0; level < 4; ++level) {
         inner =
             "Content-Type: message/rfc822\nContent-Transfer-Encoding: quoted-printable\n\n" + inner;
     }
     ScannedList scanned = Scan(inner, kEnclosed);
-    // The first message is decoded (its body is shorter than the whole message); the one in
-    // it would make the copies longer than the message.
-    EXPECT_EQ(Column(scanned, "X-ZU-Part"), (Strings{"1", "1.1"}));
+    // Three copies fit (each a little shorter than the message); a fourth would pass the
+    // bound, so the message that part 1.1.1.1 encloses is not walked into.
+    EXPECT_EQ(Column(scanned, "X-ZU-Part"), (Strings{"1", "1.1", "1.1.1", "1.1.1.1"}));
 }
 
 }  // namespace

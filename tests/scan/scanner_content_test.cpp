@@ -45,7 +45,7 @@ const std::string kMessage = MixedMessage({
 struct Collected {
     std::string bytes;
     std::size_t pieces = 0;
-    std::size_t largestPiece = 0;
+    std::vector<std::size_t> sizes;  // of each piece
     ZuLong answer = S_OK;
 };
 
@@ -53,8 +53,20 @@ ZuLong ZUATTACH_CALL CollectingSink(void* context, const char* data, size_t leng
     Collected& collected = *static_cast<Collected*>(context);
     collected.bytes.append(data, length);
     ++collected.pieces;
-    collected.largestPiece = std::max(collected.largestPiece, length);
+    collected.sizes.push_back(length);
     return collected.answer;
+}
+
+// The rule of the pieces: at least 8 KiB and at most 64 KiB each, only the last shorter.
+void ExpectPieceSizes(const Collected& collected) {
+    for (std::size_t i = 0; i < collected.sizes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(collected.sizes[i], 65536u);
+        EXPECT_GT(collected.sizes[i], 0u);
+        if (i + 1 < collected.sizes.size()) {
+            EXPECT_GE(collected.sizes[i], 8192u);
+        }
+    }
 }
 
 struct ContentCase {
@@ -132,20 +144,56 @@ TEST(ScannerContent, TheSinksFailureStopsTheReading) {
     EXPECT_EQ(collected.bytes, "%PDF-1.4\n");
 }
 
-TEST(ScannerContent, ALargeBodyComesInPieces) {
-    std::string base64;
-    for (int line = 0; line < 20000; ++line) {
-        base64 += "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAx\n";
+// Large bodies in every encoding, and small ones: the contents, and the message of one part
+// each.
+struct LargeBodies {
+    std::vector<std::string> contents;
+    std::string message;
+};
+
+LargeBodies MakeLargeBodies() {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 1000000; ++i) {
+        bytes += static_cast<char>((i * 7) ^ (i >> 9));
     }
-    const std::string text = MixedMessage(
-        {"Content-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n\n" + base64});
-    Collected collected;
-    ASSERT_EQ(CZuMessageScanner().ReadContent(text.data(), text.size(), 0, "1", CollectingSink,
-                                              &collected),
-              S_OK);
-    EXPECT_EQ(collected.bytes.size(), 20000u * 54);
-    EXPECT_GT(collected.pieces, 1u);
-    EXPECT_LE(collected.largestPiece, 8192u);
+    std::string quoted;
+    std::string unquoted;
+    for (std::size_t i = 0; i < 300000; ++i) {
+        quoted += i % 60 == 59 ? "=\n" : (i % 7 == 0 ? "=3D" : "q");
+        unquoted += i % 60 == 59 ? "" : (i % 7 == 0 ? "=" : "q");
+    }
+    const std::pair<const char*, std::string> bodies[] = {
+        {"base64", zuattach::test::Base64Lines(bytes)},
+        {"quoted-printable", quoted},
+        {"binary", bytes},
+        {"base64", zuattach::test::Base64Lines(bytes.substr(0, 100000))},
+        {"base64", zuattach::test::Base64Lines("small")},
+    };
+    LargeBodies large;
+    large.contents = {bytes, unquoted, bytes, bytes.substr(0, 100000), "small"};
+    std::vector<std::string> parts;
+    for (const auto& body : bodies) {
+        parts.push_back("Content-Type: application/octet-stream\nContent-Transfer-Encoding: " +
+                        std::string(body.first) + "\n\n" + body.second);
+    }
+    large.message = MixedMessage(parts);
+    return large;
+}
+
+TEST(ScannerContent, ALargeBodyComesInLargePieces) {
+    const LargeBodies large = MakeLargeBodies();
+    for (std::size_t i = 0; i < large.contents.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        Collected collected;
+        ASSERT_EQ(CZuMessageScanner().ReadContent(large.message.data(), large.message.size(), 0,
+                                                  std::to_string(i + 1).c_str(), CollectingSink,
+                                                  &collected),
+                  S_OK);
+        EXPECT_EQ(collected.bytes, large.contents[i]);
+        ExpectPieceSizes(collected);
+        // Not one piece per encoded line: as few as the rule allows.
+        EXPECT_EQ(collected.pieces, (large.contents[i].size() + 65535) / 65536);
+    }
 }
 
 // What the one-pass form hands over, by record.
@@ -206,6 +254,25 @@ TEST(ScannerContent, OnePassHandsEveryRecordsContentInWalkOrder) {
         CZuAttachmentInfoList plain;
         ASSERT_EQ(scanner.Scan(message.get(), kMessage.size(), options, &plain), S_OK);
         EXPECT_EQ(ToScanned(S_OK, plain).records, scanned.records);
+    }
+}
+
+TEST(ScannerContent, OnePassHandsLargePiecesPerRecord) {
+    const LargeBodies large = MakeLargeBodies();
+    for (ZuULong options : {ZuULong{0}, kHashes}) {
+        SCOPED_TRACE(options);
+        Handed handed;
+        handed.contents.reserve(16);
+        CZuAttachmentInfoList list;
+        ASSERT_EQ(CZuMessageScanner().ScanWithContent(large.message.data(), large.message.size(),
+                                                      options, &list, Opener, &handed),
+                  S_OK);
+        ASSERT_EQ(handed.contents.size(), large.contents.size());
+        for (std::size_t i = 0; i < large.contents.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(handed.contents[i].bytes, large.contents[i]);
+            ExpectPieceSizes(handed.contents[i]);
+        }
     }
 }
 

@@ -9,6 +9,10 @@ leaves are attachments, the Content-ID rule, the display names (get_filename(), 
 an enclosed message, "part-" + path + the extension from Mimes.ini) made unique, and the content
 of get_payload(decode=True).
 
+The defects both name must agree too: the scanner's X-ZU-Defects against the defects Python's
+parser keeps on each part (a missing start or close delimiter, no boundary, a missing blank
+line after a header, a first header line that begins with white space).
+
 Fields where Python's reading is a known quirk, or where the scanner decides otherwise on
 purpose, are left out of the comparison; each is in DIFFERENCES, with its reason.
 
@@ -37,9 +41,6 @@ DIFFERENCES = {
     "base64-one-left": "size and hash: a base64 body whose alphabet count leaves one character "
                        "over; the scanner drops it, Python's decode_b gives up and returns the "
                        "encoded text",
-    "base64-after-padding": "size and hash: base64 with alphabet characters after a padding "
-                            "that completes a group; Python's a2b_base64 stops at the padding, "
-                            "the scanner skips '=' wherever it stands",
     "both-filename-forms": "file name: a part giving both the plain and the RFC 2231 form of "
                            "its file name; the scanner takes the RFC 2231 one",
     "qp-quirk": "size and hash: quoted-printable with '==' or '=' CR not followed by LF, which "
@@ -74,7 +75,7 @@ BASE64_ALPHABET = re.compile(rb"[A-Za-z0-9+/]")
 
 failures = []
 skipped_fields = {}
-compared = {"fields": 0}
+compared = {"fields": 0, "defects": 0}
 
 
 def fail(what, detail):
@@ -190,9 +191,6 @@ def content_quirk(part):
         alphabet = BASE64_ALPHABET.findall(raw)
         if len(alphabet) % 4 == 1:
             return "base64-one-left"
-        first_pad = raw.find(b"=")
-        if first_pad >= 0 and BASE64_ALPHABET.search(raw, first_pad):
-            return "base64-after-padding"
     if cte == "quoted-printable" and (b"==" in raw or re.search(rb"=\r(?!\n)", raw)):
         return "qp-quirk"
     if cte in ("x-uuencode", "uuencode", "x-uue", "uue"):
@@ -215,12 +213,18 @@ def whole_message_quirk(data):
     return None
 
 
-def leaves(message, nested):
-    """(path, part, in_alternative, depth, inner_single) of every leaf, in walk order."""
+def leaves(message, nested, entities=None):
+    """(path, part, in_alternative, depth, inner_single) of every leaf, in walk order; with
+    `entities`, also (own path, header path, entity) of every entity walked, the scanner's
+    paths for its defects: a message's own header and multipart have the message's path (""
+    or that of the part enclosing it)."""
     out = []
 
     def visit(entity, path, depth, root, in_alternative, inner_single=False):
+        message_path = path[:-1] if root and path.endswith(".") else path
         if entity.get_content_maintype() == "multipart":
+            if entities is not None:
+                entities.append((message_path, message_path, entity))
             if not entity.is_multipart() or depth >= MAX_DEPTH:
                 return  # no parts
             prefix = path if root else path + "."
@@ -229,6 +233,8 @@ def leaves(message, nested):
                 visit(child, prefix + str(number), depth + 1, False, alternative)
             return
         own = path + "1" if root else path
+        if entities is not None:
+            entities.append((own, message_path if root else own, entity))
         out.append((own, entity, in_alternative, depth, inner_single))
         cte = (entity.get("content-transfer-encoding") or "7bit").strip().lower()
         if (nested and entity.get_content_type() in ENCLOSING and depth < MAX_DEPTH
@@ -244,7 +250,63 @@ def leaves(message, nested):
     return out
 
 
-def python_view(data, nested):
+# Python's defects that the scanner reports too: the scanner's name, and whether the defect is
+# of the entity's header (else of the entity).
+PYTHON_DEFECTS = {
+    "StartBoundaryNotFoundDefect": ("no-parts", False),
+    "NoBoundaryInMultipartDefect": ("no-parts", False),
+    "CloseBoundaryNotFoundDefect": ("close", False),
+    "MissingHeaderBodySeparatorDefect": ("missing-blank-line", True),
+    "FirstHeaderLineIsContinuationDefect": ("header-continuation-first", True),
+}
+OUR_DEFECTS_PYTHON_HAS = {"no-parts", "missing-close-delimiter", "truncated",
+                          "missing-blank-line", "header-continuation-first"}
+
+
+def under(path, multipart):
+    return multipart == "" or path == multipart or path.startswith(multipart + ".")
+
+
+def compare_defects(what, ours_tag, entities):
+    """Python's defects of `entities` against the scanner's X-ZU-Defects: each that both know
+    is reported by both. A multipart Python finds without its close delimiter is one the scanner
+    reports missing-close-delimiter, or one that a text ends inside (truncated at a part below
+    it)."""
+    ours = set()
+    for entry in ours_tag.split(",") if ours_tag else []:
+        if entry.startswith("+"):
+            return  # cut short
+        name, _, part = entry.partition("@")
+        ours.add((name, part))
+    theirs = set()
+    for own, header, entity in entities:
+        for defect in entity.defects:
+            mapped = PYTHON_DEFECTS.get(type(defect).__name__)
+            if mapped:
+                theirs.add((mapped[0], header if mapped[1] else own))
+    expected = set()
+    for name, part in theirs:
+        if name != "close":
+            expected.add((name, part))
+        elif ("missing-close-delimiter", part) not in ours and not any(
+                n == "truncated" and under(p, part) for n, p in ours):
+            fail(what + ": defects", "python finds no close delimiter of %r; ours: %r" %
+                 (part, sorted(ours)))
+    closes = {part for name, part in theirs if name == "close"}
+    for name, part in ours:
+        if name in ("missing-close-delimiter", "truncated"):
+            if not any(under(part, m) for m in closes):
+                fail(what + ": defects", "ours: %s at %r, python: %r" % (name, part,
+                                                                       sorted(theirs)))
+        elif name in OUR_DEFECTS_PYTHON_HAS and (name, part) not in expected:
+            fail(what + ": defects", "ours: %s at %r, python: %r" % (name, part, sorted(theirs)))
+    missing = {d for d in expected if d not in ours}
+    if missing:
+        fail(what + ": defects", "python: %r, ours: %r" % (sorted(missing), sorted(ours)))
+    compared["defects"] += len(theirs)
+
+
+def python_view(data, nested, entities=None):
     message = email.message_from_bytes(data, policy=email.policy.default)
     tags = {}
     for name, field in (("Message-ID", "message-id"), ("Subject", "subject")):
@@ -252,7 +314,7 @@ def python_view(data, nested):
         if value is not None and clean(value):
             tags[name] = clean(value)
     records, seen_ids = [], set()
-    for path, part, in_alternative, depth, inner_single in leaves(message, nested):
+    for path, part, in_alternative, depth, inner_single in leaves(message, nested, entities):
         ctype = part.get_content_type()
         name = part.get_filename()
         name = clean(name) if name else ""
@@ -311,7 +373,9 @@ def compare(what, data, options):
         note(quirk)
         return
     ours_tags, ours = scan(data, options)
-    theirs_tags, theirs = python_view(data, bool(options & ENCLOSED))
+    entities = []
+    theirs_tags, theirs = python_view(data, bool(options & ENCLOSED), entities)
+    compare_defects(what, ours_tags.pop("X-ZU-Defects", ""), entities)
     if ours_tags != theirs_tags:
         fail(what + ": list tags", "ours:   %r\npython: %r" % (ours_tags, theirs_tags))
     if [r["X-ZU-Part"] for r in ours] != [r["X-ZU-Part"] for r in theirs]:
@@ -407,6 +471,22 @@ def composed_messages():
         part.replace_header("Content-Disposition", 'attachment; filename="%s"' % encoded)
     yield "RFC 2047 names", words
 
+    # Damage that Python reads as the scanner does.
+    yield "base64 with data after its padding", (
+        b'Message-ID: <damaged.1@example.org>\nContent-Type: multipart/mixed; boundary="b"\n\n'
+        b'--b\nContent-Type: text/plain\n\nhi\n--b\n'
+        b'Content-Type: application/octet-stream; name="abcd.bin"\n'
+        b'Content-Transfer-Encoding: base64\n\nYWJj\nZA==\nZWY=\n--b\n'
+        b'Content-Type: image/png; name="cut.png"\nContent-Transfer-Encoding: base64\n\n'
+        b'iVBORw0KGgo=\n--b-->\nmangled close delimiter and text after it\n')
+    yield "cut short in a base64 attachment, a part without blank line", (
+        b' From: a@example.org\nMessage-ID: <damaged.2@example.org>\n'
+        b'Content-Type: multipart/mixed; boundary="b"\n\n--b\nContent-Type: text/plain\n\nhi\n'
+        b'--b\nContent-Type: application/pdf; name="a.pdf"\nJVBERi0xLjQK\n--b\n'
+        b'Content-Type: application/pdf; name="b.pdf"\nContent-Transfer-Encoding: base64\n\n'
+        b'JVBERi0xLjQKJeLjz9MKMSAwIG9iago8PC9UeXBlL0NhdGFsb2cvUGFnZXMgMiAwIFI+PgplbmRv\n'
+        b'YmoKMiAwIG9iago8PC9UeXBlL1BhZ2VzL0tpZHNbMyAwIFJdL0')
+
     for subject, message in (("mixed with files", mixed), ("a forwarded message", forwarded)):
         yield subject + ", CR LF", message.as_bytes(policy=email.policy.SMTP)
 
@@ -433,8 +513,8 @@ def main():
         print("%d of %d scans differ" % (len(set(f.split(":")[0] for f in failures)), checked),
               file=sys.stderr)
         return 1
-    print("%d scans agree with Python's email, %d fields compared" % (checked,
-                                                                     compared["fields"]))
+    print("%d scans agree with Python's email, %d fields and %d defects compared" % (
+        checked, compared["fields"], compared["defects"]))
     return 0
 
 

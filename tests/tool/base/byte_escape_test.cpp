@@ -48,6 +48,12 @@ TEST(ByteEscape, PrintableShowsControlAndBrokenBytesAsHex) {
     EXPECT_EQ(Printable("a.txt"), "a.txt");
     EXPECT_EQ(Printable("a\r\nb"), "a\\x0D\\x0Ab");
     EXPECT_EQ(Printable("\x7F\xFF\xC3\xA9"), "\\x7F\\xFF\xC3\xA9");
+    // C1 controls (the one-byte CSI) and bidirectional controls act on a terminal.
+    EXPECT_EQ(Printable("a\xC2\x9B"
+                        "31mb\xC2\xA0"),
+              "a\\xC2\\x9B31mb\xC2\xA0");
+    EXPECT_EQ(Printable("x\xE2\x80\xAEgpj.exe \xE2\x81\xA6\xD8\x9C\xE2\x80\x94"),
+              "x\\xE2\\x80\\xAEgpj.exe \\xE2\\x81\\xA6\\xD8\\x9C\xE2\x80\x94");
 }
 
 }  // namespace

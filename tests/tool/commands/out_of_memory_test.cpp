@@ -115,6 +115,13 @@ class ToolOutOfMemory : public ::testing::Test {
                 EXPECT_EQ(test::ReadFile(Output()), expected);
                 fs::remove(Rest());
                 EXPECT_EQ(test::NamesIn(m_folder), written);
+            } else if (status && status->message.empty()) {
+                // Scan: a message that runs out of memory is told in its place (status 1), and
+                // the run goes to its end, its output written.
+                EXPECT_TRUE(failed);
+                EXPECT_EQ(status->status, ExitStatus::Failed);
+                fs::remove(Rest());
+                EXPECT_EQ(test::NamesIn(m_folder), written);
             } else {
                 EXPECT_TRUE(failed);
                 if (status) {

@@ -43,6 +43,30 @@ zu_tool(NAME no_id_table ARGS scan "${WORK}/no_id.eml"
         STDOUT_TEXT "part  name   type             size  Content-ID\n1     a.pdf  application/pdf  5     zu-part-1\n1 attachment\n")
 zu_tool(NAME no_id_tags ARGS scan --to tags "${WORK}/no_id.eml" STATUS 3
         STDERR_HAS "TYPE_E_ELEMENTNOTFOUND")
+# The first line as the scanner reads it: a field line with white space before its colon, or
+# before its name (a bad export), is a message like any other.
+file(WRITE "${WORK}/obsolete.eml" "Subject : x\nContent-Type : application/pdf; name=a.pdf\n\n%PDF\n")
+zu_tool(NAME obsolete_colon ARGS scan "${WORK}/obsolete.eml"
+        STDOUT_HAS "\n1     a.pdf  application/pdf  5     zu-part-1\n")
+file(WRITE "${WORK}/indented/first.eml" " From: a@example.com\nContent-Type: application/pdf; name=b.pdf\n\n%PDF\n")
+zu_tool(NAME indented_first_line ARGS scan "${WORK}/indented/first.eml"
+        STDOUT_HAS "\n1     b.pdf  application/pdf  5     zu-part-1\n")
+zu_tool(NAME indented_first_line_found ARGS scan -r "${WORK}/indented"
+        STDOUT_HAS "  1     b.pdf  application/pdf  5     zu-part-1\n"
+        STDERR_HAS "zuattach: 1 file, 1 message, 1 message damaged, 1 attachment, 0 errors")
+# A message of more than 1 MiB: its file is mapped, not read. The list and the content are the
+# same as from standard input, which is read.
+string(REPEAT "QUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJDQUJD\n" 15000
+       big_body)
+file(WRITE "${WORK}/big.eml" "Content-Type: application/octet-stream; name=big.bin\nContent-Transfer-Encoding: base64\n\n${big_body}")
+string(REPEAT "ABC" 285000 big_content)
+string(SHA256 big_hash "${big_content}")
+file(WRITE "${WORK}/big_expected.bin" "${big_content}")
+zu_tool(NAME big_mapped ARGS scan --hash --to json "${WORK}/big.eml" SAVE "${WORK}/big.json"
+        STDOUT_HAS "\"CONTENTHASH\": \"${big_hash}\"" "\"X-ZU-Content-Size\": \"855000\"")
+zu_tool(NAME big_read ARGS scan --hash --to json - STDIN "${WORK}/big.eml" STDOUT "${WORK}/big.json")
+zu_tool(NAME big_extract ARGS scan --extract "${WORK}/big_out" "${WORK}/big.eml")
+zu_expect_same_file(NAME big_extracted GOT "${WORK}/big_out/big.bin" EXPECTED "${WORK}/big_expected.bin")
 zu_tool(NAME missing ARGS scan "${WORK}/missing.eml" STATUS 4 STDERR_HAS "cannot read")
 zu_tool(NAME bad_form ARGS scan --to xml "${DATA}/scan.eml" STATUS 2)
 

@@ -94,7 +94,14 @@ file(WRITE "${WORK}/broken.mbox"
   "From c@example.org Mon Jan  1 00:00:02 2024\nSubject: three\nContent-Type: multipart/mixed; boundary=q\n\n--q\nContent-Type: application/pdf; name=c.pdf\nContent-Transfer-Encoding: base64\n\nJVBE*Ri0x\n")
 zu_tool(NAME bad_json ARGS scan --json broken.mbox missing.eml plain.txt STATUS 4
         STDOUT_MATCHES "^{[^\n]*\"message\": 1, [^\n]*\"a\\.txt\"[^\n]*\n{\"version\": 2, \"file\": \"broken\\.mbox\", \"message\": 2, \"error\": \"not a message: its first line is neither a header field nor a \\\\\"From \\\\\" line\"}\n{[^\n]*\"message\": 3, [^\n]*\"c\\.pdf\"[^\n]*\n{\"version\": 2, \"file\": \"missing\\.eml\", \"error\": \"cannot read: [^\n]*\"}\n{\"version\": 2, \"file\": \"plain\\.txt\", \"error\": \"not a message: [^\n]*\"}\n$"
-        STDERR_MATCHES "^zuattach: 3 files, 2 messages, 2 attachments, 3 errors, [0-9]+ bytes, [0-9.]+ s\n$")
+        STDERR_MATCHES "^zuattach: 3 files, 2 messages, 1 message damaged, 2 attachments, 3 errors, [0-9]+ bytes, [0-9.]+ s\n$")
+# The broken one is read all the same, and says what was wrong with it: in JSON after its
+# records, in the table under its list.
+zu_tool(NAME broken_defects_json ARGS scan --json broken.mbox STATUS 3
+        STDOUT_MATCHES "\"message\": 3, [^\n]*\"c\\.pdf\"[^\n]*\\], \"defects\": \\[{\"part\": \"1\", \"defect\": \"base64-junk\"}, {\"part\": \"1\", \"defect\": \"truncated\"}\\]}\n$")
+zu_tool(NAME broken_defects_table ARGS scan broken.mbox STATUS 3
+        STDOUT_HAS "broken.mbox#3\n  part  name   type             size  Content-ID\n  1     c.pdf  application/pdf  6     zu-part-1\n  1 attachment\n  damaged: base64-junk@1, truncated@1\n"
+        STDERR_HAS "zuattach: 1 file, 2 messages, 1 message damaged, 2 attachments, 1 error, ")
 zu_tool(NAME bad_table ARGS scan -q broken.mbox plain.txt STATUS 3
         STDOUT_HAS "broken.mbox#1\n" "broken.mbox#3\n"
         STDERR_HAS "zuattach: broken.mbox#2: not a message: "

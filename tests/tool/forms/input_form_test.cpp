@@ -46,7 +46,11 @@ TEST(InputForm, DetectsEachFormAndEveryFormThatFits) {
         {"", {}},
         {"just some text\n", {}},
         {": no field name\n", {}},
-        {"1-Field: starts with a digit\n", {}},
+        // The first line as the MIME list Decode reads it.
+        {"1-Field: starts with a digit\n", {Form::Mime}},
+        {"Subject : blanks before the colon\n", {Form::Mime}},
+        {" Subject: white space before the name\n", {Form::Mime}},
+        {"{\"tags\": {}}", {Form::Json}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

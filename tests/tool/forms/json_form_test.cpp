@@ -124,7 +124,7 @@ TEST(JsonForm, WritesAnErrorObjectThatIsNoList) {
         EXPECT_FALSE(ReadJson(json, list, problem));
         EXPECT_EQ(problem,
                   "unknown member \"error\" (the list has \"version\", \"tags\", \"records\", "
-                  "\"file\" and \"message\")");
+                  "\"file\", \"message\" and \"defects\")");
     }
 }
 
@@ -143,6 +143,34 @@ TEST(JsonForm, ReadsBackWhatItWrites) {
             EXPECT_EQ(back, list);
         }
     }
+}
+
+// The defects of a scan, written after the records and passed over by the reader.
+TEST(JsonForm, WritesTheDefectsOfAScanAndReadsPastThem) {
+    const ListModel list = SampleList();
+    JsonOrigin origin;
+    origin.file = "m.eml";
+    origin.defects = {{"", "header-continuation-first"}, {"2.1", "truncated"}};
+    const std::string line = WriteJson(list, JsonLayout::OneLine, origin);
+    EXPECT_NE(line.find("], \"defects\": [{\"part\": \"\", \"defect\": "
+                        "\"header-continuation-first\"}, {\"part\": \"2.1\", \"defect\": "
+                        "\"truncated\"}]}\n"),
+              std::string::npos)
+        << line;
+    const std::string indented = WriteJson(list, JsonLayout::Indented, origin);
+    EXPECT_NE(indented.find("\n  \"defects\": [\n    {\"part\": \"\", \"defect\": "
+                            "\"header-continuation-first\"},\n    {\"part\": \"2.1\""),
+              std::string::npos)
+        << indented;
+    for (const std::string& text : {line, indented}) {
+        ListModel back;
+        std::string problem;
+        ASSERT_TRUE(ReadJson(text, back, problem)) << problem;
+        EXPECT_EQ(back, list);
+    }
+    // None: no member.
+    EXPECT_EQ(WriteJson(list, JsonLayout::OneLine, JsonOrigin{}).find("defects"),
+              std::string::npos);
 }
 
 TEST(JsonForm, EveryByteAndPairOfBytesComesBack) {

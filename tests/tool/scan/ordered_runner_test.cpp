@@ -131,21 +131,70 @@ TEST(OrderedRunner, IdleIsCalledWhileATaskRuns) {
     Runner::Run(
         1, 2,
         [&](const Runner::Submit& submit) {
-            submit([&] {
-                const auto until = std::chrono::steady_clock::now() + 20s;
-                while (idles.load() < 3 && std::chrono::steady_clock::now() < until) {
-                    std::this_thread::sleep_for(1ms);
-                }
-                return idles.load();
-            });
+            for (int i = 0; i < 2; ++i) {
+                submit([&] {
+                    const auto until = std::chrono::steady_clock::now() + 20s;
+                    while (idles.load() < 3 && std::chrono::steady_clock::now() < until) {
+                        std::this_thread::sleep_for(1ms);
+                    }
+                    return idles.load();
+                });
+            }
         },
         [&](int&& result) {
             results.push_back(result);
             return true;
         },
         [&] { ++idles; }, 5ms);
-    ASSERT_EQ(results.size(), 1u);
+    ASSERT_EQ(results.size(), 2u);
     EXPECT_GE(results[0], 3);
+}
+
+// One task runs on the calling thread, with no thread started; more tasks start no more
+// workers than there are tasks, and never more than asked for.
+TEST(OrderedRunner, StartsNoMoreWorkersThanTasks) {
+    struct Case {
+        int tasks;
+        unsigned workers;
+        unsigned mostStarted;
+    };
+    const Case cases[] = {{0, 16, 0}, {1, 16, 0}, {2, 16, 2}, {3, 16, 3}, {40, 4, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tasks) + " tasks");
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<bool> onCaller;
+        const unsigned started = Runner::Run(
+            c.workers, 8,
+            [&](const Runner::Submit& submit) {
+                for (int i = 0; i < c.tasks; ++i) {
+                    submit([i] { return i; });
+                }
+            },
+            [&](int&&) {
+                onCaller.push_back(std::this_thread::get_id() == caller);
+                return true;
+            });
+        EXPECT_EQ(onCaller.size(), static_cast<std::size_t>(c.tasks));
+        EXPECT_LE(started, c.mostStarted);
+        if (c.tasks == 1) {
+            EXPECT_TRUE(onCaller[0]);
+        }
+        if (c.tasks > 1) {
+            EXPECT_GE(started, 1u);
+        }
+    }
+    // A single task runs on the calling thread too.
+    std::thread::id ranOn;
+    Runner::Run(
+        16, 32,
+        [&](const Runner::Submit& submit) {
+            submit([&] {
+                ranOn = std::this_thread::get_id();
+                return 0;
+            });
+        },
+        [](int&&) { return true; });
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 TEST(OrderedRunner, NoTasksNoResults) {

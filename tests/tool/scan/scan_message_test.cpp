@@ -87,6 +87,47 @@ TEST_F(ScanMessageTest, JsonLineSaysWhereTheMessageComesFrom) {
     }
 }
 
+// A message cut short in its base64 attachment, whose header's first line begins with white
+// space: every output form says what was wrong.
+TEST_F(ScanMessageTest, EveryFormTellsTheDefects) {
+    std::string damaged = std::string(" X-Export: 1\n") + kMessage;
+    damaged.resize(damaged.size() - std::string("bmQ=\n--b--\n").size() + 1);  // "c2Vj"
+    const MessageOrigin origin{"cut.eml", 0, false};
+    ScanRequest request;
+    ScannedMessage table;
+    ASSERT_EQ(ScanMessage(damaged, origin, request, nullptr, table), std::nullopt);
+    EXPECT_EQ(table.text,
+              "part  name       type             size  Content-ID\n"
+              "2     a.txt      text/plain       5     zu-part-2\n"
+              "3     a (2).txt  application/pdf  3     zu-part-3\n"
+              "2 attachments\n"
+              "damaged: header-continuation-first, truncated@3\n");
+    EXPECT_EQ(table.defects.size(), 2u);
+    request.output = ScanOutput::Json;
+    ScannedMessage json;
+    ASSERT_EQ(ScanMessage(damaged, origin, request, nullptr, json), std::nullopt);
+    EXPECT_NE(json.text.find("\"X-ZU-Defects\": \"header-continuation-first,truncated@3\""),
+              std::string::npos)
+        << json.text;
+    EXPECT_NE(json.text.find("], \"defects\": [{\"part\": \"\", \"defect\": "
+                             "\"header-continuation-first\"}, {\"part\": \"3\", \"defect\": "
+                             "\"truncated\"}]}\n"),
+              std::string::npos)
+        << json.text;
+    request.output = ScanOutput::Form;
+    request.form = Form::Mime;
+    ScannedMessage mime;
+    ASSERT_EQ(ScanMessage(damaged, origin, request, nullptr, mime), std::nullopt);
+    EXPECT_NE(mime.text.find("X-ZU-Defects: header-continuation-first,truncated@3\r\n"),
+              std::string::npos)
+        << mime.text;
+    // A sound message has none.
+    ScannedMessage sound;
+    ASSERT_EQ(ScanMessage(kMessage, origin, request, nullptr, sound), std::nullopt);
+    EXPECT_EQ(sound.defects.size(), 0u);
+    EXPECT_EQ(sound.text.find("X-ZU-Defects"), std::string::npos);
+}
+
 TEST_F(ScanMessageTest, SavesEachAttachmentUnderItsLocalName) {
     Write("out/a.txt", "there before");
     SaveFolder top;

@@ -28,6 +28,14 @@ TEST(ScanSummary, NamesEveryCount) {
          12345ms,
          "zuattach: 10003 files (2 skipped), 10012 messages, 55001 attachments, 0 errors, "
          "1040123456 bytes, 12.35 s"},
+        {{2, 0, 3, 4, 0, 500, 1},
+         10ms,
+         "zuattach: 2 files, 3 messages, 1 message damaged, 4 attachments, 0 errors, 500 bytes, "
+         "0.01 s"},
+        {{2, 0, 3, 4, 0, 500, 2},
+         10ms,
+         "zuattach: 2 files, 3 messages, 2 messages damaged, 4 attachments, 0 errors, 500 bytes, "
+         "0.01 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.summary);

@@ -13,6 +13,14 @@ void AppendHexByte(std::string& out, unsigned char byte) {
     out.push_back(kHexDigits[byte & 0x0F]);
 }
 
+// A character a terminal would act on rather than show: a C1 control (U+0080..U+009F, the
+// one-byte CSI U+009B among them) or a bidirectional control (U+061C, U+200E, U+200F,
+// U+202A..U+202E, U+2066..U+2069), which reorders the rest of the line.
+bool IsTerminalControl(char32_t code) {
+    return (code >= 0x80 && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
+           (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 }  // namespace
 
 bool UnescapeBytes(std::string_view text, std::string& bytes) {
@@ -48,6 +56,12 @@ std::string Printable(std::string_view bytes) {
             out += "\\x";
             AppendHexByte(out, byte);
             ++i;
+        } else if (IsTerminalControl(sequence.code)) {
+            for (std::size_t k = 0; k < sequence.length; ++k) {
+                out += "\\x";
+                AppendHexByte(out, static_cast<unsigned char>(bytes[i + k]));
+            }
+            i += sequence.length;
         } else {
             out.append(bytes.substr(i, sequence.length));
             i += sequence.length;

@@ -14,8 +14,9 @@ namespace zuattach::cli {
 // followed by two hex digits; `bytes` is unspecified then.
 bool UnescapeBytes(std::string_view text, std::string& bytes);
 
-// A one-line rendering for tables and messages: control characters and bytes that are not
-// UTF-8 become \xHH, everything else stays.
+// A one-line rendering for tables and messages: control characters (C0, DEL and C1), the
+// bidirectional controls and bytes that are not UTF-8 become \xHH, a byte each; everything
+// else stays.
 std::string Printable(std::string_view bytes);
 
 }  // namespace zuattach::cli

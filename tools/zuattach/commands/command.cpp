@@ -12,9 +12,9 @@ const char kJsonFormHelp[] =
     "JSON form (version 2): {\"version\": 2, \"tags\": {NAME: VALUE, ...}, \"records\": "
     "[{NAME: VALUE, ...}, ...]}. A name or value that is valid UTF-8 without a NUL is a JSON "
     "string; other bytes are {\"base64\": \"...\"}. Tags with a name that is not UTF-8 are an "
-    "array of [NAME, VALUE] pairs instead of an object. \"file\" and \"message\" (written by "
-    "scan) are ignored. Without \"version\", the form of version 1.0 is read: \"%\" as %25 "
-    "and each byte that is not UTF-8 as %HH.";
+    "array of [NAME, VALUE] pairs instead of an object. \"file\", \"message\" and "
+    "\"defects\" (written by scan) are ignored. Without \"version\", the form of version 1.0 is "
+    "read: \"%\" as %25 and each byte that is not UTF-8 as %HH.";
 
 const char kExitStatusHelp[] =
     "Exit status: 0 success, 1 memory ran out, the library failed otherwise or a lookup "

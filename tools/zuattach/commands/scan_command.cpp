@@ -24,6 +24,7 @@ MessageReport ScanJob(std::string_view bytes, const MessageJob& job, const ScanR
     }
     report.output = std::move(scanned.text);
     report.attachments = scanned.attachments;
+    report.damaged = !scanned.defects.empty();
     report.saved = scanned.saved;
     report.failure = std::move(scanned.saveFailure);
     return report;
@@ -91,10 +92,17 @@ void AddScanCommand(CLI::App& app, Commands& commands) {
         "any text/* without file name in a multipart/alternative, neither with disposition "
         "attachment), a signature (application/pgp-signature, application/pkcs7-signature, "
         "application/x-pkcs7-signature), application/pgp-encrypted or "
-        "message/external-body.\n\n"
+        "message/external-body. A message the scanner found damaged has one more line, "
+        "\"damaged: \" and its defects (truncated@2, ...; the list tag X-ZU-Defects has them "
+        "too): truncated, missing-close-delimiter, no-parts, boundary-reused, "
+        "missing-blank-line, header-continuation-first, content-type-repaired, "
+        "invalid-utf8-header, nul-byte, base64-junk, data-after-pad, depth-limit, "
+        "not-walked.\n\n"
         "--json writes one object per line and message: {\"version\": 2, \"file\": ..., "
-        "\"message\": N, \"tags\": {...}, \"records\": [...]} (\"message\" only for a "
-        "message of an mbox), and {\"version\": 2, \"file\": ..., \"message\": N, "
+        "\"message\": N, \"tags\": {...}, \"records\": [...], \"defects\": [{\"part\": ..., "
+        "\"defect\": ...}, ...]} (\"message\" only for a message of an mbox, \"defects\" "
+        "only for a damaged one; readers ignore both), and {\"version\": 2, \"file\": ..., "
+        "\"message\": N, "
         "\"error\": \"...\"} for one that cannot be read; without --json failures are told on "
         "standard error. A message that cannot be read never stops the run.\n\n"
         "--extract DIR saves each attachment's decoded content in DIR (made if missing, not its "
@@ -102,8 +110,9 @@ void AddScanCommand(CLI::App& app, Commands& commands) {
         "than one message file (the file name, or the mbox name and #N, made safe by the same "
         "rule); a name that exists is numbered (\"a (2).pdf\"), never overwritten, and no link "
         "is followed. Each saved record gets X-ZU-Saved-As, its path below DIR.\n\n"
-        "Standard error has a summary at the end (files, messages, attachments, errors, bytes, "
-        "time) unless -q or the run reads one message file, and a progress line while it runs "
+        "Standard error has a summary at the end (files, messages, damaged messages, "
+        "attachments, errors, bytes, time) unless -q or the run reads one message file, and a "
+        "progress line while it runs "
         "when it is a terminal and the run lasts over a second.\n\n"
         "Exit status: 0 every message was read; 3 a file given by name is not a message or a "
         "message is over 2 GiB; 4 a file could not be read or an attachment not saved; 1 the "
@@ -135,7 +144,8 @@ void AddScanCommand(CLI::App& app, Commands& commands) {
         ->type_name("MODE")
         ->needs(scanExtract);
     scan->add_option("-j,--jobs", options->command.workers,
-                     "workers scanning at once (default: the hardware threads, here " +
+                     "at most this many workers scanning at once, and no more than messages "
+                     "found (default: the hardware threads, here " +
                          std::to_string(DefaultWorkers()) + ")")
         ->type_name("N")
         ->check(CLI::Range(1u, 1024u));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "encoders/length_prefixed.h"
-#include "mime/field_rules.h"
+#include "mime/field_line.h"
 #include "util/c_space.h"
 #include "util/utf8_sequence.h"
 
@@ -12,10 +12,6 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // Tags read only to walk past them.
@@ -73,15 +69,10 @@ std::string Describe(const detail::LengthPrefixedFault& fault) {
     return "at byte " + std::to_string(fault.position) + ", " + problem;
 }
 
+// As the MIME list Decode reads the first line.
 bool StartsWithHeaderField(std::string_view text) {
-    if (text.empty() || !IsLetter(text[0])) {
-        return false;
-    }
-    std::size_t i = 1;
-    while (i < text.size() && mime::IsFieldNameByte(text[i])) {
-        ++i;
-    }
-    return i < text.size() && text[i] == ':';
+    mime::FieldLineStart start;
+    return mime::BeginsHeaderField(text.data(), text.data() + text.size(), true, start);
 }
 
 bool StartsWithJsonObject(std::string_view text) {
@@ -161,10 +152,12 @@ std::vector<Form> DetectForms(std::string_view text) {
     if (ia) {
         forms.push_back(Form::Ia);
     }
-    if (!ia && StartsWithHeaderField(text)) {
+    // '{' and '"' are field-name bytes: a JSON object would begin a field ({"tags": ...).
+    const bool json = StartsWithJsonObject(text);
+    if (!ia && !json && StartsWithHeaderField(text)) {
         forms.push_back(Form::Mime);
     }
-    if (StartsWithJsonObject(text)) {
+    if (json) {
         forms.push_back(Form::Json);
     }
     return forms;

@@ -35,8 +35,9 @@ bool CheckIaListBlock(std::string_view text, std::size_t& end, std::string& prob
 // Every form that `text` may be, in the order of the enumeration:
 // - json: the first byte that is not white space (or a UTF-8 byte order mark) is "{";
 // - ia: a whole length-prefixed list block, followed by nothing but white space;
-// - mime: not ia, and the text starts with a header field name (a letter, then printable
-//   characters) and a colon;
+// - mime: neither ia nor json, and the first line begins a header field as the MIME list
+//   Decode reads a header's first line (mime::BeginsHeaderField: a field name, white space
+//   or none, a colon; white space may stand before the name);
 // - tags: the text contains "<<ZUBEGIN>>".
 std::vector<Form> DetectForms(std::string_view text);
 

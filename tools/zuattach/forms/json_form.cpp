@@ -332,7 +332,7 @@ class ListReader {
         None,          // before the list object, and after it
         Top,           // the list object: keys are its members
         Version,       // the value of "version" comes next
-        Skipped,       // the value of "file" or "message", skipped
+        Skipped,       // the value of "file", "message" or "defects", skipped
         TagsValue,     // the value of "tags" comes next
         RecordsValue,  // the value of "records" comes next
         Records,       // the array of records
@@ -362,11 +362,12 @@ class ListReader {
     }
 
     bool TopMember(const std::string& name) {
-        static const char* const kMembers[] = {"version", "tags", "records", "file", "message"};
+        static const char* const kMembers[] = {"version", "tags",    "records",
+                                               "file",    "message", "defects"};
         if (std::find(std::begin(kMembers), std::end(kMembers), name) == std::end(kMembers)) {
             return Fail("unknown member \"" + Printable(name) +
-                        "\" (the list has \"version\", \"tags\", \"records\", \"file\" and "
-                        "\"message\")");
+                        "\" (the list has \"version\", \"tags\", \"records\", \"file\", "
+                        "\"message\" and \"defects\")");
         }
         if (!m_topNames.insert(name).second) {
             return Fail("the member \"" + name + "\" occurs twice");
@@ -596,6 +597,19 @@ std::string WriteJson(const ListModel& list, JsonLayout layout, const JsonOrigin
         for (std::size_t i = 0; i < list.records.size(); ++i) {
             out += oneLine ? (i > 0 ? ", " : "") : (i > 0 ? ",\n    " : "\n    ");
             AppendTags(list.records[i], layout, recordIndent, out);
+        }
+        out += oneLine ? "]" : "\n  ]";
+    }
+    if (!origin.defects.empty()) {
+        object.Member("defects");
+        out += '[';
+        for (std::size_t i = 0; i < origin.defects.size(); ++i) {
+            out += oneLine ? (i > 0 ? ", " : "") : (i > 0 ? ",\n    " : "\n    ");
+            out += "{\"part\": ";
+            AppendElement(origin.defects[i].part, out);
+            out += ", \"defect\": ";
+            AppendElement(origin.defects[i].defect, out);
+            out += '}';
         }
         out += oneLine ? "]" : "\n  ]";
     }

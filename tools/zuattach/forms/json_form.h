@@ -6,7 +6,8 @@
 // [[NAME, VALUE], ...]. A name or value is a JSON string when it is valid UTF-8 without a NUL
 // byte, else {"base64": "..."} with its bytes. Records keep their order. A list read from a
 // message may also say where it comes from: "file" (a name or value as above) and "message"
-// (its number in a mailbox); the reader ignores both.
+// (its number in a mailbox), and what its scan found damaged: "defects", an array of
+// {"part": PATH, "defect": NAME}; the reader ignores all three.
 //
 // Without "version", an object is read in the form of version 1.0: TAGS only as objects, and
 // every string with the byte escapes of byte_escape.h.
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/list_model.h"
 
@@ -31,10 +33,19 @@ enum class JsonLayout {
     OneLine    // the whole object on one line (JSON Lines: one object per line)
 };
 
-// Where a list comes from, for the "file" and "message" members.
+// One defect of the message a list is scanned from: the part it concerns ("" for the message
+// itself) and its name.
+struct JsonDefect {
+    std::string part;
+    std::string defect;
+};
+
+// Where a list comes from, for the "file" and "message" members, and the defects its scan
+// found, for "defects" (written only when there are some).
 struct JsonOrigin {
     std::optional<std::string> file;
     std::optional<std::uint64_t> message;
+    std::vector<JsonDefect> defects;
 };
 
 // Writes `list` as JSON in version 2 with a final line feed. Tags are written in the order of

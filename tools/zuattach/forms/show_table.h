@@ -9,7 +9,8 @@
 namespace zuattach::cli {
 
 // The list tags, then each record by its index from 0, one tag a line with the names in a
-// column. Control characters and bytes that are not UTF-8 are shown as \xHH.
+// column. Values are shown as Printable renders them (control characters, bidirectional
+// controls and bytes that are not UTF-8 as \xHH).
 std::string FormatTable(const ListModel& list);
 
 }  // namespace zuattach::cli

@@ -47,6 +47,7 @@ Status ReadRest(ByteSource& source, std::string& bytes) {
 }  // namespace
 
 void MessageBuffer::Clear() {
+    m_mapping.Unmap();
     if (m_capacity > kKeptCapacity) {
         m_bytes.reset();
         m_capacity = 0;
@@ -77,9 +78,15 @@ Status ReadMessageFile(const std::filesystem::path& path, MessageBuffer& bytes) 
     // Read straight into the buffer, without the stream's own.
     std::setvbuf(stream, nullptr, _IONBF, 0);
     std::uint64_t size = 0;
-    if (SizeOfOpenFile(stream, size) && size > kMaxMessageBytes) {
+    const bool sized = SizeOfOpenFile(stream, size);
+    if (sized && size > kMaxMessageBytes) {
         std::fclose(stream);
         return TooLarge();
+    }
+    // A file that the system cannot map is read.
+    if (sized && size >= kMapFromBytes && bytes.Map(stream, static_cast<std::size_t>(size))) {
+        std::fclose(stream);
+        return std::nullopt;
     }
     // The size and one byte more, to see the end in the first read when the file keeps its
     // size; a file that grows meanwhile is read on.

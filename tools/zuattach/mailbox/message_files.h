@@ -12,16 +12,29 @@
 
 #include "base/failure.h"
 #include "mailbox/byte_source.h"
+#include "os/platform.h"
 
 namespace zuattach::cli {
 
-// The bytes of one message, in memory kept from one message to the next: it grows without
-// being filled first, and what one large message took is given back before the next.
+// Files of at least this many bytes are mapped, not read: their pages are not copied, and no
+// page of a buffer is faulted in for them. Smaller ones are read, which costs less than a
+// mapping and its unmapping, above all while other threads map and unmap theirs.
+inline constexpr std::uint64_t kMapFromBytes = std::uint64_t{1} << 20;
+
+// The bytes of one message: read into memory kept from one message to the next, which grows
+// without being filled first and gives back what one large message took before the next; or
+// a mapping of its file.
 class MessageBuffer {
   public:
-    std::string_view View() const { return std::string_view(m_bytes.get(), m_size); }
-    // Empties the buffer.
+    std::string_view View() const {
+        return m_mapping.Data() != nullptr ? std::string_view(m_mapping.Data(), m_mapping.Size())
+                                           : std::string_view(m_bytes.get(), m_size);
+    }
+    // Empties the buffer, and unmaps a file mapped.
     void Clear();
+    // Maps the first `size` bytes (at least 1) of `stream` as the bytes; false when the system
+    // cannot, and the buffer is empty.
+    bool Map(std::FILE* stream, std::size_t size) { return m_mapping.Map(stream, size); }
     // Room for at least `room` more bytes after the ones there; End() is where they go.
     void MakeRoom(std::size_t room);
     char* End() { return m_bytes.get() + m_size; }
@@ -32,11 +45,13 @@ class MessageBuffer {
     std::unique_ptr<char[]> m_bytes;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
+    FileMapping m_mapping;
 };
 
-// Reads the message file at `path` whole into `bytes`. Status 4 when it cannot be read, 3 when
-// it is larger than kMaxMessageBytes (told by its size, before it is read); the message names
-// no file (the caller does): "cannot read: ...", "larger than 2 GiB".
+// Reads the message file at `path` whole into `bytes`, or maps it when it has kMapFromBytes or
+// more. Status 4 when it cannot be read, 3 when it is larger than kMaxMessageBytes (told by its
+// size, before it is read); the message names no file (the caller does): "cannot read: ...",
+// "larger than 2 GiB".
 Status ReadMessageFile(const std::filesystem::path& path, MessageBuffer& bytes);
 
 // A file (or standard input, for an empty path) opened for a scan: its first bytes, and then

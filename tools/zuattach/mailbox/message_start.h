@@ -19,8 +19,8 @@ inline constexpr std::uint64_t kMaxMessageBytes = std::uint64_t{1} << 31;
 bool StartsWithFromLine(std::string_view head);
 
 // True when the first line of `head` (its first kMessageStartBytes bytes are enough) starts
-// like a message: a header field (a name of printable ASCII without ':', blanks, then ':'), or
-// an mbox "From " line.
+// like a message: a header field as the scanner's header reader reads the first line
+// (mime::BeginsHeaderField), or an mbox "From " line.
 bool StartsLikeMessage(std::string_view head);
 
 }  // namespace zuattach::cli

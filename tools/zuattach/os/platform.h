@@ -86,6 +86,30 @@ std::FILE* OpenForReading(const std::filesystem::path& path);
 // The size of the file open as `stream` (fstat); false when the system cannot tell.
 bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size);
 
+// A read-only mapping of the start of an open file: its bytes where the system keeps them, not
+// copied (mmap with MAP_PRIVATE; CreateFileMappingW and MapViewOfFile). Mapping a large file
+// costs a small part of reading it into memory, which faults in and fills every page. A file
+// that another program cuts short while it is mapped cannot be read past its new end (SIGBUS
+// on POSIX), as with any mapping.
+class FileMapping {
+  public:
+    FileMapping() = default;
+    ~FileMapping() { Unmap(); }
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+
+    // Maps the first `size` bytes (at least 1) of the file open as `stream`, after unmapping
+    // what was mapped; false when the system cannot.
+    bool Map(std::FILE* stream, std::size_t size);
+    void Unmap();
+    const char* Data() const { return static_cast<const char*>(m_data); }
+    std::size_t Size() const { return m_size; }
+
+  private:
+    void* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
 // What an entry of a folder is, a link not followed.
 enum class EntryType { Folder, File, Link, Other };
 

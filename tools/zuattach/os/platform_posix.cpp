@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +270,32 @@ bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size) {
     }
     size = static_cast<std::uint64_t>(status.st_size);
     return true;
+}
+
+bool FileMapping::Map(std::FILE* stream, std::size_t size) {
+    Unmap();
+    // The pages are mapped at once where the system can (Linux): faulting them in one by one as
+    // the scanner reads costs more.
+#ifdef MAP_POPULATE
+    constexpr int kPopulate = MAP_POPULATE;
+#else
+    constexpr int kPopulate = 0;
+#endif
+    void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | kPopulate, fileno(stream), 0);
+    if (data == MAP_FAILED) {
+        return false;
+    }
+    m_data = data;
+    m_size = size;
+    return true;
+}
+
+void FileMapping::Unmap() {
+    if (m_data != nullptr) {
+        munmap(m_data, m_size);
+        m_data = nullptr;
+        m_size = 0;
+    }
 }
 
 bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,

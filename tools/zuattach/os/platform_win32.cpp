@@ -202,6 +202,35 @@ bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size) {
     return true;
 }
 
+bool FileMapping::Map(std::FILE* stream, std::size_t size) {
+    Unmap();
+    const HANDLE file = HandleOf(_fileno(stream));
+    const std::uint64_t wide = size;
+    const HANDLE mapping =
+        CreateFileMappingW(file, nullptr, PAGE_READONLY, static_cast<DWORD>(wide >> 32),
+                           static_cast<DWORD>(wide & 0xFFFFFFFFu), nullptr);
+    if (mapping == nullptr) {
+        return false;
+    }
+    // The view keeps the mapping alive.
+    void* data = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+    CloseHandle(mapping);
+    if (data == nullptr) {
+        return false;
+    }
+    m_data = data;
+    m_size = size;
+    return true;
+}
+
+void FileMapping::Unmap() {
+    if (m_data != nullptr) {
+        UnmapViewOfFile(m_data);
+        m_data = nullptr;
+        m_size = 0;
+    }
+}
+
 bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,
                 std::string& reason) {
     entries.clear();

@@ -28,39 +28,64 @@ class OrderedRunner {
     using Consumer = std::function<bool(Result&&)>;
     using Idle = std::function<void()>;
 
-    // Runs `produce` on a thread of its own and the tasks on `workers` threads, and calls
-    // `consume` on the calling thread, and `idle` about every `idlePeriod` while it waits. At
-    // most `maxInFlight` tasks (at least 1) are between their submission and the end of their
-    // consumption: a submission waits for room. An exception of any of them (memory running
-    // out) stops the run, and Run throws the first one once every thread has ended.
-    static void Run(unsigned workers, std::size_t maxInFlight, const Producer& produce,
-                    const Consumer& consume, const Idle& idle = Idle(),
-                    std::chrono::milliseconds idlePeriod = std::chrono::milliseconds(100)) {
-        OrderedRunner runner(maxInFlight < 1 ? 1 : maxInFlight);
-        std::vector<std::thread> threads;
-        runner.Guarded([&] {
-            threads.reserve((workers < 1 ? 1 : workers) + 1);
-            for (unsigned i = 0; i < (workers < 1 ? 1 : workers); ++i) {
-                threads.emplace_back([&runner] { runner.Guarded([&runner] { runner.Work(); }); });
-            }
-            threads.emplace_back([&runner, &produce] {
-                runner.Guarded([&runner, &produce] {
-                    produce([&runner](Task task) { return runner.Give(std::move(task)); });
-                });
-                runner.EndProduction();
-            });
-            runner.Consume(consume, idle, idlePeriod);
-        });
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
+    // Runs `produce` on the calling thread and the tasks on at most `workers` threads (at
+    // least 1), calls `consume` for each result and `idle` about every `idlePeriod` while the
+    // consumer waits. A run of one task starts no thread: the task runs and its result is
+    // consumed on the calling thread once the producer has returned. From the second task on,
+    // the consumer runs on a thread of its own, and a worker is started for a task that no
+    // idle worker takes, so no more workers run than tasks were given. At most `maxInFlight`
+    // tasks (at least 1) are between their submission and the end of their consumption: a
+    // submission waits for room. An exception of any of them (memory running out) stops the
+    // run, and Run throws the first one once every thread has ended. Returns the number of
+    // workers started.
+    static unsigned Run(unsigned workers, std::size_t maxInFlight, const Producer& produce,
+                        const Consumer& consume, const Idle& idle = Idle(),
+                        std::chrono::milliseconds idlePeriod = std::chrono::milliseconds(100)) {
+        OrderedRunner runner(maxInFlight < 1 ? 1 : maxInFlight, workers < 1 ? 1 : workers, consume,
+                             idle, idlePeriod);
+        runner.Guarded(
+            [&] { produce([&runner](Task task) { return runner.Give(std::move(task)); }); });
+        runner.Finish();
         if (runner.m_failure) {
             std::rethrow_exception(runner.m_failure);
         }
+        return static_cast<unsigned>(runner.m_workers.size());
     }
 
   private:
-    explicit OrderedRunner(std::size_t maxInFlight) : m_results(maxInFlight) {}
+    OrderedRunner(std::size_t maxInFlight, unsigned maxWorkers, const Consumer& consume,
+                  const Idle& idle, std::chrono::milliseconds idlePeriod)
+        : m_results(maxInFlight),
+          m_maxWorkers(maxWorkers),
+          m_consume(consume),
+          m_idle(idle),
+          m_idlePeriod(idlePeriod) {}
+
+    // The first task waits for a second one: alone, it runs on the calling thread.
+    void StartThreads() {
+        m_threaded = true;
+        m_consumer =
+            std::thread([this] { Guarded([this] { Consume(m_consume, m_idle, m_idlePeriod); }); });
+    }
+
+    // Ends the run on the calling thread, once the producer has returned.
+    void Finish() {
+        if (!m_threaded) {
+            if (m_held && !m_stopped) {
+                Guarded([this] {
+                    Result result = m_held();
+                    m_held = Task();
+                    m_consume(std::move(result));
+                });
+            }
+            return;
+        }
+        EndProduction();
+        m_consumer.join();
+        for (std::thread& worker : m_workers) {
+            worker.join();
+        }
+    }
 
     // Runs `step`; an exception it throws is kept and stops the run.
     template <typename Step>
@@ -87,6 +112,17 @@ class OrderedRunner {
     // have come: messages are small and many, and waking every thread for every change would
     // cost more than the work.
     bool Give(Task task) {
+        if (!m_threaded) {
+            if (!m_held) {
+                m_held = std::move(task);
+                return true;
+            }
+            StartThreads();
+            if (!Give(std::move(m_held))) {
+                return false;
+            }
+            m_held = Task();
+        }
         std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_stopped && m_submitted - m_consumed >= m_results.size()) {
             m_producerWaits = true;
@@ -99,6 +135,12 @@ class OrderedRunner {
         m_pending.emplace_back(m_submitted++, std::move(task));
         if (m_idleWorkers > 0) {
             m_taskGiven.notify_one();
+            return true;
+        }
+        lock.unlock();
+        // Only the producer starts workers, so the list of them is its own.
+        if (m_workers.size() < m_maxWorkers) {
+            m_workers.emplace_back([this] { Guarded([this] { Work(); }); });
         }
         return true;
     }
@@ -186,6 +228,16 @@ class OrderedRunner {
     bool m_produced = false;
     bool m_stopped = false;
     std::exception_ptr m_failure;
+
+    const unsigned m_maxWorkers;
+    const Consumer& m_consume;
+    const Idle& m_idle;
+    const std::chrono::milliseconds m_idlePeriod;
+    // Before the second task: the first one, held.
+    bool m_threaded = false;
+    Task m_held;
+    std::thread m_consumer;
+    std::vector<std::thread> m_workers;
 };
 
 }  // namespace zuattach::cli

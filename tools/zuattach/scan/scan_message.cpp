@@ -111,6 +111,11 @@ class AttachmentSaver {
     Status m_failure;
 };
 
+ZuLong ZUATTACH_CALL KeepDefect(void* context, const char* part, const char* defect) {
+    static_cast<std::vector<JsonDefect>*>(context)->push_back(JsonDefect{part, defect});
+    return S_OK;
+}
+
 ZuULong ScanOptions(const ScanRequest& request) {
     ZuULong options = 0;
     if (request.hashes) {
@@ -157,7 +162,8 @@ Status SaveAttachments(std::string_view bytes, ZuULong options, const SaveFolder
 
 }  // namespace
 
-std::string FormatScanTable(const ListModel& list, std::string_view indent) {
+std::string FormatScanTable(const ListModel& list, std::string_view indent,
+                            const std::vector<JsonDefect>& defects) {
     std::vector<std::array<std::string, 5>> rows;
     std::array<std::size_t, 5> widths{};
     std::array<std::string, 5> titles;
@@ -181,6 +187,18 @@ std::string FormatScanTable(const ListModel& list, std::string_view indent) {
     }
     out += indent;
     out += std::to_string(rows.size()) + (rows.size() == 1 ? " attachment\n" : " attachments\n");
+    if (!defects.empty()) {
+        out += indent;
+        out += "damaged:";
+        for (std::size_t i = 0; i < defects.size(); ++i) {
+            out += i > 0 ? ", " : " ";
+            out += Printable(defects[i].defect);
+            if (!defects[i].part.empty()) {
+                out += '@' + Printable(defects[i].part);
+            }
+        }
+        out += '\n';
+    }
     return out;
 }
 
@@ -189,7 +207,8 @@ Status ScanMessage(std::string_view bytes, const MessageOrigin& origin, const Sc
     scanned = ScannedMessage();
     const ZuULong options = ScanOptions(request);
     CZuAttachmentInfoList list;
-    const ZuLong result = CZuMessageScanner().Scan(bytes.data(), bytes.size(), options, &list);
+    const ZuLong result = CZuMessageScanner().ScanWithDefects(bytes.data(), bytes.size(), options,
+                                                              &list, &KeepDefect, &scanned.defects);
     if (result != S_OK) {
         return LibraryFail(ExitStatus::Failed, result, "cannot scan the message");
     }
@@ -209,9 +228,9 @@ Status ScanMessage(std::string_view bytes, const MessageOrigin& origin, const Sc
                     scanned.text += "#" + std::to_string(origin.number);
                 }
                 scanned.text += '\n';
-                scanned.text += FormatScanTable(model, "  ");
+                scanned.text += FormatScanTable(model, "  ", scanned.defects);
             } else {
-                scanned.text = FormatScanTable(model);
+                scanned.text = FormatScanTable(model, std::string_view(), scanned.defects);
             }
             return std::nullopt;
         case ScanOutput::Json: {
@@ -220,6 +239,7 @@ Status ScanMessage(std::string_view bytes, const MessageOrigin& origin, const Sc
             if (origin.number > 0) {
                 json.message = origin.number;
             }
+            json.defects = scanned.defects;
             scanned.text = WriteJson(model, JsonLayout::OneLine, json);
             return std::nullopt;
         }

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/failure.h"
 #include "forms/input_form.h"
+#include "forms/json_form.h"
 #include "forms/list_model.h"
 #include "scan/save_folder.h"
 
@@ -45,6 +47,9 @@ struct MessageOrigin {
 struct ScannedMessage {
     std::string text;  // its list as the request asks
     std::uint64_t attachments = 0;
+    // The damage the scanner worked around, in walk order: the table tells it under the
+    // message's list, JSON in "defects", the list forms in the list tag X-ZU-Defects.
+    std::vector<JsonDefect> defects;
     std::uint64_t saved = 0;  // files saved in the folder
     // The first attachment that could not be saved: the others are saved and the list is
     // written all the same, that record without kSavedAsTag.
@@ -60,8 +65,10 @@ Status ScanMessage(std::string_view bytes, const MessageOrigin& origin, const Sc
 
 // The table of ScanOutput::Table: a header line, one line per record in list order with the
 // columns aligned as `show` aligns its names (no wider than 32 bytes but the last) and every
-// value escaped as `show` escapes it, then the count; each line after `indent`.
-std::string FormatScanTable(const ListModel& list, std::string_view indent = std::string_view());
+// value escaped as `show` escapes it, then the count, and with `defects` one line that names
+// them ("damaged: truncated@2, data-after-pad@2"); each line after `indent`.
+std::string FormatScanTable(const ListModel& list, std::string_view indent = std::string_view(),
+                            const std::vector<JsonDefect>& defects = {});
 
 }  // namespace zuattach::cli
 

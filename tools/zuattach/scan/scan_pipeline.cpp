@@ -51,6 +51,7 @@ void Add(ScanCounts& total, const ScanCounts& more) {
     total.files += more.files;
     total.skipped += more.skipped;
     total.messages += more.messages;
+    total.damaged += more.damaged;
     total.attachments += more.attachments;
     total.errors += more.errors;
     total.bytes += more.bytes;
@@ -194,6 +195,7 @@ class Pipeline {
         outcome.output = std::move(report.output);
         outcome.counts.messages += 1;
         outcome.counts.attachments += report.attachments;
+        outcome.counts.damaged += report.damaged ? 1 : 0;
         if (report.failure) {
             outcome =
                 Merged(std::move(outcome), Failed(input.Name(), scan.number, *report.failure));

@@ -34,6 +34,7 @@ struct MessageJob {
 struct MessageReport {
     std::string output;  // for the output, in input order
     std::uint64_t attachments = 0;
+    bool damaged = false;     // the scan found defects
     std::uint64_t saved = 0;  // files saved in the job's folder
     // The message could not be read (the output then holds nothing), or an attachment could
     // not be saved: its status and text, without the file's name.

@@ -37,8 +37,11 @@ std::string FormatSummary(const ScanCounts& counts, steady_clock::duration time)
     if (counts.skipped > 0) {
         text += " (" + std::to_string(counts.skipped) + " skipped)";
     }
-    text += ", " + Counted(counts.messages, "message", "messages") + ", " +
-            Counted(counts.attachments, "attachment", "attachments") + ", " +
+    text += ", " + Counted(counts.messages, "message", "messages");
+    if (counts.damaged > 0) {
+        text += ", " + Counted(counts.damaged, "message damaged", "messages damaged");
+    }
+    text += ", " + Counted(counts.attachments, "attachment", "attachments") + ", " +
             Counted(counts.errors, "error", "errors") + ", " +
             Counted(counts.bytes, "byte", "bytes") + ", " + Decimal(Seconds(time), "%.2f s");
     return text;

@@ -17,11 +17,13 @@ struct ScanCounts {
     std::uint64_t skipped = 0;  // files below a folder that are not messages, and links
     std::uint64_t messages = 0;
     std::uint64_t attachments = 0;
-    std::uint64_t errors = 0;  // messages and files that could not be read
-    std::uint64_t bytes = 0;   // read from the inputs
+    std::uint64_t errors = 0;   // messages and files that could not be read
+    std::uint64_t bytes = 0;    // read from the inputs
+    std::uint64_t damaged = 0;  // messages whose scan found defects
 };
 
-// "zuattach: 3 files (1 skipped), 5 messages, 7 attachments, 0 errors, 12345 bytes, 0.02 s".
+// "zuattach: 3 files (1 skipped), 5 messages, 7 attachments, 0 errors, 12345 bytes, 0.02 s";
+// after the messages "2 messages damaged" when some are.
 std::string FormatSummary(const ScanCounts& counts, std::chrono::steady_clock::duration time);
 
 // The progress line: files and bytes done of the total, the rate and the time left, drawn on
