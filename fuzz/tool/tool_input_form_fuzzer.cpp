@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zuattach::cli;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::vector<Form> forms = DetectForms(text);
-    Form form = Form::Json;
+    Form form = Form::kJson;
     std::string problem;
     const bool chosen = ChooseForm(text, AllForms(), form, problem);
     if (chosen != (forms.size() == 1) || (chosen && form != forms.front()) ||

@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zuattach::cli::ListModel list;
     std::string problem;
     if (zuattach::cli::ReadJson(text, list, problem)) {
-        CheckRoundTrip(list, zuattach::cli::JsonLayout::Indented);
-        CheckRoundTrip(list, zuattach::cli::JsonLayout::OneLine);
+        CheckRoundTrip(list, zuattach::cli::JsonLayout::kIndented);
+        CheckRoundTrip(list, zuattach::cli::JsonLayout::kOneLine);
     } else if (problem.empty()) {
         std::abort();  // every refusal says why
     }

@@ -24,7 +24,7 @@ std::vector<std::string> ReadAll(std::string_view mbox, std::size_t piece) {
     MboxMessage message;
     std::string reason;
     std::uint64_t total = 0;
-    while (reader.Next(message, reason) == MboxStep::Message) {
+    while (reader.Next(message, reason) == MboxStep::kMessage) {
         if (message.number != messages.size() + 1 || message.size != message.bytes.size()) {
             std::abort();
         }

@@ -24,7 +24,7 @@ namespace zuattach::test {
 
 ArmedAllocations::ArmedAllocations(long allowed, Failing failing) {
     g_failed = false;
-    g_failOnce = failing == Failing::OnlyTheNext;
+    g_failOnce = failing == Failing::kOnlyTheNext;
     g_allocationsBeforeFailure = allowed;
 }
 

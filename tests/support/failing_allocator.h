@@ -10,8 +10,8 @@ namespace zuattach::test {
 
 // Which allocations fail once the allowed ones are made.
 enum class Failing {
-    FromThenOn,  // every later one too: memory is used up
-    OnlyTheNext  // that one alone: what is freed while the failure unwinds can be had again
+    kFromThenOn,  // every later one too: memory is used up
+    kOnlyTheNext  // that one alone: what is freed while the failure unwinds can be had again
 };
 
 // Arms the failure for the code in its scope only, also when that code throws.
@@ -19,7 +19,7 @@ class ArmedAllocations {
   public:
     // `allowed` allocations succeed, then the next one fails, and with FromThenOn every one
     // after it in the scope.
-    explicit ArmedAllocations(long allowed, Failing failing = Failing::FromThenOn);
+    explicit ArmedAllocations(long allowed, Failing failing = Failing::kFromThenOn);
     ~ArmedAllocations();
     ArmedAllocations(const ArmedAllocations&) = delete;
     ArmedAllocations& operator=(const ArmedAllocations&) = delete;

@@ -17,25 +17,34 @@ namespace {
 using zuattach::TextResult;
 using zuattach::test::EncoderIAWithoutLookupBase;
 
-enum class Report { Least, Larger, OneShort, Given, Smaller, Nothing, NeverEnough, NeverReported };
+enum class Report {
+    kLeast,
+    kLarger,
+    kOneShort,
+    kGiven,
+    kSmaller,
+    kNothing,
+    kNeverEnough,
+    kNeverReported
+};
 
 const char* NameOf(Report report) {
     switch (report) {
-        case Report::Least:
+        case Report::kLeast:
             return "the least that suffices";
-        case Report::Larger:
+        case Report::kLarger:
             return "more than suffices";
-        case Report::OneShort:
+        case Report::kOneShort:
             return "one byte short, then the least";
-        case Report::Given:
+        case Report::kGiven:
             return "the capacity given";
-        case Report::Smaller:
+        case Report::kSmaller:
             return "less than the capacity given";
-        case Report::Nothing:
+        case Report::kNothing:
             return "nothing";
-        case Report::NeverEnough:
+        case Report::kNeverEnough:
             return "one more than given, never enough";
-        case Report::NeverReported:
+        case Report::kNeverReported:
             return "nothing, never enough";
     }
     return "";
@@ -81,33 +90,33 @@ class ScriptedEncoder final : public EncoderIAWithoutLookupBase {
     ZuLong Answer(ZuULong capacity, char* buffer, ZuULong& report, ZuLong tooSmall) {
         m_capacities.push_back(capacity);
         const auto least = static_cast<ZuULong>(m_text.size() + 1);
-        const bool never = m_report == Report::NeverEnough || m_report == Report::NeverReported;
+        const bool never = m_report == Report::kNeverEnough || m_report == Report::kNeverReported;
         if (!never && capacity >= least) {
             std::memcpy(buffer, m_text.c_str(), least);
             report = least;
             return S_OK;
         }
         switch (m_report) {
-            case Report::Least:
+            case Report::kLeast:
                 report = least;
                 break;
-            case Report::Larger:
+            case Report::kLarger:
                 report = least + 100;
                 break;
-            case Report::OneShort:
+            case Report::kOneShort:
                 report = capacity < least - 1 ? least - 1 : least;
                 break;
-            case Report::Given:
+            case Report::kGiven:
                 report = capacity;
                 break;
-            case Report::Smaller:
+            case Report::kSmaller:
                 report = capacity / 2;
                 break;
-            case Report::NeverEnough:
+            case Report::kNeverEnough:
                 report = capacity + 1;
                 break;
-            case Report::Nothing:
-            case Report::NeverReported:
+            case Report::kNothing:
+            case Report::kNeverReported:
                 break;
         }
         return tooSmall;
@@ -173,12 +182,12 @@ TEST(TextRetry, EveryOperationGrowsItsBufferAsItsEncoderReports) {
             std::vector<ZuULong> capacities;
         };
         const std::vector<Case> cases = {
-            {Report::Least, {first, least}},
-            {Report::Larger, {first, least + 100}},
-            {Report::OneShort, {first, least - 1, least}},
-            {Report::Given, {first, 2 * first}},
-            {Report::Smaller, {first, 2 * first}},
-            {Report::Nothing, {first, 2 * first}},
+            {Report::kLeast, {first, least}},
+            {Report::kLarger, {first, least + 100}},
+            {Report::kOneShort, {first, least - 1, least}},
+            {Report::kGiven, {first, 2 * first}},
+            {Report::kSmaller, {first, 2 * first}},
+            {Report::kNothing, {first, 2 * first}},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(operation.name) + ", reporting " + NameOf(c.report));
@@ -202,9 +211,9 @@ TEST(TextRetry, AnEncoderThatNeverHasEnoughRoomGetsEightCalls) {
             std::vector<ZuULong> capacities;
         };
         const std::vector<Case> cases = {
-            {Report::NeverEnough,
+            {Report::kNeverEnough,
              {first, first + 1, first + 2, first + 3, first + 4, first + 5, first + 6, first + 7}},
-            {Report::NeverReported,
+            {Report::kNeverReported,
              {first, 2 * first, 4 * first, 8 * first, 16 * first, 32 * first, 64 * first,
               128 * first}},
         };
@@ -222,7 +231,7 @@ TEST(TextRetry, AnEncoderThatNeverHasEnoughRoomGetsEightCalls) {
 // The first call is made with a fresh, zero-filled buffer, and so is every retry: a text
 // written short of its NUL comes back to its first NUL.
 TEST(TextRetry, TheTextEndsAtItsFirstNul) {
-    ScriptedEncoder encoder(std::string("ab\0cd", 5), Report::Least);
+    ScriptedEncoder encoder(std::string("ab\0cd", 5), Report::kLeast);
     const TextResult got = zuattach::FormatForTIF(encoder, kEncoded);
     EXPECT_EQ(got.result, S_OK);
     EXPECT_EQ(got.text, "ab");

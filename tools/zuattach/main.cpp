@@ -63,8 +63,8 @@ Status CheckSubcommand(const CLI::App& app, int argc, char** argv) {
         const auto named = app.get_subcommands(
             [&](const CLI::App* command) { return command->get_name() == word; });
         if (named.empty()) {
-            return Fail(ExitStatus::Usage, "unknown subcommand '" + Printable(word) +
-                                               "'\nthe subcommands: " + SubcommandNames(app));
+            return Fail(ExitStatus::kUsage, "unknown subcommand '" + Printable(word) +
+                                                "'\nthe subcommands: " + SubcommandNames(app));
         }
         break;
     }
@@ -80,8 +80,8 @@ int PrintHelp(const CLI::App& app, const std::string& topic) {
     const auto named =
         app.get_subcommands([&](const CLI::App* command) { return command->get_name() == topic; });
     if (named.empty()) {
-        return Report(Fail(ExitStatus::Usage, "unknown subcommand '" + Printable(topic) +
-                                                  "'\nthe subcommands: " + SubcommandNames(app)));
+        return Report(Fail(ExitStatus::kUsage, "unknown subcommand '" + Printable(topic) +
+                                                   "'\nthe subcommands: " + SubcommandNames(app)));
     }
     std::cout << named.front()->help("zuattach");
     return 0;
@@ -117,7 +117,7 @@ int Run(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? 0 : static_cast<int>(ExitStatus::Usage);
+        return app.exit(error) == 0 ? 0 : static_cast<int>(ExitStatus::kUsage);
     }
     if (help->parsed()) {
         return PrintHelp(app, topic);
@@ -139,6 +139,6 @@ int main(int argc, char** argv) {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fputs("zuattach: out of memory\n", stderr);
-        return static_cast<int>(ExitStatus::Failed);
+        return static_cast<int>(ExitStatus::kFailed);
     }
 }

@@ -81,9 +81,9 @@ class ToolOutOfMemory : public ::testing::Test {
     // Runs `command` undisturbed, then with each allocation in turn failing, alone and with
     // every later one.
     void Check(const std::function<Status()>& command) {
-        for (test::Failing failing : {test::Failing::OnlyTheNext, test::Failing::FromThenOn}) {
-            SCOPED_TRACE(failing == test::Failing::OnlyTheNext ? "one allocation fails"
-                                                               : "memory is used up");
+        for (test::Failing failing : {test::Failing::kOnlyTheNext, test::Failing::kFromThenOn}) {
+            SCOPED_TRACE(failing == test::Failing::kOnlyTheNext ? "one allocation fails"
+                                                                : "memory is used up");
             Check(command, failing);
         }
     }
@@ -119,13 +119,13 @@ class ToolOutOfMemory : public ::testing::Test {
                 // Scan: a message that runs out of memory is told in its place (status 1), and
                 // the run goes to its end, its output written.
                 EXPECT_TRUE(failed);
-                EXPECT_EQ(status->status, ExitStatus::Failed);
+                EXPECT_EQ(status->status, ExitStatus::kFailed);
                 fs::remove(Rest());
                 EXPECT_EQ(test::NamesIn(m_folder), written);
             } else {
                 EXPECT_TRUE(failed);
                 if (status) {
-                    EXPECT_EQ(status->status, ExitStatus::Failed) << status->message;
+                    EXPECT_EQ(status->status, ExitStatus::kFailed) << status->message;
                     EXPECT_THAT(status->message, HasSubstr("out of memory"));
                 }
                 EXPECT_EQ(test::NamesIn(m_folder), m_inputs);
@@ -146,8 +146,8 @@ TEST_F(ToolOutOfMemory, ConversionsBetweenTheForms) {
         const char* input;
         Form to;
     } cases[] = {
-        {"list.mime", Form::Json}, {"list.mime", Form::Tags}, {"list.json", Form::Mime},
-        {"list.json", Form::Ia},   {"list.ia", Form::Mime},   {"message.txt", Form::Json},
+        {"list.mime", Form::kJson}, {"list.mime", Form::kTags}, {"list.json", Form::kMime},
+        {"list.json", Form::kIa},   {"list.ia", Form::kMime},   {"message.txt", Form::kJson},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.input) + " to " + FormName(c.to));
@@ -166,20 +166,20 @@ TEST_F(ToolOutOfMemory, ShowValidateAndMerge) {
     Check([&] { return RunValidate(Source{Input("list.mime"), std::nullopt}, Output(), false); });
     Check([&] {
         return RunMerge(Source{Input("list.mime"), std::nullopt},
-                        Source{Input("list.json"), std::nullopt}, "X-Link", Form::Json, Output());
+                        Source{Input("list.json"), std::nullopt}, "X-Link", Form::kJson, Output());
     });
 }
 
 TEST_F(ToolOutOfMemory, FormatAndTruncate) {
     for (const char* input : {"list.mime", "list.ia"}) {
         SCOPED_TRACE(input);
-        for (FormatKind kind : {FormatKind::Tif, FormatKind::Display}) {
+        for (FormatKind kind : {FormatKind::kTif, FormatKind::kDisplay}) {
             Check([&] { return RunFormat(kind, Source{Input(input), std::nullopt}, Output()); });
         }
         Check([&] { return RunTruncate(200, Source{Input(input), std::nullopt}, Output()); });
     }
     Check([&] {
-        return RunFormat(FormatKind::Hash, Source{Input("list.mime"), std::nullopt}, Output());
+        return RunFormat(FormatKind::kHash, Source{Input("list.mime"), std::nullopt}, Output());
     });
 }
 
@@ -188,13 +188,13 @@ TEST_F(ToolOutOfMemory, Scan) {
     command.paths = {Input("message.eml")};
     command.request.hashes = true;
     command.request.nested = true;
-    command.progress = ProgressChoice::Hidden;
-    for (ScanOutput output : {ScanOutput::Table, ScanOutput::Json, ScanOutput::Form}) {
+    command.progress = ProgressChoice::kHidden;
+    for (ScanOutput output : {ScanOutput::kTable, ScanOutput::kJson, ScanOutput::kForm}) {
         command.request.output = output;
-        for (Form form : {Form::Mime, Form::Tags, Form::Ia}) {
+        for (Form form : {Form::kMime, Form::kTags, Form::kIa}) {
             command.request.form = form;
             Check([&] { return RunScan(command, Output()); });
-            if (output != ScanOutput::Form) {
+            if (output != ScanOutput::kForm) {
                 break;
             }
         }

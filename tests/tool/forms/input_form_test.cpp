@@ -26,19 +26,19 @@ TEST(InputForm, DetectsEachFormAndEveryFormThatFits) {
         std::vector<Form> forms;
     };
     const Case cases[] = {
-        {kIaList, {Form::Ia}},
-        {std::string(kIaList) + " \r\n", {Form::Ia}},
-        {"001000000", {Form::Ia}},
-        {kMime, {Form::Mime}},
-        {"Message-ID: m1\n", {Form::Mime}},
-        {kTags, {Form::Tags}},
-        {" <<ZUBEGIN>> <<UID:m1>> <<ZUEND>> ", {Form::Tags}},
-        {kJson, {Form::Json}},
+        {kIaList, {Form::kIa}},
+        {std::string(kIaList) + " \r\n", {Form::kIa}},
+        {"001000000", {Form::kIa}},
+        {kMime, {Form::kMime}},
+        {"Message-ID: m1\n", {Form::kMime}},
+        {kTags, {Form::kTags}},
+        {" <<ZUBEGIN>> <<UID:m1>> <<ZUEND>> ", {Form::kTags}},
+        {kJson, {Form::kJson}},
         // A message with header fields and a tag block is both.
-        {"Subject: files\n\nsee <<ZUBEGIN>> <<UID:m1>> <<ZUEND>> ", {Form::Tags, Form::Mime}},
-        {"{\"tags\":{\"a\":\" <<ZUBEGIN>> \"}}", {Form::Tags, Form::Json}},
+        {"Subject: files\n\nsee <<ZUBEGIN>> <<UID:m1>> <<ZUEND>> ", {Form::kTags, Form::kMime}},
+        {"{\"tags\":{\"a\":\" <<ZUBEGIN>> \"}}", {Form::kTags, Form::kJson}},
         // A length-prefixed block whose value holds a colon is not taken for a header field.
-        {"001001010Message-ID005<a:b>000", {Form::Ia}},
+        {"001001010Message-ID005<a:b>000", {Form::kIa}},
         // Text after a length-prefixed block, or a block cut short, is no block.
         {std::string(kIaList) + "x", {}},
         {"001001010Message-ID099m1000", {}},
@@ -47,10 +47,10 @@ TEST(InputForm, DetectsEachFormAndEveryFormThatFits) {
         {"just some text\n", {}},
         {": no field name\n", {}},
         // The first line as the MIME list Decode reads it.
-        {"1-Field: starts with a digit\n", {Form::Mime}},
-        {"Subject : blanks before the colon\n", {Form::Mime}},
-        {" Subject: white space before the name\n", {Form::Mime}},
-        {"{\"tags\": {}}", {Form::Json}},
+        {"1-Field: starts with a digit\n", {Form::kMime}},
+        {"Subject : blanks before the colon\n", {Form::kMime}},
+        {" Subject: white space before the name\n", {Form::kMime}},
+        {"{\"tags\": {}}", {Form::kJson}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -59,10 +59,10 @@ TEST(InputForm, DetectsEachFormAndEveryFormThatFits) {
 }
 
 TEST(InputForm, ChoosesTheOneFormOrSaysWhyNot) {
-    Form form = Form::Json;
+    Form form = Form::kJson;
     std::string problem;
     ASSERT_TRUE(ChooseForm(kMime, AllForms(), form, problem));
-    EXPECT_EQ(form, Form::Mime);
+    EXPECT_EQ(form, Form::kMime);
 
     const std::string ambiguous = "Subject: x\n\n <<ZUBEGIN>> <<UID:m1>> <<ZUEND>> ";
     EXPECT_FALSE(ChooseForm(ambiguous, AllForms(), form, problem));
@@ -70,10 +70,10 @@ TEST(InputForm, ChoosesTheOneFormOrSaysWhyNot) {
               "the input could be a text with a tag block (tags) or a MIME text (mime); say "
               "which with --from");
     // A command that reads only encoded lists takes the one form that it reads.
-    ASSERT_TRUE(ChooseForm(ambiguous, {Form::Ia, Form::Mime}, form, problem));
-    EXPECT_EQ(form, Form::Mime);
+    ASSERT_TRUE(ChooseForm(ambiguous, {Form::kIa, Form::kMime}, form, problem));
+    EXPECT_EQ(form, Form::kMime);
 
-    EXPECT_FALSE(ChooseForm(kJson, {Form::Ia, Form::Mime}, form, problem));
+    EXPECT_FALSE(ChooseForm(kJson, {Form::kIa, Form::kMime}, form, problem));
     EXPECT_EQ(problem,
               "the input looks like JSON (json), but this command reads a length-prefixed "
               "block (ia) or a MIME text (mime)");

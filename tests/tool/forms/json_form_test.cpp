@@ -60,7 +60,7 @@ TEST(JsonForm, EscapesStringsAsTheJsonLibraryDoes) {
     text += "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
     ListModel list;
     list.listTags = {{text, text}};
-    const std::string line = WriteJson(list, JsonLayout::OneLine);
+    const std::string line = WriteJson(list, JsonLayout::kOneLine);
     const std::string quoted = nlohmann::json(text).dump();
     EXPECT_EQ(line,
               "{\"version\": 2, \"tags\": {" + quoted + ": " + quoted + "}, \"records\": []}\n");
@@ -77,20 +77,20 @@ TEST(JsonForm, WritesOneLineWithItsOrigin) {
     JsonOrigin origin;
     origin.file = "mail/a\xFF.eml";
     origin.message = 3;
-    EXPECT_EQ(WriteJson(list, JsonLayout::OneLine, origin),
+    EXPECT_EQ(WriteJson(list, JsonLayout::kOneLine, origin),
               "{\"version\": 2, \"file\": {\"base64\": \"bWFpbC9h/y5lbWw=\"}, \"message\": 3, "
               "\"tags\": {\"Message-ID\": \"m1\"}, \"records\": [{\"Content-ID\": \"c1\"}, "
               "[[{\"base64\": \"gA==\"}, \"\\u0001\"]]]}\n");
     // A NUL byte, which no tag holds but JSON would carry as \u0000, is written as bytes too.
     list.listTags = {{"a", std::string("x\0y", 3)}};
     list.records.clear();
-    EXPECT_EQ(WriteJson(list, JsonLayout::OneLine),
+    EXPECT_EQ(WriteJson(list, JsonLayout::kOneLine),
               "{\"version\": 2, \"tags\": {\"a\": {\"base64\": \"eAB5\"}}, \"records\": []}\n");
     origin.message.reset();
     origin.file = "a.eml";
-    EXPECT_EQ(WriteJson(ListModel{}, JsonLayout::OneLine, origin),
+    EXPECT_EQ(WriteJson(ListModel{}, JsonLayout::kOneLine, origin),
               "{\"version\": 2, \"file\": \"a.eml\", \"tags\": {}, \"records\": []}\n");
-    EXPECT_EQ(WriteJson(ListModel{}, JsonLayout::Indented, origin),
+    EXPECT_EQ(WriteJson(ListModel{}, JsonLayout::kIndented, origin),
               "{\n  \"version\": 2,\n  \"file\": \"a.eml\",\n  \"tags\": {},\n"
               "  \"records\": []\n}\n");
 }
@@ -133,8 +133,8 @@ TEST(JsonForm, ReadsBackWhatItWrites) {
     JsonOrigin origin;
     origin.file = "x\xFF";
     origin.message = 12;
-    for (JsonLayout layout : {JsonLayout::Indented, JsonLayout::OneLine}) {
-        SCOPED_TRACE(layout == JsonLayout::OneLine ? "one line" : "indented");
+    for (JsonLayout layout : {JsonLayout::kIndented, JsonLayout::kOneLine}) {
+        SCOPED_TRACE(layout == JsonLayout::kOneLine ? "one line" : "indented");
         for (const JsonOrigin& from : {JsonOrigin{}, origin}) {
             SCOPED_TRACE(from.message ? "with its origin" : "no origin");
             ListModel back;
@@ -151,13 +151,13 @@ TEST(JsonForm, WritesTheDefectsOfAScanAndReadsPastThem) {
     JsonOrigin origin;
     origin.file = "m.eml";
     origin.defects = {{"", "header-continuation-first"}, {"2.1", "truncated"}};
-    const std::string line = WriteJson(list, JsonLayout::OneLine, origin);
+    const std::string line = WriteJson(list, JsonLayout::kOneLine, origin);
     EXPECT_NE(line.find("], \"defects\": [{\"part\": \"\", \"defect\": "
                         "\"header-continuation-first\"}, {\"part\": \"2.1\", \"defect\": "
                         "\"truncated\"}]}\n"),
               std::string::npos)
         << line;
-    const std::string indented = WriteJson(list, JsonLayout::Indented, origin);
+    const std::string indented = WriteJson(list, JsonLayout::kIndented, origin);
     EXPECT_NE(indented.find("\n  \"defects\": [\n    {\"part\": \"\", \"defect\": "
                             "\"header-continuation-first\"},\n    {\"part\": \"2.1\""),
               std::string::npos)
@@ -169,7 +169,7 @@ TEST(JsonForm, WritesTheDefectsOfAScanAndReadsPastThem) {
         EXPECT_EQ(back, list);
     }
     // None: no member.
-    EXPECT_EQ(WriteJson(list, JsonLayout::OneLine, JsonOrigin{}).find("defects"),
+    EXPECT_EQ(WriteJson(list, JsonLayout::kOneLine, JsonOrigin{}).find("defects"),
               std::string::npos);
 }
 

@@ -27,13 +27,13 @@ Read ReadAll(const std::string& mbox, std::size_t piece) {
     MboxMessage message;
     std::string reason;
     MboxStep step;
-    while ((step = reader.Next(message, reason)) == MboxStep::Message) {
+    while ((step = reader.Next(message, reason)) == MboxStep::kMessage) {
         EXPECT_EQ(message.size, message.bytes.size());
         EXPECT_FALSE(message.tooLarge);
         read.messages.push_back(message.bytes);
         read.numbers.push_back(message.number);
     }
-    EXPECT_EQ(step, MboxStep::End);
+    EXPECT_EQ(step, MboxStep::kEnd);
     read.bytesRead = reader.BytesRead();
     return read;
 }
@@ -111,13 +111,13 @@ TEST(MboxReader, AMessageOverTheLimitIsCountedNotKept) {
     const Expected expected[] = {{1, 10, true, ""}, {2, 5, false, "X: 1\n"}, {3, 9, true, ""}};
     for (const Expected& e : expected) {
         SCOPED_TRACE("message " + std::to_string(e.number));
-        ASSERT_EQ(reader.Next(message, reason), MboxStep::Message);
+        ASSERT_EQ(reader.Next(message, reason), MboxStep::kMessage);
         EXPECT_EQ(message.number, e.number);
         EXPECT_EQ(message.size, e.size);
         EXPECT_EQ(message.tooLarge, e.tooLarge);
         EXPECT_EQ(message.bytes, e.bytes);
     }
-    EXPECT_EQ(reader.Next(message, reason), MboxStep::End);
+    EXPECT_EQ(reader.Next(message, reason), MboxStep::kEnd);
 }
 
 TEST(MboxReader, AReadErrorLosesTheMessageBeingRead) {
@@ -126,11 +126,11 @@ TEST(MboxReader, AReadErrorLosesTheMessageBeingRead) {
     MboxReader reader(source, kMaxMessageBytes, 4);
     std::string reason;
     MboxMessage message;
-    ASSERT_EQ(reader.Next(message, reason), MboxStep::Message);
+    ASSERT_EQ(reader.Next(message, reason), MboxStep::kMessage);
     EXPECT_EQ(message.bytes, "X: 1\n");
-    EXPECT_EQ(reader.Next(message, reason), MboxStep::ReadError);
+    EXPECT_EQ(reader.Next(message, reason), MboxStep::kReadError);
     EXPECT_EQ(reason, "Input/output error");
-    EXPECT_EQ(reader.Next(message, reason), MboxStep::End);
+    EXPECT_EQ(reader.Next(message, reason), MboxStep::kEnd);
     EXPECT_EQ(reader.BytesRead(), 20u);
 }
 

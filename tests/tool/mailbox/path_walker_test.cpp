@@ -26,7 +26,7 @@ class PathWalker : public test::TempFolder {
             }
             const char* kinds[] = {"named", "maildir", "found", "unreadable"};
             std::string line = std::string(kinds[static_cast<int>(input.kind)]) + " " + name;
-            if (input.kind == InputKind::Unreadable) {
+            if (input.kind == InputKind::kUnreadable) {
                 line += ": " + input.problem;
             }
             lines.push_back(line);
@@ -99,7 +99,7 @@ TEST_F(PathWalker, ArgumentsKeepTheirOrder) {
 TEST_F(PathWalker, AMissingPathIsUnreadable) {
     const Walk walk = WalkPaths({Argument("none.eml")}, true);
     ASSERT_EQ(walk.inputs.size(), 1u);
-    EXPECT_EQ(walk.inputs[0].kind, InputKind::Unreadable);
+    EXPECT_EQ(walk.inputs[0].kind, InputKind::kUnreadable);
     EXPECT_EQ(walk.inputs[0].name, Argument("none.eml"));
     EXPECT_EQ(
         walk.inputs[0].problem,
@@ -139,7 +139,7 @@ TEST_F(PathWalker, AFolderWithoutRecursiveIsUnreadable) {
     Write("mail/a.eml", "x");
     const Walk walk = WalkPaths({Argument("mail") + "/"}, false);
     ASSERT_EQ(walk.inputs.size(), 1u);
-    EXPECT_EQ(walk.inputs[0].kind, InputKind::Unreadable);
+    EXPECT_EQ(walk.inputs[0].kind, InputKind::kUnreadable);
     EXPECT_EQ(walk.inputs[0].name, Argument("mail") + "/");
     // With -r, a trailing separator gives no doubled one.
     EXPECT_EQ(Describe(WalkPaths({Argument("mail") + "/"}, true)),

@@ -64,7 +64,7 @@ TEST_F(OutputStream, AFullDeviceFailsWithItsReason) {
         failure = outputs.Finish();
     }
     ASSERT_NE(failure, std::nullopt);
-    EXPECT_EQ(failure->status, ExitStatus::Io);
+    EXPECT_EQ(failure->status, ExitStatus::kIo);
     EXPECT_EQ(failure->message, std::string("cannot write '/dev/full': ") + std::strerror(ENOSPC));
 }
 #endif

@@ -119,7 +119,7 @@ TEST_F(SaveFolderTest, AFolderInAMissingFolderCannotBeOpened) {
     SaveFolder out;
     const Status failure = out.Open(Argument("none/out"), 0600);
     ASSERT_NE(failure, std::nullopt);
-    EXPECT_EQ(failure->status, ExitStatus::Io);
+    EXPECT_EQ(failure->status, ExitStatus::kIo);
     EXPECT_EQ(failure->message.rfind("cannot save in '" + Argument("none/out") + "': ", 0), 0u)
         << failure->message;
 }

@@ -67,7 +67,7 @@ TEST_F(ScanMessageTest, TableWithAHeadingWhenTheRunReadsMore) {
 
 TEST_F(ScanMessageTest, JsonLineSaysWhereTheMessageComesFrom) {
     ScanRequest request;
-    request.output = ScanOutput::Json;
+    request.output = ScanOutput::kJson;
     const struct {
         const char* file;
         std::uint64_t number;
@@ -103,7 +103,7 @@ TEST_F(ScanMessageTest, EveryFormTellsTheDefects) {
               "2 attachments\n"
               "damaged: header-continuation-first, truncated@3\n");
     EXPECT_EQ(table.defects.size(), 2u);
-    request.output = ScanOutput::Json;
+    request.output = ScanOutput::kJson;
     ScannedMessage json;
     ASSERT_EQ(ScanMessage(damaged, origin, request, nullptr, json), std::nullopt);
     EXPECT_NE(json.text.find("\"X-ZU-Defects\": \"header-continuation-first,truncated@3\""),
@@ -114,8 +114,8 @@ TEST_F(ScanMessageTest, EveryFormTellsTheDefects) {
                              "\"truncated\"}]}\n"),
               std::string::npos)
         << json.text;
-    request.output = ScanOutput::Form;
-    request.form = Form::Mime;
+    request.output = ScanOutput::kForm;
+    request.form = Form::kMime;
     ScannedMessage mime;
     ASSERT_EQ(ScanMessage(damaged, origin, request, nullptr, mime), std::nullopt);
     EXPECT_NE(mime.text.find("X-ZU-Defects: header-continuation-first,truncated@3\r\n"),
@@ -140,8 +140,8 @@ TEST_F(ScanMessageTest, SavesEachAttachmentUnderItsLocalName) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(saved[i][0]);
         ScanRequest request;
-        request.output = ScanOutput::Form;
-        request.form = Form::Json;
+        request.output = ScanOutput::kForm;
+        request.form = Form::kJson;
         ScannedMessage scanned;
         ASSERT_EQ(
             ScanMessage(kMessage, MessageOrigin{"a.eml", 0, false}, request, folders[i], scanned),

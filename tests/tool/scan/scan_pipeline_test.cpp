@@ -29,7 +29,7 @@ MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
     MessageReport report;
     const std::string_view first = bytes.substr(0, bytes.find('\n'));
     if (first == "Subject: broken") {
-        report.failure = Fail(ExitStatus::BadInput, "cannot scan it");
+        report.failure = Fail(ExitStatus::kBadInput, "cannot scan it");
         return report;
     }
     report.output = job.file + (job.number > 0 ? "#" + std::to_string(job.number) : "") + " " +
@@ -159,7 +159,7 @@ TEST_F(ScanPipeline, WithoutRecursiveAFolderIsAnErrorAndTheRunGoesOn) {
               "zuattach: ROOT/tree: it is a folder but not a Maildir (-r reads every message "
               "below a folder)\n");
     ASSERT_NE(run.status, std::nullopt);
-    EXPECT_EQ(run.status->status, ExitStatus::Io);
+    EXPECT_EQ(run.status->status, ExitStatus::kIo);
     EXPECT_EQ(run.status->message, "");
 }
 
@@ -183,13 +183,13 @@ TEST_F(ScanPipeline, FailuresOfEveryKindWithTheHighestStatus) {
          "ROOT/ok.eml Subject: ok\n",
          "zuattach: ROOT/text.txt: not a message: its first line is neither a header field nor "
          "a \"From \" line\n",
-         ExitStatus::BadInput},
+         ExitStatus::kBadInput},
         {{"broken.mbox"},
          "ROOT/broken.mbox#1 Subject: x1\nROOT/broken.mbox#4 Subject: x4\n",
          "zuattach: ROOT/broken.mbox#2: not a message: its first line is neither a header field "
          "nor a \"From \" line\n"
          "zuattach: ROOT/broken.mbox#3: cannot scan it\n",
-         ExitStatus::BadInput},
+         ExitStatus::kBadInput},
         {{"Maildir", "none.eml", "ok.eml"},
          "ROOT/ok.eml Subject: ok\n",
          "zuattach: ROOT/Maildir/cur/odd: not a message: its first line is neither a header "
@@ -197,7 +197,7 @@ TEST_F(ScanPipeline, FailuresOfEveryKindWithTheHighestStatus) {
          "zuattach: ROOT/Maildir/new/huge: larger than 2 GiB\n"
          "zuattach: ROOT/none.eml: cannot read: " +
              std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n",
-         ExitStatus::Io},
+         ExitStatus::kIo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paths[0]);
@@ -236,10 +236,10 @@ TEST_F(ScanPipeline, FormsForcedOnNamedFiles) {
     ScanPlan plan;
     plan.paths = {Argument("one.eml"), Argument("plain")};
     plan.summary = false;
-    plan.form = ForcedForm::Eml;
+    plan.form = ForcedForm::kEml;
     EXPECT_EQ(Rooted(Scan(plan).output),
               "ROOT/one.eml From someone on the first line\nROOT/plain no header here\n");
-    plan.form = ForcedForm::Mbox;
+    plan.form = ForcedForm::kMbox;
     const Run mbox = Scan(plan);
     EXPECT_EQ(Rooted(mbox.output), "ROOT/one.eml#1 Subject: 1\nROOT/one.eml#2 Subject: 2\n");
     EXPECT_EQ(Rooted(mbox.errors),
@@ -252,7 +252,7 @@ TEST_F(ScanPipeline, StandardInputOnlyOnce) {
     plan.paths = {"-", Argument("a.eml"), "-"};
     const Run run = Scan(plan);
     ASSERT_NE(run.status, std::nullopt);
-    EXPECT_EQ(run.status->status, ExitStatus::Usage);
+    EXPECT_EQ(run.status->status, ExitStatus::kUsage);
     EXPECT_EQ(run.status->message, "standard input can be read only once");
     EXPECT_EQ(run.output, "");
 }
@@ -290,7 +290,7 @@ TEST_F(ScanPipeline, OneMessageOnlyWithTo) {
             EXPECT_EQ(run.status, std::nullopt);
         } else {
             ASSERT_NE(run.status, std::nullopt);
-            EXPECT_EQ(run.status->status, ExitStatus::Usage);
+            EXPECT_EQ(run.status->status, ExitStatus::kUsage);
             EXPECT_EQ(run.status->message, c.failure);
         }
     }
@@ -369,7 +369,7 @@ TEST_F(ScanPipeline, AFolderThatCannotBeMadeStopsTheRunFirst) {
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "");
     ASSERT_NE(run.status, std::nullopt);
-    EXPECT_EQ(run.status->status, ExitStatus::Io);
+    EXPECT_EQ(run.status->status, ExitStatus::kIo);
     EXPECT_EQ(run.status->message.rfind("cannot save in '" + Argument("missing/out") + "': ", 0),
               0u);
 }
@@ -388,12 +388,12 @@ TEST_F(ScanPipeline, AFailingOutputStopsTheRun) {
     std::string errors;
     sinks.output = [&](std::string_view) {
         return ++written < 3 ? Status()
-                             : Status(Fail(ExitStatus::Io, "cannot write standard output: full"));
+                             : Status(Fail(ExitStatus::kIo, "cannot write standard output: full"));
     };
     sinks.error = [&](std::string_view text) { errors += text; };
     const Status status = RunScanPipeline(plan, FakeWork, sinks);
     ASSERT_NE(status, std::nullopt);
-    EXPECT_EQ(status->status, ExitStatus::Io);
+    EXPECT_EQ(status->status, ExitStatus::kIo);
     EXPECT_EQ(status->message, "cannot write standard output: full");
     EXPECT_EQ(written.load(), 3);
     EXPECT_EQ(errors, "");

@@ -14,11 +14,11 @@ namespace zuattach::cli {
 
 // The documented exit statuses of the tool.
 enum class ExitStatus : int {
-    Ok = 0,
-    Failed = 1,    // the library failed for another reason, or a lookup found nothing
-    Usage = 2,     // the command line is wrong
-    BadInput = 3,  // the input cannot be read in its form, or the list cannot be written
-    Io = 4         // a file cannot be read or written
+    kOk = 0,
+    kFailed = 1,    // the library failed for another reason, or a lookup found nothing
+    kUsage = 2,     // the command line is wrong
+    kBadInput = 3,  // the input cannot be read in its form, or the list cannot be written
+    kIo = 4         // a file cannot be read or written
 };
 
 struct Failure {
@@ -37,7 +37,7 @@ inline Failure Fail(ExitStatus status, std::string message) {
 // "E_OUTOFMEMORY (0x8007000E): out of memory"; `during` may say where ("while reading the MIME
 // text").
 inline Failure OutOfMemory(ZuLong code, const std::string& during = std::string()) {
-    return Failure{ExitStatus::Failed,
+    return Failure{ExitStatus::kFailed,
                    ResultText(code) + ": out of memory" + (during.empty() ? "" : " " + during)};
 }
 

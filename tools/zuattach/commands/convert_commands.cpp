@@ -72,7 +72,7 @@ void AddConvertCommands(CLI::App& app, Commands& commands) {
 
 Status RunTagsToMime(const std::string& input, const std::string& output, const std::string& rest) {
     if (output == "-" && rest == "-") {
-        return Fail(ExitStatus::Usage,
+        return Fail(ExitStatus::kUsage,
                     "--rest and the output cannot both be standard output; give -o FILE");
     }
     std::vector<std::string> paths = {output};
@@ -94,11 +94,11 @@ Status RunTagsToMime(const std::string& input, const std::string& output, const 
         if (Status failure = ReadInput(input, text)) {
             return failure;
         }
-        if (Status failure = ReadList(Form::Tags, text, list, &restText)) {
+        if (Status failure = ReadList(Form::kTags, text, list, &restText)) {
             return failure;
         }
     }
-    if (Status failure = WriteList(Form::Mime, list, mime)) {
+    if (Status failure = WriteList(Form::kMime, list, mime)) {
         return failure;
     }
     std::vector<std::string_view> contents = {mime};
@@ -110,7 +110,7 @@ Status RunTagsToMime(const std::string& input, const std::string& output, const 
 
 Status RunMimeToTags(const std::string& input, const std::string& output, const std::string& onto) {
     if (input == "-" && onto == "-") {
-        return Fail(ExitStatus::Usage, "the input and --onto cannot both be standard input");
+        return Fail(ExitStatus::kUsage, "the input and --onto cannot both be standard input");
     }
     OutputFiles outputs;
     if (Status failure = outputs.Open({output})) {
@@ -131,8 +131,8 @@ Status RunMimeToTags(const std::string& input, const std::string& output, const 
             }
         }
         // A text of another form would read as a MIME text without fields.
-        Form form = Form::Mime;
-        if (Status failure = ChooseFormOf(text, Source{input, std::nullopt}, {Form::Mime}, form)) {
+        Form form = Form::kMime;
+        if (Status failure = ChooseFormOf(text, Source{input, std::nullopt}, {Form::kMime}, form)) {
             return failure;
         }
         if (Status failure = ReadList(form, text, list)) {
@@ -142,7 +142,7 @@ Status RunMimeToTags(const std::string& input, const std::string& output, const 
     const TextResult tags = CreateTagStringFromList(list);
     if (tags.result != S_OK) {
         const std::string what = ExplainListFailure(ListOperation::kTagString, list, tags.result);
-        return LibraryFail(ExitStatus::BadInput, tags.result,
+        return LibraryFail(ExitStatus::kBadInput, tags.result,
                            what.empty() ? "cannot make the tag string" : what);
     }
     if (Status failure = CheckTagStringReadsBack(list, tags.text)) {

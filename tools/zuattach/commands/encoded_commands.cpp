@@ -33,9 +33,9 @@ void AddEncodedCommands(CLI::App& app, Commands& commands) {
     AddOutput(*format, options->output);
     commands.push_back(
         {format, [options] {
-             const FormatKind kind = options->kind == "tif"       ? FormatKind::Tif
-                                     : options->kind == "display" ? FormatKind::Display
-                                                                  : FormatKind::Hash;
+             const FormatKind kind = options->kind == "tif"       ? FormatKind::kTif
+                                     : options->kind == "display" ? FormatKind::kDisplay
+                                                                  : FormatKind::kHash;
              return RunFormat(kind, SourceOf(options->input, options->from), options->output);
          }});
 
@@ -70,20 +70,20 @@ Status RunFormat(FormatKind kind, const Source& input, const std::string& output
     }
     TextResult formatted;
     switch (kind) {
-        case FormatKind::Tif:
+        case FormatKind::kTif:
             formatted = FormatForTIF(encoded.Encoder(), encoded.text);
             break;
-        case FormatKind::Display:
+        case FormatKind::kDisplay:
             formatted = FormatForDisplay(encoded.Encoder(), encoded.text);
             break;
-        case FormatKind::Hash:
+        case FormatKind::kHash:
             formatted = FormatFormattedText(encoded.Encoder(), encoded.text);
             break;
     }
     const ZuLong result = formatted.result;
     if (ZU_FAILED(result)) {
         std::string what = "cannot format the list";
-        if (kind == FormatKind::Hash && result == TYPE_E_UNSUPFORMAT) {
+        if (kind == FormatKind::kHash && result == TYPE_E_UNSUPFORMAT) {
             what = "the list has no X-ZU-Content-Hash tag";
         } else if (result == TYPE_E_ELEMENTNOTFOUND) {
             const std::string where = FirstWithoutDisplayName(encoded.list);

@@ -10,7 +10,7 @@
 
 namespace zuattach::cli {
 
-enum class FormatKind { Tif, Display, Hash };
+enum class FormatKind { kTif, kDisplay, kHash };
 
 void AddEncodedCommands(CLI::App& app, Commands& commands);
 

@@ -86,7 +86,7 @@ Status RunValidate(const Source& input, const std::string& output, bool quiet) {
         return OutOfMemory(result);
     }
     if (quiet) {
-        return result == S_OK ? Status() : Fail(ExitStatus::BadInput, std::string());
+        return result == S_OK ? Status() : Fail(ExitStatus::kBadInput, std::string());
     }
     if (result == S_OK) {
         return outputs.Write(
@@ -94,7 +94,7 @@ Status RunValidate(const Source& input, const std::string& output, bool quiet) {
     }
     const std::vector<ListFault> faults = FindListFaults(ListOperation::kValidation, list);
     if (faults.empty()) {
-        return LibraryFail(ExitStatus::BadInput, result, "the list fails validation");
+        return LibraryFail(ExitStatus::kBadInput, result, "the list fails validation");
     }
     // One line per fault; main prefixes each line with the tool's name.
     std::string message;
@@ -107,7 +107,7 @@ Status RunValidate(const Source& input, const std::string& output, bool quiet) {
     if (faults.size() > kFaultsShown) {
         message += "\nand " + std::to_string(faults.size() - kFaultsShown) + " more faults";
     }
-    return Fail(ExitStatus::BadInput, message);
+    return Fail(ExitStatus::kBadInput, message);
 }
 
 }  // namespace zuattach::cli

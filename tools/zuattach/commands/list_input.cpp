@@ -32,19 +32,19 @@ Status ChooseFormOf(const std::string& text, const Source& source,
     }
     std::string problem;
     if (!ChooseForm(text, accepted, form, problem)) {
-        return Fail(ExitStatus::BadInput, problem);
+        return Fail(ExitStatus::kBadInput, problem);
     }
     return std::nullopt;
 }
 
 Status LoadList(const Source& source, CZuAttachmentInfoList& list) {
     std::string text;
-    Form form = Form::Json;
+    Form form = Form::kJson;
     return LoadText(source, AllForms(), text, form, list);
 }
 
 Status LoadEncodedText(const Source& source, EncodedText& encoded) {
-    return LoadText(source, {Form::Ia, Form::Mime}, encoded.text, encoded.form, encoded.list);
+    return LoadText(source, {Form::kIa, Form::kMime}, encoded.text, encoded.form, encoded.list);
 }
 
 Status Labelled(const char* label, const Source& source, Status failure) {

@@ -35,20 +35,20 @@ Status LoadList(const Source& source, CZuAttachmentInfoList& list);
 // list it holds and the encoder of that form.
 struct EncodedText {
     std::string text;
-    Form form = Form::Mime;
+    Form form = Form::kMime;
     CZuAttachmentInfoList list;
     detail::EncoderIAWithoutLookup ia;
     CZuEncoderMIME mime;
 
     CZuAttachmentEncoder& Encoder() {
-        return form == Form::Ia ? static_cast<CZuAttachmentEncoder&>(ia) : mime;
+        return form == Form::kIa ? static_cast<CZuAttachmentEncoder&>(ia) : mime;
     }
 
     // A failure of an operation on the text; the MIME encoder's E_FAIL is its MIME steps
     // failing, which `step` names.
     Failure Failed(ZuLong result, const std::string& what, const char* step) const {
-        return form == Form::Mime ? MimeStepsFail(ExitStatus::BadInput, result, what, step)
-                                  : LibraryFail(ExitStatus::BadInput, result, what);
+        return form == Form::kMime ? MimeStepsFail(ExitStatus::kBadInput, result, what, step)
+                                   : LibraryFail(ExitStatus::kBadInput, result, what);
     }
 };
 

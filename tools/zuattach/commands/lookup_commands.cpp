@@ -54,7 +54,7 @@ void AddLookupCommands(CLI::App& app, Commands& commands) {
     AddOutput(*mimeType, options->output);
     mimeType->footer(MimesIniText());
     commands.push_back({mimeType, [options] {
-                            return RunLookup(LookupKind::MimeTypeOfExtension, options->key,
+                            return RunLookup(LookupKind::kMimeTypeOfExtension, options->key,
                                              options->output);
                         }});
 
@@ -66,7 +66,7 @@ void AddLookupCommands(CLI::App& app, Commands& commands) {
     AddOutput(*extension, options->output);
     extension->footer(MimesIniText());
     commands.push_back({extension, [options] {
-                            return RunLookup(LookupKind::ExtensionOfMimeType, options->key,
+                            return RunLookup(LookupKind::kExtensionOfMimeType, options->key,
                                              options->output);
                         }});
 }
@@ -76,7 +76,7 @@ Status RunLookup(LookupKind kind, const std::string& key, const std::string& out
     if (Status failure = outputs.Open({output})) {
         return failure;
     }
-    const bool ofExtension = kind == LookupKind::MimeTypeOfExtension;
+    const bool ofExtension = kind == LookupKind::kMimeTypeOfExtension;
     // Kind 2 reads the section ExtensionToMIME, kind 1 MIMEToExtension.
     const ZuULong libraryKind = ofExtension ? 2 : 1;
     CZuEncoderMIME encoder;
@@ -87,10 +87,10 @@ Status RunLookup(LookupKind kind, const std::string& key, const std::string& out
                                                          : "no extension for the MIME type '") +
                                  Printable(key) + "' in " + DescribeMimesIni() +
                                  ", or that file is missing";
-        return LibraryFail(ExitStatus::Failed, result, what);
+        return LibraryFail(ExitStatus::kFailed, result, what);
     }
     if (result != S_OK) {
-        return LibraryFail(ExitStatus::Failed, result, "the lookup failed");
+        return LibraryFail(ExitStatus::kFailed, result, "the lookup failed");
     }
     return outputs.Write({value.text + "\n"});
 }

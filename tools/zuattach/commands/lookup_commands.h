@@ -10,7 +10,7 @@
 
 namespace zuattach::cli {
 
-enum class LookupKind { MimeTypeOfExtension, ExtensionOfMimeType };
+enum class LookupKind { kMimeTypeOfExtension, kExtensionOfMimeType };
 
 void AddLookupCommands(CLI::App& app, Commands& commands);
 

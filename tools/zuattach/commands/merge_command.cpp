@@ -74,7 +74,7 @@ void AddMergeCommand(CLI::App& app, Commands& commands) {
 Status RunMerge(const Source& base, const Source& other, const std::string& link, Form to,
                 const std::string& output) {
     if (base.path == "-" && other.path == "-") {
-        return Fail(ExitStatus::Usage, "BASE and OTHER cannot both be standard input");
+        return Fail(ExitStatus::kUsage, "BASE and OTHER cannot both be standard input");
     }
     OutputFiles outputs;
     if (Status failure = outputs.Open({output})) {
@@ -90,7 +90,7 @@ Status RunMerge(const Source& base, const Source& other, const std::string& link
     }
     const ZuLong result = baseList.Merge(&otherList, link.c_str());
     if (result != S_OK) {
-        return LibraryFail(ExitStatus::BadInput, result, ExplainMergeFailure(baseList, otherList));
+        return LibraryFail(ExitStatus::kBadInput, result, ExplainMergeFailure(baseList, otherList));
     }
     std::string text;
     if (Status failure = WriteList(to, baseList, text)) {

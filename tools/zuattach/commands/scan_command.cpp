@@ -166,20 +166,20 @@ void AddScanCommand(CLI::App& app, Commands& commands) {
     commands.push_back({scan, [options]() -> Status {
                             ScanCommand& command = options->command;
                             if (options->json) {
-                                command.request.output = ScanOutput::Json;
+                                command.request.output = ScanOutput::kJson;
                             } else if (!options->to.empty()) {
-                                command.request.output = ScanOutput::Form;
+                                command.request.output = ScanOutput::kForm;
                                 command.request.form = *ParseFormName(options->to);
                             }
-                            command.form = options->mbox  ? ForcedForm::Mbox
-                                           : options->eml ? ForcedForm::Eml
-                                                          : ForcedForm::None;
-                            command.progress = options->progress     ? ProgressChoice::Shown
-                                               : options->noProgress ? ProgressChoice::Hidden
-                                                                     : ProgressChoice::Terminal;
+                            command.form = options->mbox  ? ForcedForm::kMbox
+                                           : options->eml ? ForcedForm::kEml
+                                                          : ForcedForm::kNone;
+                            command.progress = options->progress     ? ProgressChoice::kShown
+                                               : options->noProgress ? ProgressChoice::kHidden
+                                                                     : ProgressChoice::kTerminal;
                             if (!options->mode.empty() &&
                                 !ParseFileMode(options->mode, command.fileMode)) {
-                                return Fail(ExitStatus::Usage,
+                                return Fail(ExitStatus::kUsage,
                                             "--mode takes octal permission bits up to 777, not '" +
                                                 Printable(options->mode) + "'");
                             }
@@ -197,17 +197,17 @@ Status RunScan(const ScanCommand& command, const std::string& output) {
     plan.recursive = command.recursive;
     plan.form = command.form;
     plan.workers = command.workers;
-    plan.oneMessage = command.request.output == ScanOutput::Form;
+    plan.oneMessage = command.request.output == ScanOutput::kForm;
     plan.extractFolder = command.extract;
     plan.fileMode = command.fileMode;
-    plan.progress = command.progress == ProgressChoice::Shown ||
-                    (command.progress == ProgressChoice::Terminal && StandardErrorIsTerminal());
+    plan.progress = command.progress == ProgressChoice::kShown ||
+                    (command.progress == ProgressChoice::kTerminal && StandardErrorIsTerminal());
     plan.summary = !command.quiet;
 
     ScanSinks sinks;
     sinks.output = [&](std::string_view text) { return outputs.Append(text); };
     sinks.error = &WriteStandardError;
-    if (command.request.output == ScanOutput::Json) {
+    if (command.request.output == ScanOutput::kJson) {
         sinks.errorToOutput = [](const std::string& file, std::uint64_t number,
                                  const std::string& text) {
             JsonOrigin origin;

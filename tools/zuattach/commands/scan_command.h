@@ -13,17 +13,17 @@
 
 namespace zuattach::cli {
 
-enum class ProgressChoice { Terminal, Shown, Hidden };
+enum class ProgressChoice { kTerminal, kShown, kHidden };
 
 struct ScanCommand {
     std::vector<std::string> paths = {"-"};
     ScanRequest request;
     bool recursive = false;
-    ForcedForm form = ForcedForm::None;
+    ForcedForm form = ForcedForm::kNone;
     unsigned workers = 1;
     std::string extract;       // --extract DIR, empty without
     unsigned fileMode = 0600;  // --mode
-    ProgressChoice progress = ProgressChoice::Terminal;
+    ProgressChoice progress = ProgressChoice::kTerminal;
     bool quiet = false;  // no summary
 };
 

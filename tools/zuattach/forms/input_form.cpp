@@ -91,20 +91,20 @@ bool StartsWithJsonObject(std::string_view text) {
 
 const char* FormName(Form form) {
     switch (form) {
-        case Form::Tags:
+        case Form::kTags:
             return "tags";
-        case Form::Ia:
+        case Form::kIa:
             return "ia";
-        case Form::Mime:
+        case Form::kMime:
             return "mime";
-        case Form::Json:
+        case Form::kJson:
             return "json";
     }
     return "?";
 }
 
 std::optional<Form> ParseFormName(std::string_view name) {
-    for (Form form : {Form::Tags, Form::Ia, Form::Mime, Form::Json}) {
+    for (Form form : {Form::kTags, Form::kIa, Form::kMime, Form::kJson}) {
         if (name == FormName(form)) {
             return form;
         }
@@ -114,13 +114,13 @@ std::optional<Form> ParseFormName(std::string_view name) {
 
 const char* FormDescription(Form form) {
     switch (form) {
-        case Form::Tags:
+        case Form::kTags:
             return "a text with a tag block";
-        case Form::Ia:
+        case Form::kIa:
             return "a length-prefixed block";
-        case Form::Mime:
+        case Form::kMime:
             return "a MIME text";
-        case Form::Json:
+        case Form::kJson:
             return "JSON";
     }
     return "?";
@@ -147,18 +147,18 @@ std::vector<Form> DetectForms(std::string_view text) {
     std::string iaProblem;
     const bool ia = CheckIaListBlock(text, iaEnd, iaProblem) && OnlyBlanks(text.substr(iaEnd));
     if (text.find("<<ZUBEGIN>>") != std::string_view::npos) {
-        forms.push_back(Form::Tags);
+        forms.push_back(Form::kTags);
     }
     if (ia) {
-        forms.push_back(Form::Ia);
+        forms.push_back(Form::kIa);
     }
     // '{' and '"' are field-name bytes: a JSON object would begin a field ({"tags": ...).
     const bool json = StartsWithJsonObject(text);
     if (!ia && !json && StartsWithHeaderField(text)) {
-        forms.push_back(Form::Mime);
+        forms.push_back(Form::kMime);
     }
     if (json) {
-        forms.push_back(Form::Json);
+        forms.push_back(Form::kJson);
     }
     return forms;
 }
@@ -194,7 +194,7 @@ std::string Describe(const std::vector<Form>& forms) {
 }  // namespace
 
 const std::vector<Form>& AllForms() {
-    static const std::vector<Form> kAll = {Form::Tags, Form::Ia, Form::Mime, Form::Json};
+    static const std::vector<Form> kAll = {Form::kTags, Form::kIa, Form::kMime, Form::kJson};
     return kAll;
 }
 

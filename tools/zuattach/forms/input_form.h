@@ -12,10 +12,10 @@
 namespace zuattach::cli {
 
 enum class Form {
-    Tags,  // a text holding a tag block "<<ZUBEGIN>> ... <<ZUEND>>"
-    Ia,    // the length-prefixed block "001..."
-    Mime,  // a MIME message
-    Json   // the tool's JSON form
+    kTags,  // a text holding a tag block "<<ZUBEGIN>> ... <<ZUEND>>"
+    kIa,    // the length-prefixed block "001..."
+    kMime,  // a MIME message
+    kJson   // the tool's JSON form
 };
 
 // "tags", "ia", "mime", "json".

@@ -102,7 +102,7 @@ void AppendTags(const Tags& tags, JsonLayout layout, const std::string& indent, 
         out += "{}";
         return;
     }
-    const bool oneLine = layout == JsonLayout::OneLine;
+    const bool oneLine = layout == JsonLayout::kOneLine;
     const bool asObject = NamesAreText(tags);
     out += asObject ? '{' : '[';
     for (std::size_t i = 0; i < tags.size(); ++i) {
@@ -160,12 +160,12 @@ class ListReader {
 
     bool string(string_t& text) {
         switch (Top()) {
-            case Frame::Skipped:
+            case Frame::kSkipped:
                 return SkipScalar();
-            case Frame::TagObject:
-            case Frame::Pair:
+            case Frame::kTagObject:
+            case Frame::kPair:
                 return Element(std::move(text));
-            case Frame::Base64Object: {
+            case Frame::kBase64Object: {
                 std::string bytes;
                 if (!DecodeBase64(text, bytes)) {
                     return Fail(Where() + "\"" + Printable(text.substr(0, 40)) +
@@ -183,28 +183,28 @@ class ListReader {
 
     bool start_object(std::size_t) {
         switch (Top()) {
-            case Frame::None:
+            case Frame::kNone:
                 if (m_done) {
                     return Unexpected("an object");
                 }
-                m_frames.push_back(Frame::Top);
+                m_frames.push_back(Frame::kTop);
                 return true;
-            case Frame::Skipped:
+            case Frame::kSkipped:
                 ++m_skipDepth;
                 return true;
-            case Frame::TagsValue:
-                m_frames.back() = Frame::TagObject;
+            case Frame::kTagsValue:
+                m_frames.back() = Frame::kTagObject;
                 OpenTags(m_list.listTags, "list tags: ");
                 return true;
-            case Frame::Records:
+            case Frame::kRecords:
                 m_list.records.emplace_back();
                 OpenTags(m_list.records.back(), RecordWhere(m_list.records.size() - 1));
-                m_frames.push_back(Frame::TagObject);
+                m_frames.push_back(Frame::kTagObject);
                 return true;
-            case Frame::TagObject:
-            case Frame::Pair:
+            case Frame::kTagObject:
+            case Frame::kPair:
                 NoteVersion2(Where() + "{\"base64\": ...}");
-                m_frames.push_back(Frame::Base64Object);
+                m_frames.push_back(Frame::kBase64Object);
                 m_base64Seen = false;
                 return true;
             default:
@@ -214,11 +214,11 @@ class ListReader {
 
     bool key(string_t& text) {
         switch (Top()) {
-            case Frame::Top:
+            case Frame::kTop:
                 return TopMember(text);
-            case Frame::Skipped:
+            case Frame::kSkipped:
                 return true;
-            case Frame::TagObject:
+            case Frame::kTagObject:
                 if (text.find('\0') != std::string::npos) {
                     return Fail(Where() + "the tag name \"" + Printable(text) +
                                 "\" holds a NUL byte, which a tag cannot carry");
@@ -238,12 +238,12 @@ class ListReader {
     bool end_object() {
         const Frame frame = Top();
         m_frames.pop_back();
-        if (frame == Frame::Skipped) {
+        if (frame == Frame::kSkipped) {
             return EndSkipped();
         }
-        if (frame == Frame::Top) {
+        if (frame == Frame::kTop) {
             m_done = true;
-        } else if (frame == Frame::Base64Object) {
+        } else if (frame == Frame::kBase64Object) {
             if (!m_base64Seen) {
                 return Fail(Where() +
                             "{} in place of a name or value; write {\"base64\": \"...\"}");
@@ -255,26 +255,26 @@ class ListReader {
 
     bool start_array(std::size_t) {
         switch (Top()) {
-            case Frame::Skipped:
+            case Frame::kSkipped:
                 ++m_skipDepth;
                 return true;
-            case Frame::TagsValue:
+            case Frame::kTagsValue:
                 NoteVersion2("list tags as an array of pairs");
-                m_frames.back() = Frame::PairList;
+                m_frames.back() = Frame::kPairList;
                 OpenTags(m_list.listTags, "list tags: ");
                 return true;
-            case Frame::RecordsValue:
-                m_frames.back() = Frame::Records;
+            case Frame::kRecordsValue:
+                m_frames.back() = Frame::kRecords;
                 return true;
-            case Frame::Records:
+            case Frame::kRecords:
                 m_list.records.emplace_back();
                 OpenTags(m_list.records.back(), RecordWhere(m_list.records.size() - 1));
                 NoteVersion2("record " + std::to_string(m_list.records.size() - 1) +
                              " as an array of pairs");
-                m_frames.push_back(Frame::PairList);
+                m_frames.push_back(Frame::kPairList);
                 return true;
-            case Frame::PairList:
-                m_frames.push_back(Frame::Pair);
+            case Frame::kPairList:
+                m_frames.push_back(Frame::kPair);
                 m_pair = Tag{};
                 m_pairElements = 0;
                 return true;
@@ -286,10 +286,10 @@ class ListReader {
     bool end_array() {
         const Frame frame = Top();
         m_frames.pop_back();
-        if (frame == Frame::Skipped) {
+        if (frame == Frame::kSkipped) {
             return EndSkipped();
         }
-        if (frame == Frame::Pair) {
+        if (frame == Frame::kPair) {
             if (m_pairElements != 2) {
                 return Fail(Where() + "a pair has " + std::to_string(m_pairElements) +
                             (m_pairElements == 1 ? " element" : " elements") +
@@ -329,20 +329,20 @@ class ListReader {
 
   private:
     enum class Frame {
-        None,          // before the list object, and after it
-        Top,           // the list object: keys are its members
-        Version,       // the value of "version" comes next
-        Skipped,       // the value of "file", "message" or "defects", skipped
-        TagsValue,     // the value of "tags" comes next
-        RecordsValue,  // the value of "records" comes next
-        Records,       // the array of records
-        TagObject,     // tags as an object: keys are names
-        PairList,      // tags as an array of pairs
-        Pair,          // one [name, value]
-        Base64Object   // {"base64": "..."}
+        kNone,          // before the list object, and after it
+        kTop,           // the list object: keys are its members
+        kVersion,       // the value of "version" comes next
+        kSkipped,       // the value of "file", "message" or "defects", skipped
+        kTagsValue,     // the value of "tags" comes next
+        kRecordsValue,  // the value of "records" comes next
+        kRecords,       // the array of records
+        kTagObject,     // tags as an object: keys are names
+        kPairList,      // tags as an array of pairs
+        kPair,          // one [name, value]
+        kBase64Object   // {"base64": "..."}
     };
 
-    Frame Top() const { return m_frames.empty() ? Frame::None : m_frames.back(); }
+    Frame Top() const { return m_frames.empty() ? Frame::kNone : m_frames.back(); }
 
     static std::string RecordWhere(std::size_t index) {
         return "record " + std::to_string(index) + ": ";
@@ -373,13 +373,13 @@ class ListReader {
             return Fail("the member \"" + name + "\" occurs twice");
         }
         if (name == "version") {
-            m_frames.push_back(Frame::Version);
+            m_frames.push_back(Frame::kVersion);
         } else if (name == "tags") {
-            m_frames.push_back(Frame::TagsValue);
+            m_frames.push_back(Frame::kTagsValue);
         } else if (name == "records") {
-            m_frames.push_back(Frame::RecordsValue);
+            m_frames.push_back(Frame::kRecordsValue);
         } else {
-            m_frames.push_back(Frame::Skipped);
+            m_frames.push_back(Frame::kSkipped);
             m_skipDepth = 0;
         }
         return true;
@@ -387,7 +387,7 @@ class ListReader {
 
     // A number is only ever the version; `text` is how the text wrote it.
     bool Number(bool isTwo, const std::string& text) {
-        if (Top() != Frame::Version) {
+        if (Top() != Frame::kVersion) {
             return Unexpected("a number");
         }
         if (!isTwo) {
@@ -409,7 +409,7 @@ class ListReader {
 
     bool EndSkipped() {
         if (--m_skipDepth > 0) {
-            m_frames.push_back(Frame::Skipped);
+            m_frames.push_back(Frame::kSkipped);
         }
         return true;
     }
@@ -419,7 +419,7 @@ class ListReader {
         if (bytes.find('\0') != std::string::npos) {
             return Fail(Where() + ElementName() + " holds a NUL byte, which a tag cannot carry");
         }
-        if (Top() == Frame::TagObject) {
+        if (Top() == Frame::kTagObject) {
             m_tags->push_back(Tag{std::move(m_pendingName), std::move(bytes)});
             return true;
         }
@@ -433,7 +433,7 @@ class ListReader {
     }
 
     std::string ElementName() const {
-        if (Top() == Frame::TagObject) {
+        if (Top() == Frame::kTagObject) {
             return "the value of \"" + Printable(m_pendingName) + "\"";
         }
         if (m_pairElements == 0) {
@@ -486,23 +486,23 @@ class ListReader {
 
     bool Unexpected(const char* what) {
         switch (Top()) {
-            case Frame::Skipped:
+            case Frame::kSkipped:
                 return SkipScalar();
-            case Frame::None:
+            case Frame::kNone:
                 return Fail(std::string("the list must be a JSON object, not ") + what);
-            case Frame::Version:
+            case Frame::kVersion:
                 return Fail(std::string("\"version\" must be the number 2, not ") + what);
-            case Frame::TagsValue:
+            case Frame::kTagsValue:
                 return Fail(std::string("\"tags\" must be an object or an array of pairs, not ") +
                             what);
-            case Frame::RecordsValue:
+            case Frame::kRecordsValue:
                 return Fail(std::string("\"records\" must be an array, not ") + what);
-            case Frame::Records:
+            case Frame::kRecords:
                 return Fail("record " + std::to_string(m_list.records.size()) +
                             " must be an object or an array of pairs, not " + what);
-            case Frame::PairList:
+            case Frame::kPairList:
                 return Fail(Where() + "each pair must be an array [name, value], not " + what);
-            case Frame::Base64Object:
+            case Frame::kBase64Object:
                 return Fail(Where() + "\"base64\" must be a string, not " + what);
             default:  // TagObject, Pair
                 return Fail(Where() + ElementName() + " must be " + kElement + ", not " + what);
@@ -581,7 +581,7 @@ std::string WriteJsonError(const JsonOrigin& origin, const std::string& error) {
 }
 
 std::string WriteJson(const ListModel& list, JsonLayout layout, const JsonOrigin& origin) {
-    const bool oneLine = layout == JsonLayout::OneLine;
+    const bool oneLine = layout == JsonLayout::kOneLine;
     const std::string indent = oneLine ? "" : "  ";
     std::string out;
     ObjectWriter object(out, oneLine);

@@ -29,8 +29,8 @@
 namespace zuattach::cli {
 
 enum class JsonLayout {
-    Indented,  // one name and value per line, for people
-    OneLine    // the whole object on one line (JSON Lines: one object per line)
+    kIndented,  // one name and value per line, for people
+    kOneLine    // the whole object on one line (JSON Lines: one object per line)
 };
 
 // One defect of the message a list is scanned from: the part it concerns ("" for the message
@@ -50,7 +50,7 @@ struct JsonOrigin {
 
 // Writes `list` as JSON in version 2 with a final line feed. Tags are written in the order of
 // the model.
-std::string WriteJson(const ListModel& list, JsonLayout layout = JsonLayout::Indented,
+std::string WriteJson(const ListModel& list, JsonLayout layout = JsonLayout::kIndented,
                       const JsonOrigin& origin = JsonOrigin{});
 
 // The object that stands for a message that cannot be read, on one line with a final line

@@ -26,12 +26,12 @@ std::vector<char> WritableCopy(const std::string& text) {
 Status CheckLibraryText(const std::string& text) {
     const std::size_t nul = text.find('\0');
     if (nul != std::string::npos) {
-        return Fail(ExitStatus::BadInput, "the input holds a NUL byte at byte " +
-                                              std::to_string(nul) +
-                                              ", which the library's texts cannot carry");
+        return Fail(ExitStatus::kBadInput, "the input holds a NUL byte at byte " +
+                                               std::to_string(nul) +
+                                               ", which the library's texts cannot carry");
     }
     if (text.size() >= 0xFFFFFFFFu) {
-        return Fail(ExitStatus::BadInput, "the input is larger than the library's 32-bit sizes");
+        return Fail(ExitStatus::kBadInput, "the input is larger than the library's 32-bit sizes");
     }
     return std::nullopt;
 }
@@ -55,7 +55,7 @@ Status ReadTags(const std::string& text, CZuAttachmentInfoList& list, std::strin
     std::vector<char> copy = WritableCopy(text);
     const ZuLong result = CreateListFromTagString(copy.data(), &list);
     if (result != S_OK) {
-        return LibraryFail(ExitStatus::BadInput, result, ExplainTagBlockFailure(result, text));
+        return LibraryFail(ExitStatus::kBadInput, result, ExplainTagBlockFailure(result, text));
     }
     if (rest != nullptr) {
         rest->assign(copy.data());
@@ -75,11 +75,11 @@ Status ReadIa(const std::string& text, CZuAttachmentInfoList& list) {
         } else {
             problem = "not a length-prefixed block: " + problem;
         }
-        return LibraryFail(ExitStatus::BadInput, result, problem);
+        return LibraryFail(ExitStatus::kBadInput, result, problem);
     }
     if (!OnlyBlanks(std::string_view(text).substr(size))) {
-        return Fail(ExitStatus::BadInput, "the length-prefixed block ends at byte " +
-                                              std::to_string(size) + ", but more text follows");
+        return Fail(ExitStatus::kBadInput, "the length-prefixed block ends at byte " +
+                                               std::to_string(size) + ", but more text follows");
     }
     return std::nullopt;
 }
@@ -89,7 +89,7 @@ Status ReadMime(const std::string& text, CZuAttachmentInfoList& list) {
     auto size = static_cast<ZuULong>(text.size());
     const ZuLong result = encoder.Decode(&size, text.c_str(), &list);
     if (result != S_OK) {
-        return MimeStepsFail(ExitStatus::BadInput, result, "cannot read the MIME text",
+        return MimeStepsFail(ExitStatus::kBadInput, result, "cannot read the MIME text",
                              "while reading the MIME text");
     }
     return std::nullopt;
@@ -99,7 +99,7 @@ Status ReadJsonList(const std::string& text, CZuAttachmentInfoList& list) {
     ListModel model;
     std::string problem;
     if (!ReadJson(text, model, problem)) {
-        return Fail(ExitStatus::BadInput, "bad JSON form: " + problem);
+        return Fail(ExitStatus::kBadInput, "bad JSON form: " + problem);
     }
     ModelToList(model, list);
     return std::nullopt;
@@ -110,7 +110,7 @@ Status WriteTags(CZuAttachmentInfoList& list, std::string& text) {
     const ZuLong result = tags.result;
     if (result != S_OK) {
         const std::string what = ExplainListFailure(ListOperation::kTagString, list, result);
-        return LibraryFail(ExitStatus::BadInput, result,
+        return LibraryFail(ExitStatus::kBadInput, result,
                            what.empty() ? "cannot write the tag string" : what);
     }
     if (Status failure = CheckTagStringReadsBack(list, tags.text)) {
@@ -126,7 +126,7 @@ Status WriteIa(CZuAttachmentInfoList& list, std::string& text) {
     const ZuLong result = block.result;
     if (result != S_OK) {
         const std::string what = ExplainListFailure(ListOperation::kLengthPrefixed, list, result);
-        return LibraryFail(ExitStatus::BadInput, result,
+        return LibraryFail(ExitStatus::kBadInput, result,
                            what.empty() ? "cannot write the length-prefixed block" : what);
     }
     text = std::move(block.text) + '\n';
@@ -142,7 +142,7 @@ Status WriteMime(CZuAttachmentInfoList& list, std::string& text) {
         return std::nullopt;
     }
     const std::string what = ExplainListFailure(ListOperation::kMime, list, result);
-    return MimeStepsFail(ExitStatus::BadInput, result,
+    return MimeStepsFail(ExitStatus::kBadInput, result,
                          what.empty() ? "cannot write the MIME text" : what,
                          "while writing the MIME text");
 }
@@ -156,18 +156,18 @@ std::string TagOr(const char* value, ZuLong result) {
 Status ReadList(Form form, const std::string& text, CZuAttachmentInfoList& list,
                 std::string* rest) {
     if (text.empty()) {
-        return Fail(ExitStatus::BadInput, "the input is empty");
+        return Fail(ExitStatus::kBadInput, "the input is empty");
     }
-    if (form == Form::Json) {
+    if (form == Form::kJson) {
         return ReadJsonList(text, list);
     }
     if (Status failure = CheckLibraryText(text)) {
         return failure;
     }
     switch (form) {
-        case Form::Tags:
+        case Form::kTags:
             return ReadTags(text, list, rest);
-        case Form::Ia:
+        case Form::kIa:
             return ReadIa(text, list);
         default:
             return ReadMime(text, list);
@@ -176,13 +176,13 @@ Status ReadList(Form form, const std::string& text, CZuAttachmentInfoList& list,
 
 Status WriteList(Form form, CZuAttachmentInfoList& list, std::string& text) {
     switch (form) {
-        case Form::Tags:
+        case Form::kTags:
             return WriteTags(list, text);
-        case Form::Ia:
+        case Form::kIa:
             return WriteIa(list, text);
-        case Form::Mime:
+        case Form::kMime:
             return WriteMime(list, text);
-        case Form::Json: {
+        case Form::kJson: {
             ListModel model;
             ListToModel(list, model);
             text = WriteJson(model);
@@ -197,17 +197,17 @@ Status CheckTagStringReadsBack(CZuAttachmentInfoList& list, const std::string& t
     CZuAttachmentInfoList back;
     const ZuLong result = CreateListFromTagString(copy.data(), &back);
     if (result != S_OK) {
-        return Fail(ExitStatus::BadInput, "the tag string would not read back (" +
-                                              ResultText(result) + ")" + kTagStringLimits);
+        return Fail(ExitStatus::kBadInput, "the tag string would not read back (" +
+                                               ResultText(result) + ")" + kTagStringLimits);
     }
     const char* wrote = nullptr;
     const char* read = nullptr;
     const ZuLong wroteId = list.GetReferenceID_Native(&wrote);
     const ZuLong readId = back.GetReferenceID_Native(&read);
     if (wroteId != readId || (wroteId == S_OK && std::string(wrote) != read)) {
-        return Fail(ExitStatus::BadInput, "the Message-ID " + TagOr(wrote, wroteId) +
-                                              " would read back as " + TagOr(read, readId) +
-                                              kTagStringLimits);
+        return Fail(ExitStatus::kBadInput, "the Message-ID " + TagOr(wrote, wroteId) +
+                                               " would read back as " + TagOr(read, readId) +
+                                               kTagStringLimits);
     }
     ZuULong count = 0;
     ZuULong readCount = 0;
@@ -228,16 +228,16 @@ Status CheckTagStringReadsBack(CZuAttachmentInfoList& list, const std::string& t
         copyBack->GetAttachmentID(&read);
         copyBack->GetDisplayName(&readName);
         if (std::string(id) != read || std::string(name) != readName) {
-            return Fail(ExitStatus::BadInput,
+            return Fail(ExitStatus::kBadInput,
                         "attachment " + std::to_string(i) + " ('" + Printable(id) + "', '" +
                             Printable(name) + "') would read back as '" + Printable(read) + "', '" +
                             Printable(readName) + "'" + kTagStringLimits);
         }
     }
     if (count != readCount) {
-        return Fail(ExitStatus::BadInput, "the tag string of " + std::to_string(count) +
-                                              " attachments would read back with " +
-                                              std::to_string(readCount) + kTagStringLimits);
+        return Fail(ExitStatus::kBadInput, "the tag string of " + std::to_string(count) +
+                                               " attachments would read back with " +
+                                               std::to_string(readCount) + kTagStringLimits);
     }
     return std::nullopt;
 }

@@ -154,7 +154,7 @@ MboxStep MboxReader::Next(MboxMessage& message, std::string& reason) {
                     m_open = false;
                     m_heldBlank = nullptr;
                     m_start = LineStart();
-                    return MboxStep::ReadError;
+                    return MboxStep::kReadError;
                 }
                 continue;
             }
@@ -164,7 +164,7 @@ MboxStep MboxReader::Next(MboxMessage& message, std::string& reason) {
                 AppendLineStart();
             }
             m_heldBlank = nullptr;
-            return FinishMessage(message) ? MboxStep::Message : MboxStep::End;
+            return FinishMessage(message) ? MboxStep::kMessage : MboxStep::kEnd;
         }
         const char* begin = m_piece.data() + m_at;
         const std::size_t available = m_end - m_at;
@@ -190,7 +190,7 @@ MboxStep MboxReader::Next(MboxMessage& message, std::string& reason) {
             ++m_at;
         }
         if (haveFinished) {
-            return MboxStep::Message;
+            return MboxStep::kMessage;
         }
     }
 }

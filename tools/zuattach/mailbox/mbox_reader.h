@@ -21,7 +21,7 @@ struct MboxMessage {
     bool tooLarge = false;   // larger than the reader's limit: its bytes were not kept
 };
 
-enum class MboxStep { Message, End, ReadError };
+enum class MboxStep { kMessage, kEnd, kReadError };
 
 // An mbox is split at each "From " line that starts the file or follows an empty line; that
 // empty line belongs to no message (writers add it after each one, the last included). A line

@@ -15,12 +15,12 @@ constexpr std::size_t kKeptCapacity = std::size_t{64} << 20;
 constexpr std::size_t kPiece = std::size_t{1} << 16;
 
 Failure CannotRead(int code) {
-    return Fail(ExitStatus::Io,
+    return Fail(ExitStatus::kIo,
                 std::string("cannot read: ") + (code != 0 ? std::strerror(code) : "read error"));
 }
 
 Failure TooLarge() {
-    return Fail(ExitStatus::BadInput, "larger than 2 GiB");
+    return Fail(ExitStatus::kBadInput, "larger than 2 GiB");
 }
 
 // Appends the rest of `source` to `bytes`, at most kMaxMessageBytes in all.
@@ -35,7 +35,7 @@ Status ReadRest(ByteSource& source, std::string& bytes) {
         std::size_t got = 0;
         if (!source.Read(&bytes[at], kPiece, got, reason)) {
             bytes.resize(at);
-            return Fail(ExitStatus::Io, "cannot read: " + reason);
+            return Fail(ExitStatus::kIo, "cannot read: " + reason);
         }
         bytes.resize(at + got);
         if (got == 0) {
@@ -136,7 +136,7 @@ Status OpenedInput::Open(const std::filesystem::path& path) {
     StreamSource source(m_stream);
     if (!source.Read(&m_head[0], m_head.size(), got, reason)) {
         m_head.clear();
-        return Fail(ExitStatus::Io, "cannot read: " + reason);
+        return Fail(ExitStatus::kIo, "cannot read: " + reason);
     }
     m_head.resize(got);
     return std::nullopt;

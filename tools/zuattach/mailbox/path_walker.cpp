@@ -56,7 +56,7 @@ class ArgumentWalk {
     void Maildir(const fs::path& folder, const std::string& prefix) {
         MaildirFiles(folder, prefix);
         List(folder, prefix, [&](FolderEntry& entry, const fs::path& listed) {
-            if (entry.name.size() > 1 && entry.name[0] == '.' && entry.type == EntryType::Folder) {
+            if (entry.name.size() > 1 && entry.name[0] == '.' && entry.type == EntryType::kFolder) {
                 const fs::path child = listed / fs::u8path(entry.name);
                 if (IsMaildir(child)) {
                     MaildirFiles(child, prefix + entry.name + "/");
@@ -77,8 +77,8 @@ class ArgumentWalk {
             const fs::path& folder = next.first;
             const std::string& prefix = next.second;
             List(folder, prefix, [&](FolderEntry& entry, const fs::path& listed) {
-                if (entry.type != EntryType::Folder) {
-                    AddFile(InputKind::Found, entry);
+                if (entry.type != EntryType::kFolder) {
+                    AddFile(InputKind::kFound, entry);
                     return;
                 }
                 fs::path child = listed / fs::u8path(entry.name);
@@ -133,7 +133,7 @@ class ArgumentWalk {
             List(folder / part, partPrefix, [&](FolderEntry& entry, const fs::path&) {
                 // Names starting with '.' are not messages in a Maildir.
                 if (entry.name[0] != '.') {
-                    AddFile(InputKind::MaildirFile, entry);
+                    AddFile(InputKind::kMaildirFile, entry);
                 }
             });
         }
@@ -141,7 +141,7 @@ class ArgumentWalk {
 
     // A file of the folder listed last.
     void AddFile(InputKind kind, FolderEntry& entry) {
-        if (entry.type != EntryType::File) {
+        if (entry.type != EntryType::kFile) {
             ++m_walk.skipped;
             return;
         }
@@ -155,7 +155,7 @@ class ArgumentWalk {
 
     void AddProblem(const fs::path& path, const std::string& key, std::string problem) {
         ScanInput input;
-        input.kind = InputKind::Unreadable;
+        input.kind = InputKind::kUnreadable;
         input.path = path;
         input.name = NameOf(key);
         input.problem = std::move(problem);
@@ -211,21 +211,21 @@ Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool s
     Walk walk;
     for (const std::string& argument : arguments) {
         if (argument == "-") {
-            walk.inputs.push_back(Argument(InputKind::Named, fs::path(), argument));
+            walk.inputs.push_back(Argument(InputKind::kNamed, fs::path(), argument));
             continue;
         }
         const fs::path path(argument);
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
         if (error) {
-            walk.inputs.push_back(Argument(InputKind::Unreadable, path, argument, 0,
+            walk.inputs.push_back(Argument(InputKind::kUnreadable, path, argument, 0,
                                            "cannot read: " + error.message()));
             continue;
         }
         if (!fs::is_directory(status)) {
             const std::uintmax_t size =
                 fs::is_regular_file(status) ? fs::file_size(path, error) : 0;
-            walk.inputs.push_back(Argument(InputKind::Named, path, argument, error ? 0 : size));
+            walk.inputs.push_back(Argument(InputKind::kNamed, path, argument, error ? 0 : size));
             continue;
         }
         ArgumentWalk below(argument, sizes, walk);
@@ -235,7 +235,7 @@ Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool s
             below.Recursive(path);
         } else {
             walk.inputs.push_back(Argument(
-                InputKind::Unreadable, path, argument, 0,
+                InputKind::kUnreadable, path, argument, 0,
                 "it is a folder but not a Maildir (-r reads every message below a folder)"));
         }
         below.Finish();

@@ -12,14 +12,14 @@
 namespace zuattach::cli {
 
 enum class InputKind {
-    Named,        // a file given by name, or standard input: a message or an mbox
-    MaildirFile,  // a file of a Maildir's cur/ or new/: one message
-    Found,        // a file below a folder walked with -r: read when it starts like a message
-    Unreadable    // a path that cannot be read as asked; `problem` says why
+    kNamed,        // a file given by name, or standard input: a message or an mbox
+    kMaildirFile,  // a file of a Maildir's cur/ or new/: one message
+    kFound,        // a file below a folder walked with -r: read when it starts like a message
+    kUnreadable    // a path that cannot be read as asked; `problem` says why
 };
 
 struct ScanInput {
-    InputKind kind = InputKind::Named;
+    InputKind kind = InputKind::kNamed;
     // An argument: its path, empty for standard input. A file below an argument: its folder,
     // which the walk keeps, and its name there (UTF-8 on Windows, its bytes on POSIX).
     std::filesystem::path path;

@@ -19,7 +19,7 @@ Status ReadStream(std::FILE* stream, std::string& bytes) {
         bytes.append(chunk, got);
     }
     if (std::ferror(stream)) {
-        return Fail(ExitStatus::Io,
+        return Fail(ExitStatus::kIo,
                     std::string("cannot read standard input: ") + std::strerror(errno));
     }
     return std::nullopt;
@@ -39,21 +39,21 @@ Status ReadInput(const std::string& path, std::string& bytes) {
     const std::filesystem::path file(path);
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
-        return Fail(ExitStatus::Io, "cannot read " + InputName(path) + ": it is a directory");
+        return Fail(ExitStatus::kIo, "cannot read " + InputName(path) + ": it is a directory");
     }
     errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         const int code = errno;
-        return Fail(ExitStatus::Io, "cannot read " + InputName(path) + ": " +
-                                        (code != 0 ? std::strerror(code) : "cannot open it"));
+        return Fail(ExitStatus::kIo, "cannot read " + InputName(path) + ": " +
+                                         (code != 0 ? std::strerror(code) : "cannot open it"));
     }
     char chunk[kChunk];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) {
-        return Fail(ExitStatus::Io, "cannot read " + InputName(path) + ": read error");
+        return Fail(ExitStatus::kIo, "cannot read " + InputName(path) + ": read error");
     }
     return std::nullopt;
 }

@@ -20,7 +20,7 @@ constexpr int kMostLinks = 40;
 constexpr int kTemporaryAttempts = 100;
 
 Failure CannotWrite(const std::string& path, const std::string& reason) {
-    return Fail(ExitStatus::Io, "cannot write '" + path + "': " + reason);
+    return Fail(ExitStatus::kIo, "cannot write '" + path + "': " + reason);
 }
 
 std::string Named(const std::string& path) {
@@ -81,7 +81,7 @@ Status WriteStandardOutput(std::string_view bytes, bool flush) {
     const bool written =
         bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     if (!written || (flush && std::fflush(stdout) != 0)) {
-        return Fail(ExitStatus::Io,
+        return Fail(ExitStatus::kIo,
                     std::string("cannot write standard output: ") + std::strerror(errno));
     }
     return std::nullopt;
@@ -95,7 +95,7 @@ OutputFiles::~OutputFiles() {
         if (output.descriptor >= 0) {
             CloseFile(output.descriptor, ignored);
         }
-        if (output.kind == Kind::Replace && !output.renamed && !output.temporary.empty()) {
+        if (output.kind == Kind::kReplace && !output.renamed && !output.temporary.empty()) {
             RemoveTemporary(output.temporary);
         }
     }
@@ -126,18 +126,18 @@ Status OutputFiles::OpenOne(const std::string& path) {
     std::string reason;
     int descriptor = -1;
     const OpenOutcome outcome = OpenExistingForWriting(path, descriptor, reason);
-    if (outcome == OpenOutcome::Failed) {
+    if (outcome == OpenOutcome::kFailed) {
         return CannotWrite(path, reason);
     }
     OpenFileInfo info;
-    if (outcome == OpenOutcome::Opened) {
+    if (outcome == OpenOutcome::kOpened) {
         if (!DescribeOpenFile(descriptor, info, reason)) {
             std::string ignored;
             CloseFile(descriptor, ignored);
             return CannotWrite(path, reason);
         }
         if (!info.regular) {
-            output.kind = Kind::InPlace;
+            output.kind = Kind::kInPlace;
             output.descriptor = descriptor;
             return std::nullopt;
         }
@@ -145,8 +145,8 @@ Status OutputFiles::OpenOne(const std::string& path) {
         std::string ignored;
         CloseFile(descriptor, ignored);
     }
-    output.kind = Kind::Replace;
-    output.existed = outcome == OpenOutcome::Opened;
+    output.kind = Kind::kReplace;
+    output.existed = outcome == OpenOutcome::kOpened;
     if (!ResolveLinks(path, output.target, reason)) {
         return CannotWrite(path, reason);
     }
@@ -178,11 +178,11 @@ Status OutputFiles::CheckDistinct() const {
             const Opened& b = m_outputs[j];
             // Two outputs to one device or stream take both texts; a file replaced twice keeps
             // only the last.
-            const bool replaced = a.kind == Kind::Replace || b.kind == Kind::Replace;
+            const bool replaced = a.kind == Kind::kReplace || b.kind == Kind::kReplace;
             if (replaced && a.identified && b.identified && a.identity == b.identity &&
                 a.name == b.name) {
-                return Fail(ExitStatus::Usage, Named(a.path) + " and " + Named(b.path) +
-                                                   " are the same file; give each output its own");
+                return Fail(ExitStatus::kUsage, Named(a.path) + " and " + Named(b.path) +
+                                                    " are the same file; give each output its own");
             }
         }
     }
@@ -191,7 +191,7 @@ Status OutputFiles::CheckDistinct() const {
 
 Status OutputFiles::Append(std::string_view bytes) {
     Opened& output = m_outputs.front();
-    if (output.kind == Kind::StandardOutput) {
+    if (output.kind == Kind::kStandardOutput) {
         return WriteStandardOutput(bytes, false);
     }
     std::string reason;
@@ -203,7 +203,7 @@ Status OutputFiles::Append(std::string_view bytes) {
 
 Status OutputFiles::Finish() {
     Opened& output = m_outputs.front();
-    if (output.kind == Kind::StandardOutput) {
+    if (output.kind == Kind::kStandardOutput) {
         return WriteStandardOutput(std::string_view(), true);
     }
     return CloseAndRename(output);
@@ -216,7 +216,7 @@ Status OutputFiles::CloseAndRename(Opened& output) {
     if (!closed) {
         return CannotWrite(output.path, reason);
     }
-    if (output.kind == Kind::Replace) {
+    if (output.kind == Kind::kReplace) {
         if (!ReplaceWithTemporary(output.temporary, output.target, reason)) {
             return CannotWrite(output.path, reason);
         }
@@ -227,7 +227,7 @@ Status OutputFiles::CloseAndRename(Opened& output) {
 
 Status OutputFiles::Write(const std::vector<std::string_view>& contents) {
     std::string reason;
-    for (const Kind kind : {Kind::Replace, Kind::InPlace}) {
+    for (const Kind kind : {Kind::kReplace, Kind::kInPlace}) {
         for (std::size_t i = 0; i < m_outputs.size(); ++i) {
             Opened& output = m_outputs[i];
             if (output.kind != kind) {
@@ -244,7 +244,7 @@ Status OutputFiles::Write(const std::vector<std::string_view>& contents) {
         }
     }
     for (Opened& output : m_outputs) {
-        if (output.kind != Kind::Replace) {
+        if (output.kind != Kind::kReplace) {
             continue;
         }
         if (!ReplaceWithTemporary(output.temporary, output.target, reason)) {
@@ -253,7 +253,7 @@ Status OutputFiles::Write(const std::vector<std::string_view>& contents) {
         output.renamed = true;
     }
     for (std::size_t i = 0; i < m_outputs.size(); ++i) {
-        if (m_outputs[i].kind != Kind::StandardOutput) {
+        if (m_outputs[i].kind != Kind::kStandardOutput) {
             continue;
         }
         if (Status failure = WriteStandardOutput(contents[i], true)) {

@@ -47,11 +47,11 @@ class OutputFiles {
     Status Finish();
 
   private:
-    enum class Kind { StandardOutput, InPlace, Replace };
+    enum class Kind { kStandardOutput, kInPlace, kReplace };
 
     struct Opened {
         std::string path;  // as the user gave it, for messages
-        Kind kind = Kind::StandardOutput;
+        Kind kind = Kind::kStandardOutput;
         int descriptor = -1;    // the file itself (InPlace), the temporary file (Replace)
         std::string target;     // Replace: the file renamed over, links resolved
         std::string temporary;  // Replace

@@ -38,7 +38,7 @@ struct OpenFileInfo {
     long long group = -1;
 };
 
-enum class OpenOutcome { Opened, Missing, Failed };
+enum class OpenOutcome { kOpened, kMissing, kFailed };
 
 // Opens an existing file for writing as a shell's `>` opens it, following links, but neither
 // creating nor truncating it: the system refuses what the user may not write (a read-only file,
@@ -111,11 +111,11 @@ class FileMapping {
 };
 
 // What an entry of a folder is, a link not followed.
-enum class EntryType { Folder, File, Link, Other };
+enum class EntryType { kFolder, kFile, kLink, kOther };
 
 struct FolderEntry {
     std::string name;  // UTF-8 on Windows, the name's bytes on POSIX
-    EntryType type = EntryType::Other;
+    EntryType type = EntryType::kOther;
     std::uint64_t size = 0;  // of a file, when sizes are asked for
 };
 
@@ -133,7 +133,7 @@ struct FolderRef {
     std::string path;
 };
 
-enum class MakeOutcome { Made, Exists, Failed };
+enum class MakeOutcome { kMade, kExists, kFailed };
 
 // Opens the folder at `path` (a path of the command line: links are followed, the user named
 // it), making it with exactly the permission bits `mode` (POSIX) when it is missing; its parent

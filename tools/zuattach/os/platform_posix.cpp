@@ -140,14 +140,14 @@ void UseBinaryStandardStreams() {}
 OpenOutcome OpenExistingForWriting(const std::string& path, int& descriptor, std::string& reason) {
     descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor >= 0) {
-        return OpenOutcome::Opened;
+        return OpenOutcome::kOpened;
     }
     const int code = errno;
     if (code == ENOENT) {
-        return OpenOutcome::Missing;
+        return OpenOutcome::kMissing;
     }
     reason = ErrorText(code);
-    return OpenOutcome::Failed;
+    return OpenOutcome::kFailed;
 }
 
 bool DescribeOpenFile(int descriptor, OpenFileInfo& info, std::string& reason) {
@@ -328,11 +328,11 @@ bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<Fol
                    : S_ISLNK(status.st_mode) ? DT_LNK
                                              : DT_UNKNOWN;
         }
-        found.type = type == DT_DIR   ? EntryType::Folder
-                     : type == DT_REG ? EntryType::File
-                     : type == DT_LNK ? EntryType::Link
-                                      : EntryType::Other;
-        if (stated && found.type == EntryType::File) {
+        found.type = type == DT_DIR   ? EntryType::kFolder
+                     : type == DT_REG ? EntryType::kFile
+                     : type == DT_LNK ? EntryType::kLink
+                                      : EntryType::kOther;
+        if (stated && found.type == EntryType::kFile) {
             found.size = static_cast<std::uint64_t>(status.st_size);
         }
         entries.push_back(std::move(found));
@@ -373,10 +373,10 @@ MakeOutcome MakeFolderIn(const FolderRef& parent, const std::string& name, unsig
                          FolderRef& folder, std::string& reason) {
     if (mkdirat(parent.descriptor, name.c_str(), static_cast<mode_t>(mode)) != 0) {
         if (errno == EEXIST) {
-            return MakeOutcome::Exists;
+            return MakeOutcome::kExists;
         }
         reason = ErrorText(errno);
-        return MakeOutcome::Failed;
+        return MakeOutcome::kFailed;
     }
     // Between the two calls another program could put a link in its place: not followed.
     const int descriptor =
@@ -386,10 +386,10 @@ MakeOutcome MakeFolderIn(const FolderRef& parent, const std::string& name, unsig
         if (descriptor >= 0) {
             close(descriptor);
         }
-        return MakeOutcome::Failed;
+        return MakeOutcome::kFailed;
     }
     folder.descriptor = descriptor;
-    return MakeOutcome::Made;
+    return MakeOutcome::kMade;
 }
 
 MakeOutcome CreateFileIn(const FolderRef& folder, const std::string& name, unsigned mode,
@@ -399,19 +399,19 @@ MakeOutcome CreateFileIn(const FolderRef& folder, const std::string& name, unsig
                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (descriptor < 0) {
         if (errno == EEXIST) {
-            return MakeOutcome::Exists;
+            return MakeOutcome::kExists;
         }
         reason = ErrorText(errno);
-        return MakeOutcome::Failed;
+        return MakeOutcome::kFailed;
     }
     // The umask took bits from the mode; the user asked for these.
     if (fchmod(descriptor, static_cast<mode_t>(mode)) != 0) {
         reason = ErrorText(errno);
         close(descriptor);
         unlinkat(folder.descriptor, name.c_str(), 0);
-        return MakeOutcome::Failed;
+        return MakeOutcome::kFailed;
     }
-    return MakeOutcome::Made;
+    return MakeOutcome::kMade;
 }
 
 void RemoveFromFolder(const FolderRef& folder, const std::string& name, bool isFolder) {

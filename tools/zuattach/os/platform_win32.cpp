@@ -90,18 +90,18 @@ OpenOutcome OpenExistingForWriting(const std::string& path, int& descriptor, std
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         reason = ErrorText(EACCES);
-        return OpenOutcome::Failed;
+        return OpenOutcome::kFailed;
     }
     descriptor = _open(path.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
     if (descriptor >= 0) {
-        return OpenOutcome::Opened;
+        return OpenOutcome::kOpened;
     }
     const int code = errno;
     if (code == ENOENT) {
-        return OpenOutcome::Missing;
+        return OpenOutcome::kMissing;
     }
     reason = ErrorText(code);
-    return OpenOutcome::Failed;
+    return OpenOutcome::kFailed;
 }
 
 bool DescribeOpenFile(int descriptor, OpenFileInfo& info, std::string& reason) {
@@ -250,11 +250,11 @@ bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<Fol
         FolderEntry found;
         found.name = Utf8(name);
         const DWORD attributes = data.dwFileAttributes;
-        found.type = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryType::Link
-                     : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? EntryType::Folder
-                     : (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? EntryType::Other
-                                                                      : EntryType::File;
-        if (sizes && found.type == EntryType::File) {
+        found.type = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryType::kLink
+                     : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? EntryType::kFolder
+                     : (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? EntryType::kOther
+                                                                      : EntryType::kFile;
+        if (sizes && found.type == EntryType::kFile) {
             found.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         }
         entries.push_back(std::move(found));
@@ -306,13 +306,13 @@ MakeOutcome MakeFolderIn(const FolderRef& parent, const std::string& name, unsig
     if (!CreateDirectoryW(path.c_str(), nullptr)) {
         const DWORD code = GetLastError();
         if (code == ERROR_ALREADY_EXISTS) {
-            return MakeOutcome::Exists;
+            return MakeOutcome::kExists;
         }
         reason = SystemErrorText(code);
-        return MakeOutcome::Failed;
+        return MakeOutcome::kFailed;
     }
     folder.path = parent.path + "\\" + name;
-    return MakeOutcome::Made;
+    return MakeOutcome::kMade;
 }
 
 MakeOutcome CreateFileIn(const FolderRef& folder, const std::string& name, unsigned,
@@ -324,19 +324,19 @@ MakeOutcome CreateFileIn(const FolderRef& folder, const std::string& name, unsig
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
-            return MakeOutcome::Exists;
+            return MakeOutcome::kExists;
         }
         reason = SystemErrorText(code);
-        return MakeOutcome::Failed;
+        return MakeOutcome::kFailed;
     }
     descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (descriptor < 0) {
         reason = ErrorText(errno);
         CloseHandle(handle);
         DeleteFileW(path.c_str());
-        return MakeOutcome::Failed;
+        return MakeOutcome::kFailed;
     }
-    return MakeOutcome::Made;
+    return MakeOutcome::kMade;
 }
 
 void RemoveFromFolder(const FolderRef& folder, const std::string& name, bool isFolder) {

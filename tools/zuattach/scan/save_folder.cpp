@@ -25,21 +25,21 @@ Status MakeUnique(const std::string& where, const std::string& name, Make make) 
     for (unsigned number = 1; number <= kMostNumbers; ++number) {
         const TextResult candidate = MakeLocalName(name, number);
         if (candidate.result != S_OK) {
-            return LibraryFail(ExitStatus::Failed, candidate.result,
+            return LibraryFail(ExitStatus::kFailed, candidate.result,
                                "cannot name '" + name + "' in '" + where + "'");
         }
         std::string reason;
         switch (make(candidate.text, reason)) {
-            case MakeOutcome::Made:
+            case MakeOutcome::kMade:
                 return std::nullopt;
-            case MakeOutcome::Exists:
+            case MakeOutcome::kExists:
                 continue;
-            case MakeOutcome::Failed:
-                return Fail(ExitStatus::Io,
+            case MakeOutcome::kFailed:
+                return Fail(ExitStatus::kIo,
                             "cannot save '" + where + "/" + candidate.text + "': " + reason);
         }
     }
-    return Fail(ExitStatus::Io,
+    return Fail(ExitStatus::kIo,
                 "cannot save '" + name + "' in '" + where + "': every name is taken");
 }
 
@@ -75,7 +75,7 @@ Status SaveFolder::Open(const std::string& path, unsigned fileMode) {
     std::string reason;
     FolderRef ref;
     if (!OpenFolder(path, FolderMode(fileMode), ref, reason)) {
-        return Fail(ExitStatus::Io, "cannot save in '" + path + "': " + reason);
+        return Fail(ExitStatus::kIo, "cannot save in '" + path + "': " + reason);
     }
     CloseFolder(m_ref);
     m_ref = std::move(ref);
@@ -144,11 +144,11 @@ void SavedFile::Abandon() {
 Status SavedFile::Write(const char* data, std::size_t size) {
     std::string reason;
     if (m_descriptor < 0) {
-        return Fail(ExitStatus::Io, "cannot save '" + m_shown + "': it is closed");
+        return Fail(ExitStatus::kIo, "cannot save '" + m_shown + "': it is closed");
     }
     if (!WriteAll(m_descriptor, data, size, reason)) {
         Abandon();
-        return Fail(ExitStatus::Io, "cannot save '" + m_shown + "': " + reason);
+        return Fail(ExitStatus::kIo, "cannot save '" + m_shown + "': " + reason);
     }
     return std::nullopt;
 }
@@ -156,13 +156,13 @@ Status SavedFile::Write(const char* data, std::size_t size) {
 Status SavedFile::Finish() {
     std::string reason;
     if (m_descriptor < 0) {
-        return Fail(ExitStatus::Io, "cannot save '" + m_shown + "': it is closed");
+        return Fail(ExitStatus::kIo, "cannot save '" + m_shown + "': it is closed");
     }
     const int descriptor = m_descriptor;
     m_descriptor = -1;
     if (!CloseFile(descriptor, reason)) {
         RemoveFromFolder(m_folder, m_name, false);
-        return Fail(ExitStatus::Io, "cannot save '" + m_shown + "': " + reason);
+        return Fail(ExitStatus::kIo, "cannot save '" + m_shown + "': " + reason);
     }
     return std::nullopt;
 }

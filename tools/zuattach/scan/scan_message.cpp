@@ -141,7 +141,7 @@ Status SaveAttachments(std::string_view bytes, ZuULong options, const SaveFolder
         bytes.data(), bytes.size(), options, &again, &AttachmentSaver::Open, &saver);
     saver.Close();
     if (result != S_OK) {
-        return LibraryFail(ExitStatus::Failed, result, "cannot read the attachments");
+        return LibraryFail(ExitStatus::kFailed, result, "cannot read the attachments");
     }
     for (std::size_t index = 0; index < saver.SavedAs().size(); ++index) {
         const std::string& savedAs = saver.SavedAs()[index];
@@ -151,7 +151,8 @@ Status SaveAttachments(std::string_view bytes, ZuULong options, const SaveFolder
         }
         const ZuLong added = record->AddTag(kSavedAsTag, savedAs.c_str());
         if (added != S_OK) {
-            return LibraryFail(ExitStatus::Failed, added, "cannot add " + std::string(kSavedAsTag));
+            return LibraryFail(ExitStatus::kFailed, added,
+                               "cannot add " + std::string(kSavedAsTag));
         }
         model.records[index].push_back(Tag{kSavedAsTag, savedAs});
         ++scanned.saved;
@@ -210,7 +211,7 @@ Status ScanMessage(std::string_view bytes, const MessageOrigin& origin, const Sc
     const ZuLong result = CZuMessageScanner().ScanWithDefects(bytes.data(), bytes.size(), options,
                                                               &list, &KeepDefect, &scanned.defects);
     if (result != S_OK) {
-        return LibraryFail(ExitStatus::Failed, result, "cannot scan the message");
+        return LibraryFail(ExitStatus::kFailed, result, "cannot scan the message");
     }
     ListModel model;
     ListToModel(list, model);
@@ -221,7 +222,7 @@ Status ScanMessage(std::string_view bytes, const MessageOrigin& origin, const Sc
         }
     }
     switch (request.output) {
-        case ScanOutput::Table:
+        case ScanOutput::kTable:
             if (origin.heading) {
                 scanned.text = Printable(origin.file);
                 if (origin.number > 0) {
@@ -233,14 +234,14 @@ Status ScanMessage(std::string_view bytes, const MessageOrigin& origin, const Sc
                 scanned.text = FormatScanTable(model, std::string_view(), scanned.defects);
             }
             return std::nullopt;
-        case ScanOutput::Json: {
+        case ScanOutput::kJson: {
             JsonOrigin json;
             json.file = origin.file;
             if (origin.number > 0) {
                 json.message = origin.number;
             }
             json.defects = scanned.defects;
-            scanned.text = WriteJson(model, JsonLayout::OneLine, json);
+            scanned.text = WriteJson(model, JsonLayout::kOneLine, json);
             return std::nullopt;
         }
         default:

@@ -19,16 +19,16 @@
 namespace zuattach::cli {
 
 enum class ScanOutput {
-    Table,  // path, display name, type, size and Content-ID of each attachment
-    Json,   // one JSON object (version 2) on one line, with the message's "file"
-    Form    // the list in ScanRequest::form, as convert writes it
+    kTable,  // path, display name, type, size and Content-ID of each attachment
+    kJson,   // one JSON object (version 2) on one line, with the message's "file"
+    kForm    // the list in ScanRequest::form, as convert writes it
 };
 
 struct ScanRequest {
     bool hashes = false;  // CONTENTHASH of each attachment
     bool nested = false;  // the attachments of enclosed messages too
-    ScanOutput output = ScanOutput::Table;
-    Form form = Form::Json;
+    ScanOutput output = ScanOutput::kTable;
+    Form form = Form::kJson;
 };
 
 // The tag of a record whose content was saved: the file's path below the folder of --extract.
@@ -63,7 +63,7 @@ struct ScannedMessage {
 Status ScanMessage(std::string_view bytes, const MessageOrigin& origin, const ScanRequest& request,
                    const SaveFolder* folder, ScannedMessage& scanned);
 
-// The table of ScanOutput::Table: a header line, one line per record in list order with the
+// The table of ScanOutput::kTable: a header line, one line per record in list order with the
 // columns aligned as `show` aligns its names (no wider than 32 bytes but the last) and every
 // value escaped as `show` escapes it, then the count, and with `defects` one line that names
 // them ("damaged: truncated@2, data-after-pad@2"); each line after `indent`.

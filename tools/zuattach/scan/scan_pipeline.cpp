@@ -22,7 +22,7 @@ const char kNotAMessage[] =
 struct Outcome {
     std::string output;
     std::string errorLine;  // for standard error
-    ExitStatus status = ExitStatus::Ok;
+    ExitStatus status = ExitStatus::kOk;
     ScanCounts counts;
     std::uint64_t walked = 0;  // bytes of the walk's sizes done, for the progress line
     bool secondMessage = false;
@@ -76,12 +76,12 @@ class Pipeline {
 
     Status Run() {
         if (std::count(m_plan.paths.begin(), m_plan.paths.end(), "-") > 1) {
-            return Fail(ExitStatus::Usage, "standard input can be read only once");
+            return Fail(ExitStatus::kUsage, "standard input can be read only once");
         }
         // Sizes cost a call per file; only the progress line needs them.
         m_walk = WalkPaths(m_plan.paths, m_plan.recursive, m_plan.progress);
         if (m_plan.oneMessage && !IsOneMessageFile()) {
-            return Fail(ExitStatus::Usage, "--to writes the list of one message: give one file");
+            return Fail(ExitStatus::kUsage, "--to writes the list of one message: give one file");
         }
         if (!m_plan.extractFolder.empty()) {
             if (Status failure = m_top.Open(m_plan.extractFolder, m_plan.fileMode)) {
@@ -113,14 +113,14 @@ class Pipeline {
         if (m_plan.summary && !(IsOneMessageFile() && !m_readMbox)) {
             m_sinks.error(FormatSummary(m_total, progress.Elapsed()) + "\n");
         }
-        return m_status == ExitStatus::Ok ? Status() : Fail(m_status, std::string());
+        return m_status == ExitStatus::kOk ? Status() : Fail(m_status, std::string());
     }
 
   private:
     bool IsOneMessageFile() const {
         return m_plan.paths.size() == 1 && m_walk.inputs.size() <= 1 &&
-               (m_walk.inputs.empty() || m_walk.inputs[0].kind == InputKind::Named ||
-                m_walk.inputs[0].kind == InputKind::Unreadable);
+               (m_walk.inputs.empty() || m_walk.inputs[0].kind == InputKind::kNamed ||
+                m_walk.inputs[0].kind == InputKind::kUnreadable);
     }
 
     ScanCounts Done() const {
@@ -178,14 +178,14 @@ class Pipeline {
         }
         if (scan.check && !StartsLikeMessage(message.substr(0, kMessageStartBytes))) {
             return Merged(std::move(outcome), Failed(input.Name(), scan.number,
-                                                     Fail(ExitStatus::BadInput, kNotAMessage)));
+                                                     Fail(ExitStatus::kBadInput, kNotAMessage)));
         }
         MessageReport report;
         try {
             report = m_work(message,
                             MessageJob{input.Name(), scan.number, scan.folder.get(), scan.alone});
         } catch (const std::bad_alloc&) {
-            report.failure = Fail(ExitStatus::Failed, "out of memory");
+            report.failure = Fail(ExitStatus::kFailed, "out of memory");
         }
         if (scan.folder && scan.folder.get() != &m_top && report.saved == 0) {
             const std::string name = scan.folder->Name();
@@ -277,13 +277,13 @@ class Pipeline {
             const MboxStep step = reader.Next(message, reason);
             const std::uint64_t bytes = reader.BytesRead() - counted;
             counted = reader.BytesRead();
-            if (step == MboxStep::End) {
+            if (step == MboxStep::kEnd) {
                 return Submit(Ready(Counted(1, bytes, bytes)));
             }
-            if (step == MboxStep::ReadError) {
+            if (step == MboxStep::kReadError) {
                 return Submit(Ready(Merged(
                     Counted(1, bytes, bytes),
-                    Failed(input.Name(), 0, Fail(ExitStatus::Io, "cannot read: " + reason)))));
+                    Failed(input.Name(), 0, Fail(ExitStatus::kIo, "cannot read: " + reason)))));
             }
             if (m_plan.oneMessage && message.number > 1) {
                 Outcome outcome;
@@ -297,7 +297,7 @@ class Pipeline {
                 outcome.counts.messages = 1;
                 going = Submit(Ready(Merged(
                     std::move(outcome), Failed(input.Name(), message.number,
-                                               Fail(ExitStatus::BadInput, "larger than 2 GiB")))));
+                                               Fail(ExitStatus::kBadInput, "larger than 2 GiB")))));
             } else {
                 going = SubmitMessage(Counted(0, bytes, bytes), input, false,
                                       std::move(message.bytes), message.number,
@@ -320,22 +320,22 @@ class Pipeline {
                 Ready(Merged(Counted(1, 0, input.size), Failed(input.Name(), 0, *failure))));
         }
         const bool looksLikeMessage = StartsLikeMessage(opened.Head());
-        if (input.kind == InputKind::Found && !looksLikeMessage) {
+        if (input.kind == InputKind::kFound && !looksLikeMessage) {
             Outcome skipped = Counted(1, 0, input.size);
             skipped.counts.skipped = 1;
             return Submit(Ready(std::move(skipped)));
         }
-        const bool mbox = m_plan.form == ForcedForm::Mbox ||
-                          (m_plan.form == ForcedForm::None && StartsWithFromLine(opened.Head()));
+        const bool mbox = m_plan.form == ForcedForm::kMbox ||
+                          (m_plan.form == ForcedForm::kNone && StartsWithFromLine(opened.Head()));
         if (mbox) {
             return SubmitMbox(input, opened);
         }
-        if (m_plan.form == ForcedForm::None && !looksLikeMessage) {
+        if (m_plan.form == ForcedForm::kNone && !looksLikeMessage) {
             return Submit(
                 Ready(Merged(Counted(1, opened.Head().size(), input.size),
-                             Failed(input.Name(), 0, Fail(ExitStatus::BadInput, kNotAMessage)))));
+                             Failed(input.Name(), 0, Fail(ExitStatus::kBadInput, kNotAMessage)))));
         }
-        const bool ownFolder = input.kind != InputKind::Named || m_walk.inputs.size() > 1;
+        const bool ownFolder = input.kind != InputKind::kNamed || m_walk.inputs.size() > 1;
         if (!input.IsStandardInput()) {
             // The worker reads the file again, whole, when its turn comes.
             return SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
@@ -356,17 +356,17 @@ class Pipeline {
         for (const ScanInput& input : m_walk.inputs) {
             bool going = true;
             switch (input.kind) {
-                case InputKind::Unreadable:
+                case InputKind::kUnreadable:
                     going = Submit(Ready(
                         Merged(Counted(1, 0, 0),
-                               Failed(input.Name(), 0, Fail(ExitStatus::Io, input.problem)))));
+                               Failed(input.Name(), 0, Fail(ExitStatus::kIo, input.problem)))));
                     break;
-                case InputKind::MaildirFile:
+                case InputKind::kMaildirFile:
                     going = SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
                                           FileNameOf(input), true, true);
                     break;
-                case InputKind::Named:
-                case InputKind::Found:
+                case InputKind::kNamed:
+                case InputKind::kFound:
                     going = SubmitOpened(input);
                     break;
             }
@@ -379,7 +379,7 @@ class Pipeline {
 
     bool Consume(Outcome&& outcome) {
         if (outcome.secondMessage) {
-            m_stop = Fail(ExitStatus::Usage,
+            m_stop = Fail(ExitStatus::kUsage,
                           "--to writes the list of one message, and the mbox holds more");
             return false;
         }
@@ -409,7 +409,7 @@ class Pipeline {
     ProgressLine* m_progress = nullptr;
     ScanCounts m_total;
     std::uint64_t m_walked = 0;
-    ExitStatus m_status = ExitStatus::Ok;
+    ExitStatus m_status = ExitStatus::kOk;
     Status m_stop;
     std::string m_held;
     const Runner::Submit* m_submit = nullptr;

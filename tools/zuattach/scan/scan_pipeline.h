@@ -17,7 +17,7 @@
 
 namespace zuattach::cli {
 
-enum class ForcedForm { None, Mbox, Eml };
+enum class ForcedForm { kNone, kMbox, kEml };
 
 // One message handed to the work.
 struct MessageJob {
@@ -52,7 +52,7 @@ using ErrorOutput = std::function<std::string(const std::string& file, std::uint
 struct ScanPlan {
     std::vector<std::string> paths;
     bool recursive = false;
-    ForcedForm form = ForcedForm::None;
+    ForcedForm form = ForcedForm::kNone;
     unsigned workers = 1;
     // --to: the run reads one message; a second one is a usage error (status 2) and the output
     // of the first is not written.
