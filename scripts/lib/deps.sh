@@ -36,12 +36,12 @@ ZU_DEB_PACKAGES=(dpkg-dev file pandoc)
 # What the test command needs on top: GoogleTest, Google Benchmark, pkg-config and Python for
 # the tests and benchmarks, the MIME type registry that data/Mimes.ini is made from, clang and
 # its sanitizer and fuzzer runtimes, the message corpus of Python's own e-mail tests, Doxygen
-# for the API reference, bash-completion, in which the tool's completion is tested, and what the
-# Debian packages and the man page are made and checked with, and libabigail's abidw and abidiff
-# for the ABI check.
+# for the API reference, bash-completion, in which the tool's completion is tested, jq, which the
+# README's examples pipe JSON Lines into, what the Debian packages and the man page are made and
+# checked with, and libabigail's abidw and abidiff for the ABI check.
 ZU_TEST_PACKAGES=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev python3
                   media-types clang-14 libclang-rt-14-dev libpython3.11-testsuite doxygen
-                  bash-completion "${ZU_DEB_PACKAGES[@]}" lintian abigail-tools)
+                  bash-completion jq "${ZU_DEB_PACKAGES[@]}" lintian abigail-tools)
 # What scripts/bench-scan.sh needs on top: Google Benchmark for the benchmarks' folder, GMime 3
 # through pkg-config (a peer of the message scanner), and Python for the corpora and its peers.
 ZU_BENCH_PACKAGES=(libbenchmark-dev pkg-config libgmime-3.0-dev python3)
