@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layer check: every include in src/ and tools/ follows the picture of src/README.md.
+"""The layer check: every include in src/, tools/ and python/ follows the picture of
+src/README.md.
 
     check_layers.py [ROOT]
 
@@ -9,6 +10,8 @@ ROOT is the source tree (by default the one that holds this script). Each fault 
   (one above it, or one beside it with no arrow between them);
 - a tool file includes a header of src/ that is not named in TOOL_MAY_INCLUDE, or a header
   named there includes one of ours that is neither public nor named there;
+- a file of the Python package's compiled module (python/) includes a file of ours that is
+  neither public nor its own: it stands on the public headers, as any caller of the library;
 - a file outside src/platform/ and tools/*/platform_*.cpp includes an OS header;
 - a source file lies outside src/<layer>/ and tools/<tool>/, or in a folder of src/ that is
   not a layer; a layer includes a file of ours that is neither a layer's header nor a public one.
@@ -78,7 +81,8 @@ def resolve(root, including, form, name):
 
 
 def owner(path):
-    """("public" | "layer" | "tool" | None, the layer or tool folder) of a path under root."""
+    """("public" | "layer" | "tool" | "binding" | None, the layer, tool or binding folder) of a
+    path under root."""
     parts = path.split("/")
     if parts[0] == "include":
         return "public", None
@@ -86,15 +90,23 @@ def owner(path):
         return "layer", parts[1]
     if parts[0] == "tools" and len(parts) > 2:
         return "tool", parts[1]
+    if parts[0] == "python" and len(parts) > 1:
+        return "binding", parts[0]
     return None, None
 
 
 def include_fault(including, target, layers, tool_may_include):
-    """What is wrong with `including` (a file of a layer or a tool) including `target`."""
+    """What is wrong with `including` (a file of a layer, a tool or the binding) including
+    `target`."""
     kind, place = owner(including)
     target_kind, target_place = owner(target)
     if target_kind == "public":
         return None
+    if kind == "binding":
+        if target_kind == "binding":
+            return None
+        return ("the Python package includes %s: its module includes the public headers and "
+                "its own files only" % target)
     if including in tool_may_include and target not in tool_may_include:
         return ("%s, which the tool may include, includes %s: a header the tool shares includes "
                 "only public headers and the others named in TOOL_MAY_INCLUDE" % (including,
@@ -115,7 +127,7 @@ def include_fault(including, target, layers, tool_may_include):
 
 
 def file_faults(root, path, layers, tool_may_include):
-    """The faults of one source file under src/ or tools/."""
+    """The faults of one source file under src/, tools/ or python/."""
     kind, place = owner(path)
     if kind is None:
         return ["%s: lies outside the folders of the layers and the tools" % path]
@@ -144,9 +156,9 @@ def file_faults(root, path, layers, tool_may_include):
 
 
 def find_faults(root, layers=LAYERS, tool_may_include=TOOL_MAY_INCLUDE):
-    """Every fault of the source files under src/ and tools/ of the tree at root."""
+    """Every fault of the source files under src/, tools/ and python/ of the tree at root."""
     faults = []
-    for top in ("src", "tools"):
+    for top in ("src", "tools", "python"):
         for folder, subfolders, files in os.walk(os.path.join(root, top)):
             subfolders.sort()
             for name in sorted(files):

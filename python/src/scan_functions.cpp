@@ -1,5 +1,6 @@
 #include <zuattach/zuattach.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,19 +56,36 @@ py::bytes ReadContent(py::handle data, py::handle part, bool nested) {
     return py::bytes(content);
 }
 
-// Each piece goes to `deliver` as it comes, with the GIL taken for the call; what `deliver`
-// raises stops the read and is raised again once the library has returned.
+// The pieces go to `deliver` gathered up to kDeliveredPiece bytes, each call with the GIL taken
+// again: a thread that waits for the GIL while others run Python code waits up to the
+// interpreter's switch interval each time. What `deliver` raises stops the read and is raised
+// again once the library has returned.
 void ReadContentPieces(py::handle data, py::handle part, const py::function& deliver, bool nested) {
+    constexpr std::size_t kDeliveredPiece = 1 << 20;
     const ByteView message(data);
     const std::string path = BytesOf(part);
+    std::string pending;
+    const auto flush = [&] {
+        py::gil_scoped_acquire acquire;
+        deliver(py::bytes(pending));
+        pending.clear();
+    };
     py::gil_scoped_release release;
     read_content(
         message.View(), path,
         [&](std::string_view piece) {
-            py::gil_scoped_acquire acquire;
-            deliver(py::bytes(piece.data(), piece.size()));
+            if (pending.size() + piece.size() > kDeliveredPiece && !pending.empty()) {
+                flush();
+            }
+            pending.append(piece);
+            if (pending.size() >= kDeliveredPiece) {
+                flush();
+            }
         },
         ScanOptions{false, nested});
+    if (!pending.empty()) {
+        flush();
+    }
 }
 
 py::str MakeLocalName(py::handle name, std::uint32_t number) {

@@ -1,7 +1,7 @@
 """ZuAttach for Python: the attachments of e-mail messages and their metadata.
 
-    >>> import zuattach
-    >>> message = zuattach.scan(open("mail.eml", "rb").read(), hashes=True)
+    >>> import pathlib, zuattach
+    >>> message = zuattach.scan(pathlib.Path("mail.eml").read_bytes(), hashes=True)
     >>> [(a.part, a.name, a.type, a.size) for a in message.attachments]
 
 scan() reads a message (bytes, bytearray, memoryview or mmap, in place) and gives a Message

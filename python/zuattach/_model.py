@@ -8,7 +8,7 @@ them.
 """
 
 from collections.abc import Iterable, Iterator, Mapping, MutableMapping, MutableSequence
-from typing import Any, Dict, List, Optional, Tuple, Union, overload
+from typing import Any, Dict, List, Optional, Tuple, Type, TypeVar, Union, overload
 
 from . import _core
 from ._errors import error_of
@@ -16,7 +16,9 @@ from ._errors import error_of
 #: A name, value or text handed in: str, or bytes read as UTF-8 ("surrogateescape").
 Text = Union[str, bytes, bytearray, memoryview]
 #: Tags handed in: a mapping of names to values, or (name, value) pairs.
-TagsLike = Union[Mapping[Text, Text], Iterable[Tuple[Text, Text]]]
+TagsLike = Union[Mapping[str, Text], Mapping[bytes, Text], Mapping[Union[str, bytes], Text],
+                 Iterable[Tuple[Text, Text]]]
+_Tags = TypeVar("_Tags", bound="Tags")
 
 _E_INVALIDARG = 0x80070057
 _INT32 = (-(2**31), 2**31 - 1)
@@ -65,10 +67,11 @@ class Tags(MutableMapping[str, str]):
 
     def __init__(self, tags: TagsLike = (), /) -> None:
         self._tags: Dict[str, str] = {}
-        self.update(tags)
+        for name, value in tags.items() if isinstance(tags, Mapping) else tags:
+            self[name] = value
 
     @classmethod
-    def _of(cls, tags: Dict[str, str]) -> Any:
+    def _of(cls: Type[_Tags], tags: Dict[str, str]) -> _Tags:
         """Tags over a dict the library made: valid and in order already."""
         made = cls.__new__(cls)
         made._tags = tags
@@ -101,9 +104,11 @@ class Tags(MutableMapping[str, str]):
     def __repr__(self) -> str:
         return "%s(%r)" % (type(self).__name__, self._tags)
 
-    def copy(self) -> Any:
-        """A copy of the same class."""
+    def copy(self: _Tags) -> _Tags:
+        """A copy of the same class; copy.copy() makes the same."""
         return type(self)._of(dict(self._tags))
+
+    __copy__ = copy
 
 
 class _TagText:
@@ -171,12 +176,12 @@ class Record(Tags):
     type = _TagText("Content-Type", "The content type, \"Content-Type\".")
     local_name = _TagText("X-ZU-Local-Name", "The local file name, \"X-ZU-Local-Name\".")
     size = _TagNumber("X-ZU-Content-Size", _core.record_size, _INT32,
-                   "The size, \"X-ZU-Content-Size\": read as the library reads it (its leading "
-                   "decimal digits; None without any), stored as decimal text of 32 bits "
-                   "signed.")
+                      "The size, \"X-ZU-Content-Size\", as the library reads it (%ld: the "
+                      "leading decimal number, held to 32 bits signed, 0 without a digit); "
+                      "stored as decimal text.")
     date = _TagNumber("X-ZU-Content-Date", _core.record_date, _UINT32,
-                   "The date, \"X-ZU-Content-Date\", in seconds since 1970: read as the library "
-                   "reads it, stored as decimal text of 32 bits unsigned.")
+                      "The date, \"X-ZU-Content-Date\", in seconds since 1970, as the "
+                      "library reads it (%lu, 32 bits unsigned); stored as decimal text.")
 
 
 def _record(value: Union[Record, TagsLike]) -> Record:
@@ -271,9 +276,12 @@ class AttachmentList(MutableSequence[Record]):
         return "AttachmentList(%r, tags=%r)" % (self._records, self._tags._tags)
 
     def copy(self) -> "AttachmentList":
-        """A deep copy: its own tags and records."""
+        """A copy with tags and records of its own, as the library copies lists; copy.copy()
+        makes the same."""
         tags, records = self._plain()
         return AttachmentList._of(dict(tags), [dict(record) for record in records])
+
+    __copy__ = copy
 
     def merge(self, other: "AttachmentList", link: Text) -> None:
         """Merges `other` into this list under the link tag `link`.
