@@ -37,7 +37,9 @@ def _text(value: object, what: str) -> str:
     text = _str(value)
     if not isinstance(text, str):
         raise TypeError("%s must be str or bytes, not %r" % (what, type(value).__name__))
-    text.encode("utf-8", "surrogateescape")  # a surrogate that stands for no byte raises
+    # Read again from its bytes, so that each text has one spelling ("\udcc3\udca4" is "ä"); a
+    # surrogate that stands for no byte raises UnicodeEncodeError.
+    text = text.encode("utf-8", "surrogateescape").decode("utf-8", "surrogateescape")
     if "\0" in text:
         raise error_of(_E_INVALIDARG)
     return text

@@ -1,6 +1,7 @@
 """Failures as exceptions: zuattach.Error with the result code and its name, the subclasses
 that are also ValueError and MemoryError, memory running out for real, and pickling."""
 
+import os
 import pickle
 import subprocess
 import sys
@@ -80,6 +81,9 @@ print("after", len(zuattach.scan(data).attachments))
 """
 
 
+@pytest.mark.skipif("address" in os.environ.get("ZU_SANITIZE", ""),
+                    reason="AddressSanitizer's operator new ends the process instead of throwing "
+                           "std::bad_alloc")
 def test_memory_running_out_is_an_out_of_memory_error():
     done = subprocess.run([sys.executable, "-c", EXHAUSTION], capture_output=True, text=True,
                           check=False)

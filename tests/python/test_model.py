@@ -56,6 +56,8 @@ def test_bytes_are_read_as_utf8_and_come_back_whole():
     assert record[b"X-Raw"] == record["X-Raw"] == "Gr\udcfc\udcdfe"
     assert b"X-Raw" in record
     assert record.display_name == "€.txt"
+    record["X-Spelt"] = "\udcc3\udca4"  # the bytes of "ä", spelt as escapes
+    assert record["X-Spelt"] == "ä"
     for text in (zuattach.to_length_prefixed(record), zuattach.to_mime(record)):
         back = (zuattach.record_from_length_prefixed(text) if text[0].isdigit()
                 else zuattach.record_from_mime(text))
