@@ -1,9 +1,10 @@
 """The attachments of real messages: the scanner."""
 
+import dataclasses
 import mmap
 from dataclasses import dataclass, field
 from types import MappingProxyType
-from typing import Mapping, Optional, Protocol, Tuple, Union
+from typing import Any, Dict, Mapping, Optional, Protocol, Tuple, Union
 
 from . import _core
 from ._model import AttachmentList, Record, Text, _in_range
@@ -19,8 +20,25 @@ class Writable(Protocol):
     def write(self, data: bytes, /) -> object: ...
 
 
+def _made(kind: Any, values: Tuple[Any, ...], tags: Dict[str, str]) -> Any:
+    """A value of `kind` from its fields and its tags, as pickle makes it again."""
+    return kind(*values, MappingProxyType(tags))
+
+
+class _Pickled:
+    """Pickles a value whose last field is its read-only tags: a dict travels in their place,
+    as a mapping proxy does not pickle."""
+
+    tags: Mapping[str, str]
+
+    def __reduce__(self) -> Tuple[Any, Tuple[Any, ...]]:
+        fields = dataclasses.fields(self)
+        values = tuple(getattr(self, item.name) for item in fields if item.name != "tags")
+        return (_made, (type(self), values, dict(self.tags)))
+
+
 @dataclass(frozen=True)
-class Attachment:
+class Attachment(_Pickled):
     """One attachment of a scanned message: the values of its record by name, as
     ``zuattach scan --json`` lists them.
 
@@ -53,7 +71,7 @@ class Attachment:
 
 
 @dataclass(frozen=True)
-class Message:
+class Message(_Pickled):
     """A scanned message: its ids and its attachments.
 
     Attributes:

@@ -3,10 +3,12 @@ read_content, write_content and make_local_name."""
 
 import array
 import base64
+import copy
 import dataclasses
 import hashlib
 import io
 import mmap
+import pickle
 import subprocess
 import sys
 
@@ -122,6 +124,10 @@ def test_message_and_attachment_values(report):
         pdf.tags["Content-Type"] = "text/plain"
     assert message == zuattach.scan(report)
     assert hash(pdf) == hash(zuattach.scan(report).attachments[1])
+    for made in (pickle.loads(pickle.dumps(message)), copy.deepcopy(message)):
+        assert made == message and dict(made.attachments[1].tags) == dict(pdf.tags)
+        with pytest.raises(TypeError):
+            made.attachments[1].tags["Content-Type"] = "text/plain"
 
 
 def test_a_message_gives_its_list_and_an_attachment_its_record(report):
