@@ -146,9 +146,11 @@ def test_a_message_gives_its_list_and_an_attachment_its_record(report):
 
 def test_read_content_gives_the_content_put_in(composed):
     for label, data, contents in composed:
+        listed = [attachment.part for attachment in zuattach.scan(data).attachments]
         for part, content in contents.items():
-            nested = "." in part and not label.startswith("related")
-            assert zuattach.read_content(data, part, nested=nested) == content, (label, part)
+            assert zuattach.read_content(data, part, nested=True) == content, (label, part)
+            if part in listed:  # not inside an enclosed message
+                assert zuattach.read_content(data, part) == content, (label, part)
 
 
 def test_read_content_refuses_what_names_no_attachment(composed):
@@ -186,11 +188,10 @@ def test_write_content_writes_in_pieces(composed):
     assert zuattach.write_content(data, "2", out) == len(big)
     assert out.getvalue() == big
     assert len(out.sizes) >= 8 and max(out.sizes) <= 1 << 20
-    for label, data, contents in composed:
+    for _, data, contents in composed:
         for part, content in contents.items():
             out = io.BytesIO()
-            nested = "." in part and not label.startswith("related")
-            assert zuattach.write_content(data, part, out, nested=nested) == len(content)
+            assert zuattach.write_content(data, part, out, nested=True) == len(content)
             assert out.getvalue() == content
 
 
