@@ -135,6 +135,11 @@ if(ZU_BUILD_PYTHON)
     zu_python_native)
 endif()
 if(ZU_BUILD_PYTHON)
+  # scan_paths reads files, Maildirs and mboxes with the tool's own mailbox code.
+  zu_turn_off_without(ZU_BUILD_PYTHON
+    "the Python package needs the tool's mailbox code (ZU_BUILD_TOOLS)" ZU_BUILD_TOOLS)
+endif()
+if(ZU_BUILD_PYTHON)
   set(Python_EXECUTABLE "${ZU_PYTHON_EXECUTABLE}")
   find_package(Python 3.9 COMPONENTS Interpreter Development.Module)
   zu_turn_off_without(ZU_BUILD_PYTHON

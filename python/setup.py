@@ -36,7 +36,7 @@ class CMakeBuild(build_ext):
         build = os.path.join(WORK, "cmake")
         subprocess.run(["cmake", "-S", SOURCE, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
                         "-DZU_BUILD_PYTHON=ON", "-DZU_PYTHON_EXECUTABLE=" + sys.executable,
-                        "-DZU_BUILD_TESTS=OFF", "-DZU_BUILD_TOOLS=OFF", "-DZU_BUILD_BENCH=OFF",
+                        "-DZU_BUILD_TESTS=OFF", "-DZU_BUILD_TOOLS=ON", "-DZU_BUILD_BENCH=OFF",
                         "-DZU_BUILD_EXAMPLES=OFF", "-DZU_INSTALL=OFF"], check=True)
         subprocess.run(["cmake", "--build", build, "--target", "zu_python"], check=True)
         made = os.path.join(build, "python")

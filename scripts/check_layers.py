@@ -13,14 +13,16 @@ ROOT is the source tree (by default the one that holds this script). Each fault 
 - a file of a tool includes a file of a folder of the tool that TOOL_FOLDERS does not let it
   use, or a folder without the library includes a library header;
 - a file of the Python package's compiled module (python/) includes a file of ours that is
-  neither public nor its own: it stands on the public headers, as any caller of the library;
+  neither public, nor its own, nor a header of a tool folder named in BINDING_TOOL_FOLDERS: it
+  stands on the public headers, as any caller of the library, and reads mail files and folders
+  with the tool's mailbox folder and what that stands on;
 - a file outside src/platform/ and tools/*/os/platform_*.cpp includes an OS header;
 - a source file lies outside src/<layer>/ and tools/<tool>/, in a folder of src/ that is not a
   layer, or in a folder of a tool that is not one of its folders; a layer includes a file of
   ours that is neither a layer's header nor a public one.
 An include is taken to mean the file that the compiler finds for it: beside the including file
-(quoted form only), then, for a tool's file, under the tool's folder, then under src/, then
-under include/.
+(quoted form only), then, for a tool's file, under the tool's folder (for the Python package's,
+under the folder of the tool BINDING_TOOL), then under src/, then under include/.
 """
 
 import fnmatch
@@ -74,6 +76,11 @@ TOOL_FOLDERS = {
 }
 TOOL_FOLDERS_WITHOUT_LIBRARY = ("mailbox",)
 
+# The folders of the tool zuattach whose headers the Python package's module may include: the
+# mailbox folder, which reads mail files and folders, and the folders it stands on.
+BINDING_TOOL = "zuattach"
+BINDING_TOOL_FOLDERS = ("mailbox", "os", "base")
+
 # OS and system headers, by the name an include gives them (letter case ignored), and the
 # files that may include them.
 OS_HEADERS = ("windows.h", "io.h", "fcntl.h", "dlfcn.h", "unistd.h", "sys/*", "iconv.h",
@@ -95,6 +102,8 @@ def resolve(root, including, form, name):
     kind, place = owner(including)
     if kind == "tool":
         places.append("tools/" + place)  # a tool's files include each other from its folder
+    elif kind == "binding":
+        places.append("tools/" + BINDING_TOOL)  # and the module the tool's mailbox folder
     places += ["src", "include"]
     for place in places:
         candidate = os.path.normpath(os.path.join(place, name))
@@ -152,10 +161,12 @@ def include_fault(including, target, layers, tool_may_include, tool_folders=None
     if target_kind == "public":
         return None
     if kind == "binding":
-        if target_kind == "binding":
+        if target_kind == "binding" or (target_kind == "tool" and target_place == BINDING_TOOL
+                                        and tool_folder(target) in BINDING_TOOL_FOLDERS):
             return None
-        return ("the Python package includes %s: its module includes the public headers and "
-                "its own files only" % target)
+        return ("the Python package includes %s: its module includes the public headers, its "
+                "own files and the headers of the tool's folders %s only" % (
+                    target, ", ".join(BINDING_TOOL_FOLDERS)))
     if including in tool_may_include and target not in tool_may_include:
         return ("%s, which the tool may include, includes %s: a header the tool shares includes "
                 "only public headers and the others named in TOOL_MAY_INCLUDE" % (including,

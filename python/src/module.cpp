@@ -15,5 +15,6 @@ PYBIND11_MODULE(_core, module) {
     module.attr("version") = std::string(zuattach::version());
     zuattach::python::AddErrors(module);
     zuattach::python::AddScanFunctions(module);
+    zuattach::python::AddPathFunctions(module);
     zuattach::python::AddFormFunctions(module);
 }

@@ -11,6 +11,10 @@ namespace zuattach::python {
 // scan, read_content, read_content_pieces, make_local_name.
 void AddScanFunctions(pybind11::module_& module);
 
+// The scan of files, Maildirs and mboxes on the tool's mailbox code: walk_paths, scan_paths,
+// scan_inputs and their iterator PathScan.
+void AddPathFunctions(pybind11::module_& module);
+
 // The text forms, validation, the Format operations, truncation, the tag string, merge, the
 // lookups, the conversions, and the size and date of a record.
 void AddFormFunctions(pybind11::module_& module);

@@ -7,9 +7,11 @@
 
 #include "byte_view.h"
 #include "module_parts.h"
+#include "scan_tuples.h"
 #include "text.h"
 
 namespace zuattach::python {
+
 namespace {
 
 // (part, name, local_name, type, size, disposition, content_id, sha256, tags): the fields of
@@ -23,7 +25,8 @@ py::tuple AttachmentTuple(const Attachment& attachment) {
                           OptionalTextOf(attachment.sha256()), DictOf(attachment.tags()));
 }
 
-// (message_id, subject, list tags, [attachment, ...]).
+}  // namespace
+
 py::tuple MessageTuple(const Message& message) {
     py::list attachments;
     for (const Attachment& attachment : message.attachments()) {
@@ -32,6 +35,8 @@ py::tuple MessageTuple(const Message& message) {
     return py::make_tuple(OptionalTextOf(message.message_id()), OptionalTextOf(message.subject()),
                           DictOf(message.list().tags()), attachments);
 }
+
+namespace {
 
 py::tuple Scan(py::handle data, bool hashes, bool nested) {
     const ByteView message(data);

@@ -5,7 +5,9 @@
     >>> [(a.part, a.name, a.type, a.size) for a in message.attachments]
 
 scan() reads a message (bytes, bytearray, memoryview or mmap, in place) and gives a Message
-with its Attachment values; read_content() and write_content() decode one attachment. Records
+with its Attachment values; read_content() and write_content() decode one attachment.
+scan_paths() reads message files, Maildirs and mboxes as ``zuattach scan`` does, on threads,
+and zuattach.dask scans an archive on a Dask cluster. Records
 and lists (Record, AttachmentList, with their tags as mappings) go to and from the MIME and
 length-prefixed forms and the tag string, and the Format operations, truncation, the Mimes.ini
 lookups and the conversions work on their texts. Texts are str: bytes that are not UTF-8 are
@@ -40,7 +42,9 @@ from ._forms import (
     validate,
     write_tag_string,
 )
+from ._json import JSON_VERSION, json_object
 from ._model import AttachmentList, Record, Tags
+from ._paths import PathScan, ScanFailure, Source, scan_paths
 from ._scan import Attachment, Message, make_local_name, read_content, scan, write_content
 
 #: The version of the library loaded, "major.minor.patch".
@@ -52,9 +56,13 @@ __all__ = [
     "Error",
     "Form",
     "InvalidInputError",
+    "JSON_VERSION",
     "Message",
     "OutOfMemoryError",
+    "PathScan",
     "Record",
+    "ScanFailure",
+    "Source",
     "TagStringRead",
     "Tags",
     "extension_of",
@@ -64,6 +72,7 @@ __all__ = [
     "from_length_prefixed",
     "from_mime",
     "make_local_name",
+    "json_object",
     "mime_to_tags",
     "mime_type_of",
     "read_content",
@@ -71,6 +80,7 @@ __all__ = [
     "record_from_length_prefixed",
     "record_from_mime",
     "scan",
+    "scan_paths",
     "tags_to_mime",
     "to_length_prefixed",
     "to_mime",

@@ -91,6 +91,15 @@ class Message(_Pickled):
         return AttachmentList((attachment.tags for attachment in self.attachments), self.tags)
 
 
+def _message_of(fields: Tuple[Any, ...]) -> Message:
+    """The Message of the fields the compiled module gives for a scanned message."""
+    message_id, subject, tags, attachments = fields
+    return Message(message_id, subject,
+                   tuple(Attachment(*values[:8], MappingProxyType(values[8]))
+                         for values in attachments),
+                   MappingProxyType(tags))
+
+
 def scan(data: Buffer, *, hashes: bool = False, nested: bool = False) -> Message:
     """The attachments of the message in `data`, the bytes of an RFC 5322 / MIME message.
 
@@ -100,11 +109,7 @@ def scan(data: Buffer, *, hashes: bool = False, nested: bool = False) -> Message
     encloses them. Raises TypeError for an object without the buffer protocol, BufferError for
     one that is not contiguous, and OutOfMemoryError when memory runs out.
     """
-    message_id, subject, tags, attachments = _core.scan(data, bool(hashes), bool(nested))
-    return Message(message_id, subject,
-                   tuple(Attachment(*fields[:8], MappingProxyType(fields[8]))
-                         for fields in attachments),
-                   MappingProxyType(tags))
+    return _message_of(_core.scan(data, bool(hashes), bool(nested)))
 
 
 def read_content(data: Buffer, part: Text, *, nested: bool = False) -> bytes:

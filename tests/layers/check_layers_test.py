@@ -205,29 +205,44 @@ class LayerCheck(unittest.TestCase):
                     self.faults({"src/mime/field_rules.h": text}, tool_may_include=named),
                     expected)
 
-    def test_the_python_package_stands_on_the_public_headers(self):
+    def test_the_python_package_stands_on_the_public_headers_and_the_mailbox_folder(self):
         def refused(at, header):
             return ("%s: the Python package includes %s: its module includes the public "
-                    "headers and its own files only" % (at, header))
+                    "headers, its own files and the headers of the tool's folders mailbox, os, "
+                    "base only" % (at, header))
 
         cases = {
             "a public header": ("python/src/m.cpp", "#include <zuattach/tag_list.h>\n", []),
             "its own header": ("python/src/m.cpp", '#include "text.h"\n', []),
             "pybind11 and Python": ("python/src/m.cpp",
                                     "#include <pybind11/pybind11.h>\n#include <Python.h>\n", []),
+            "the tool's mailbox folder": ("python/src/m.cpp", '#include "mailbox/mbox_reader.h"\n',
+                                          []),
+            "the tool's OS seam and base": ("python/src/m.h",
+                                            '#include "os/input_file.h"\n'
+                                            '#include "base/failure.h"\n', []),
+            "a tool header by a relative path": (
+                "python/src/m.cpp", '#include "../../tools/zuattach/os/input_file.h"\n', []),
+            "the tool's forms": ("python/src/m.cpp", '#include "forms/json_form.h"\n',
+                                 [refused("python/src/m.cpp:1", "tools/zuattach/forms/json_form.h")]),
+            "the tool's scan": ("python/src/m.cpp", '#include "scan/scan_message.h"\n',
+                                [refused("python/src/m.cpp:1", "tools/zuattach/scan/scan_message.h")]),
             "a layer's header": ("python/src/m.cpp", '#include "mime/mime_text.h"\n',
                                  [refused("python/src/m.cpp:1", "src/mime/mime_text.h")]),
             "a shared rule of the tool": ("python/src/m.cpp", '#include "mime/field_rules.h"\n',
                                           [refused("python/src/m.cpp:1",
                                                    "src/mime/field_rules.h")]),
-            "a tool header": ("python/src/m.cpp",
-                              '#include "../../tools/zuattach/os/input_file.h"\n',
-                              [refused("python/src/m.cpp:1", "tools/zuattach/os/input_file.h")]),
             "an OS header": ("python/src/m.cpp", "#include <unistd.h>\n",
                              [os_header("python/src/m.cpp:1", "unistd.h")]),
             "a layer on the package": ("src/mime/m.cpp", '#include "../../python/src/text.h"\n',
                                        ["src/mime/m.cpp:1: layer mime includes python/src/text.h, "
                                         "which is neither a layer's header nor a public one"]),
+            "the tool on the package": ("tools/zuattach/mailbox/m.cpp",
+                                        '#include "../../../python/src/text.h"\n',
+                                        ["tools/zuattach/mailbox/m.cpp:1: the tool zuattach "
+                                         "includes python/src/text.h of no layer: a tool "
+                                         "includes the public headers, its own, and from src/ "
+                                         "only the shared rules named in TOOL_MAY_INCLUDE"]),
         }
         for label, (path, text, expected) in cases.items():
             with self.subTest(label):

@@ -19,16 +19,12 @@ Failure CannotRead(int code) {
                 std::string("cannot read: ") + (code != 0 ? std::strerror(code) : "read error"));
 }
 
-Failure TooLarge() {
-    return Fail(ExitStatus::kBadInput, "larger than 2 GiB");
-}
-
 // Appends the rest of `source` to `bytes`, at most kMaxMessageBytes in all.
 Status ReadRest(ByteSource& source, std::string& bytes) {
     std::string reason;
     for (;;) {
         if (bytes.size() > kMaxMessageBytes) {
-            return TooLarge();
+            return TooLargeMessage();
         }
         const std::size_t at = bytes.size();
         bytes.resize(at + kPiece);
@@ -39,12 +35,21 @@ Status ReadRest(ByteSource& source, std::string& bytes) {
         }
         bytes.resize(at + got);
         if (got == 0) {
-            return bytes.size() > kMaxMessageBytes ? Status(TooLarge()) : Status();
+            return bytes.size() > kMaxMessageBytes ? Status(TooLargeMessage()) : Status();
         }
     }
 }
 
 }  // namespace
+
+Failure TooLargeMessage() {
+    return Fail(ExitStatus::kBadInput, "larger than 2 GiB");
+}
+
+Failure NotAMessage() {
+    return Fail(ExitStatus::kBadInput,
+                "not a message: its first line is neither a header field nor a \"From \" line");
+}
 
 void MessageBuffer::Clear() {
     m_mapping.Unmap();
@@ -81,7 +86,7 @@ Status ReadMessageFile(const std::filesystem::path& path, MessageBuffer& bytes) 
     const bool sized = SizeOfOpenFile(stream, size);
     if (sized && size > kMaxMessageBytes) {
         std::fclose(stream);
-        return TooLarge();
+        return TooLargeMessage();
     }
     // A file that the system cannot map is read.
     if (sized && size >= kMapFromBytes && bytes.Map(stream, static_cast<std::size_t>(size))) {
@@ -98,7 +103,7 @@ Status ReadMessageFile(const std::filesystem::path& path, MessageBuffer& bytes) 
         const std::size_t got = std::fread(bytes.End(), 1, asked, stream);
         bytes.Grew(got);
         if (bytes.View().size() > kMaxMessageBytes) {
-            status = TooLarge();
+            status = TooLargeMessage();
             break;
         }
         if (got < asked) {

@@ -15,9 +15,6 @@
 namespace zuattach::cli {
 namespace {
 
-const char kNotAMessage[] =
-    "not a message: its first line is neither a header field nor a \"From \" line";
-
 // What one task gives the output side.
 struct Outcome {
     std::string output;
@@ -177,8 +174,7 @@ class Pipeline {
             outcome.counts.bytes += message.size();
         }
         if (scan.check && !StartsLikeMessage(message.substr(0, kMessageStartBytes))) {
-            return Merged(std::move(outcome), Failed(input.Name(), scan.number,
-                                                     Fail(ExitStatus::kBadInput, kNotAMessage)));
+            return Merged(std::move(outcome), Failed(input.Name(), scan.number, NotAMessage()));
         }
         MessageReport report;
         try {
@@ -296,8 +292,7 @@ class Pipeline {
                 Outcome outcome = Counted(0, bytes, bytes);
                 outcome.counts.messages = 1;
                 going = Submit(Ready(Merged(
-                    std::move(outcome), Failed(input.Name(), message.number,
-                                               Fail(ExitStatus::kBadInput, "larger than 2 GiB")))));
+                    std::move(outcome), Failed(input.Name(), message.number, TooLargeMessage()))));
             } else {
                 going = SubmitMessage(Counted(0, bytes, bytes), input, false,
                                       std::move(message.bytes), message.number,
@@ -331,9 +326,8 @@ class Pipeline {
             return SubmitMbox(input, opened);
         }
         if (m_plan.form == ForcedForm::kNone && !looksLikeMessage) {
-            return Submit(
-                Ready(Merged(Counted(1, opened.Head().size(), input.size),
-                             Failed(input.Name(), 0, Fail(ExitStatus::kBadInput, kNotAMessage)))));
+            return Submit(Ready(Merged(Counted(1, opened.Head().size(), input.size),
+                                       Failed(input.Name(), 0, NotAMessage()))));
         }
         const bool ownFolder = input.kind != InputKind::kNamed || m_walk.inputs.size() > 1;
         if (!input.IsStandardInput()) {

@@ -1,0 +1,17 @@
+// A scanned message as the package's Python modules make their values of it.
+#ifndef ZUATTACH_PYTHON_SCAN_TUPLES_H
+#define ZUATTACH_PYTHON_SCAN_TUPLES_H
+
+#include <pybind11/pybind11.h>
+
+#include <zuattach/zuattach.hpp>
+
+namespace zuattach::python {
+
+// (message_id, subject, list tags, [(part, name, local_name, type, size, disposition,
+// content_id, sha256, tags), ...]), the fields of zuattach.Message and zuattach.Attachment.
+pybind11::tuple MessageTuple(const Message& message);
+
+}  // namespace zuattach::python
+
+#endif  // ZUATTACH_PYTHON_SCAN_TUPLES_H
