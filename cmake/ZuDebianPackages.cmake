@@ -4,6 +4,7 @@
 #   development  libzuattach-dev  the headers, the .so link, the static library, the CMake
 #                                 package, zuattach.pc
 #   tool         zuattach         the tool and what installs with it (tools/zuattach)
+#   python       python3-zuattach the Python package zuattach for Debian's python3 (python/)
 # Each ships copyright and changelog.gz in /usr/share/doc/<package>. The dependencies come from
 # dpkg-shlibdeps, but for those of libzuattach-dev: the library of its version, and libssl-dev,
 # whose libcrypto a static link needs (and zuattach.pc names).
@@ -44,6 +45,11 @@ add_custom_target(zu_debian_changelog ALL DEPENDS "${zu_changelog_gz}")
 
 set(zu_packages library libzuattach1 development libzuattach-dev tool zuattach)
 set(CPACK_COMPONENTS_ALL library development tool)
+if(NOT ZU_BUILD_PYTHON)
+  message(FATAL_ERROR "ZU_DEBIAN_PACKAGES needs ZU_BUILD_PYTHON for python3-zuattach")
+endif()
+list(APPEND zu_packages python python3-zuattach)
+list(APPEND CPACK_COMPONENTS_ALL python)
 while(zu_packages)
   list(POP_FRONT zu_packages component package)
   string(TOUPPER "${component}" upper)
@@ -118,5 +124,26 @@ attachments under names safe on every system without replacing a file.
 It also converts the attachment lists of ZuAttach between their forms (tag
 string, length-prefixed, MIME, JSON), shows, validates, formats, truncates
 and merges them, and looks up MIME types.")
+
+# The module is built for the one Python version of the distribution it is made on.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+math(EXPR zu_python_next "${Python_VERSION_MINOR} + 1")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}~), python3 (<< ${Python_VERSION_MAJOR}.${zu_python_next})")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-dask, python3-distributed, python3-pandas")
+# Its bytecode is made on installation and removed before its files, as dh_python3 has it.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA
+    "${zu_debian_dir}/python3-zuattach/postinst;${zu_debian_dir}/python3-zuattach/prerm")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "attachments of e-mail messages for Python
+The Python package zuattach lists the attachments of e-mail messages,
+decodes their content, and scans message files, Maildirs and mboxes in
+parallel as the zuattach tool does, on threads or, with zuattach.dask, on a
+Dask cluster whose workers see the mail. It also keeps and converts the
+attachment metadata of ZuAttach: tag lists, attachment records and lists,
+the tag string and the length-prefixed and MIME forms.
+.
+This package holds the package for the distribution's python3, with type
+stubs; zuattach.dask needs python3-dask (python3-distributed for a cluster,
+python3-pandas for data frames).")
 
 include(CPack)

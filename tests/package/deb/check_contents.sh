@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian packages of scripts/package-deb.sh, read with dpkg-deb: each holds exactly the
 # files that its list in contents/ names, its control fields name the version, the section, a
-# summary with an extended description and the packages it depends on, and the library's
+# summary with an extended description and the packages it depends on (python3-zuattach the
+# Python version it is built for, and suggests what zuattach.dask needs), and the library's
 # control data has the conffile, the ldconfig trigger and the shlibs entry.
 #   check_contents.sh PACKAGE_DIR VERSION SOURCE_DIR
 set -euo pipefail
@@ -9,6 +10,8 @@ dir=$1 version=$2 source=$3
 here=$(cd "$(dirname "$0")" && pwd)
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+# The compiled module's file name: its suffix for Debian's python3 (cpython-311-x86_64-linux-gnu.so).
+extension=$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX")[1:])')
 failures=0
 fail() {
     echo "$*" >&2
@@ -27,7 +30,10 @@ expected_files() {
         '#'* | '') ;;
         @HEADERS@)
             (cd "$source/include/zuattach" && printf '/usr/include/zuattach/%s\n' *.h *.hpp) ;;
-        *) echo "${line//@MULTIARCH@/$multiarch}" ;;
+        *)
+            line=${line//@MULTIARCH@/$multiarch}
+            echo "${line//@PYTHON_EXTENSION@/$extension}"
+            ;;
         esac
     done <"$here/contents/$1.txt"
 }
@@ -69,7 +75,18 @@ done <<'EOF'
 libzuattach1    libs     libc6,libgcc-s1,libssl3,libstdc++6               -
 libzuattach-dev libdevel libssl-dev,libzuattach1                          =
 zuattach        mail     libc6,libgcc-s1,libstdc++6,libzuattach1          >=
+python3-zuattach python    libc6,libgcc-s1,libstdc++6,libzuattach1,python3,python3 >=
 EOF
+
+python=$dir/python3-zuattach_${version}_${arch}.deb
+if [ -f "$python" ]; then
+    built_for=$(/usr/bin/python3 -c 'import sys
+print("python3 (>= 3.%d~), python3 (<< 3.%d)" % (sys.version_info[1], sys.version_info[1] + 1))')
+    same "python3-zuattach: the Python it is built for" "$built_for" \
+        "$(dpkg-deb -f "$python" Depends | grep -o 'python3 ([^)]*), python3 ([^)]*)')"
+    same "python3-zuattach: Suggests" "python3-dask, python3-distributed, python3-pandas" \
+        "$(dpkg-deb -f "$python" Suggests)"
+fi
 
 library=$dir/libzuattach1_${version}_${arch}.deb
 if [ -f "$library" ]; then

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # As root, installs the Debian packages system-wide with apt-get from their files, builds the
 # consumer against /usr through find_package and pkg-config, on the shared and on the static
-# library, and runs it and the installed tool (../consume.cmake), edits the conffile Mimes.ini
-# and checks that the library reads the edit through its link, and a program linked with the
-# static library in the conffile itself, and that a reinstall keeps it, then purges the
-# packages and checks that nothing of them is left.
+# library, and runs it and the installed tool (../consume.cmake), scans with the package
+# zuattach on Debian's python3, edits the conffile Mimes.ini and checks that the library reads
+# the edit through its link (the tool and Python), and a program linked with the static library
+# in the conffile itself, and that a reinstall keeps it, then purges the packages and checks
+# that nothing of them is left.
 #
 # The machine is shared, so the test touches only what it installs itself: when a zuattach
 # package or a file of one is already there, it says so and skips (77), or fails under CI=true;
@@ -23,7 +24,7 @@ if [ "$(id -u)" != 0 ]; then
     exit 77
 fi
 
-packages=(libzuattach1 libzuattach-dev zuattach)
+packages=(libzuattach1 libzuattach-dev zuattach python3-zuattach)
 lock=/var/tmp/zuattach-package-test.lock
 note=/var/tmp/zuattach-package-test.installed
 ini=/etc/zuattach/Mimes.ini
@@ -156,6 +157,19 @@ loaded=$(bash -c '. /usr/share/bash-completion/bash_completion && __load_complet
     complete -p zuattach') || fail "bash-completion does not load the completion of zuattach"
 [ "$loaded" = "complete -F _zuattach zuattach" ] || fail "the completion of zuattach: '$loaded'"
 
+step "the package zuattach on /usr/bin/python3, on the installed library"
+(cd / && /usr/bin/python3 -I -B - <<'PYTHON') || fail "the Python package does not scan"
+import zuattach, zuattach._core
+path = "/usr/share/doc/zuattach/examples/report.eml"
+assert zuattach._core.__file__.startswith("/usr/lib/python3/dist-packages/zuattach/"), zuattach._core.__file__
+with open(path, "rb") as message:
+    names = [attachment.name for attachment in zuattach.scan(message.read()).attachments]
+assert names[1] == "Quartalsbericht Q3.pdf", names
+[(source, scanned)] = zuattach.scan_paths(path)
+assert source == (path, 0) and [a.name for a in scanned.attachments] == names
+print("scanned", path, "with", zuattach.__file__)
+PYTHON
+
 step "an edit of $ini, read through the link beside the library and kept by a reinstall"
 edit='application/x-zuattach-package-test=.zupackagetest'
 echo "$edit" >>"$ini"
@@ -171,6 +185,8 @@ expect_edit() {
 lookup() {
     expect_edit "$1" /usr/bin/zuattach extension application/x-zuattach-package-test
     expect_edit "$1" "$work/pkg-config-static-consumer/consumer" application/x-zuattach-package-test
+    expect_edit "$1" /usr/bin/python3 -I -B -c \
+        'import zuattach; print(zuattach.extension_of("application/x-zuattach-package-test"))' 
 }
 lookup "after the edit"
 apt_get install --reinstall "${debs[0]}"
