@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
-#include <thread>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if !defined(_WIN32)
@@ -32,6 +32,7 @@ struct Hooked {
     int writes = 0;
     int renames = 0;
     int answerAtRename = 0;
+    int answerAtMakeFolder = 0;
     std::function<void()> atFolderMade;
     int raiseAtWrite = 0;  // the write before which SIGTERM comes (POSIX), 0: never
 };
@@ -39,6 +40,8 @@ struct Hooked {
 int Hook(SeamStep step, void* context) {
     Hooked& hooked = *static_cast<Hooked*>(context);
     switch (step) {
+        case SeamStep::kMakeFolder:
+            return hooked.answerAtMakeFolder;
         case SeamStep::kFolderMade:
             if (hooked.atFolderMade) {
                 hooked.atFolderMade();
@@ -72,8 +75,7 @@ class SaveFolderTest : public test::TempFolder {
 
     // Saves `contents` as the message's attachments, one file each, named `names`.
     std::vector<SaveResult> Save(ExtractRun& run, ExtractTicket& ticket,
-                                 const MessageNaming& naming,
-                                 const std::vector<std::string>& names,
+                                 const MessageNaming& naming, const std::vector<std::string>& names,
                                  const std::vector<std::string>& contents) {
         MessageSaver saver(run);
         for (std::size_t i = 0; i < contents.size(); ++i) {
@@ -160,14 +162,14 @@ TEST_F(SaveFolderTest, FolderNamesInTicketOrderAndStable) {
         // The later ones first: their turn comes once the earlier ones have gone.
         std::thread later([&] {
             const auto results = Save(run, *second, Naming("Re: Plan", "<x@y>"), {"b.pdf"}, {"b"});
-            EXPECT_EQ(results[0].savedAs, round == 0 ? "2023-11-14 Re_ Plan 8bceb4c8 (2)/b.pdf"
-                                                     : std::string());
+            EXPECT_EQ(results[0].savedAs,
+                      round == 0 ? "2023-11-14 Re_ Plan 8bceb4c8 (2)/b.pdf" : std::string());
         });
         empty.reset();
         const auto results = Save(run, *first, Naming("Re: Plan", "<x@y>"), {"a.pdf"}, {"a"});
         later.join();
-        EXPECT_EQ(results[0].savedAs, round == 0 ? "2023-11-14 Re_ Plan 8bceb4c8/a.pdf"
-                                                 : std::string());
+        EXPECT_EQ(results[0].savedAs,
+                  round == 0 ? "2023-11-14 Re_ Plan 8bceb4c8/a.pdf" : std::string());
         EXPECT_EQ(test::NamesIn(m_root / "out"),
                   (std::vector<std::string>{"2023-11-14 Re_ Plan 8bceb4c8",
                                             "2023-11-14 Re_ Plan 8bceb4c8 (2)"}));
@@ -179,8 +181,7 @@ TEST_F(SaveFolderTest, FolderNames) {
     MessageNaming bare;
     bare.origin = "1700000007.M7P4242.host,S=1622601";
     EXPECT_EQ(MessageFolderName(bare), "ee4057ee");
-    EXPECT_EQ(MessageFolderName(Naming(std::string(300, 'x'), "")).size(),
-              11u + 80u + 9u);
+    EXPECT_EQ(MessageFolderName(Naming(std::string(300, 'x'), "")).size(), 11u + 80u + 9u);
     EXPECT_EQ(NumberedFolderName("a.b", 2), "a.b (2)");
     EXPECT_EQ(NumberedFolderName(std::string(200, 'y'), 12).size(), 200u);
     EXPECT_EQ(MaildirUniqueName("1700000007.M7P4242.host,S=1622601:2,S"),
@@ -259,15 +260,15 @@ TEST_F(SaveFolderTest, PlacingWithoutRenameNoReplace) {
         const PlaceOutcome outcome =
             byLink ? PlaceByLink(run.Top().Ref(), files[0].provisional, run.Top().Ref(), "a.txt",
                                  reason)
-                   : PlaceByExclusiveCreate(run.Top().Ref(), files[0].provisional,
-                                            run.Top().Ref(), "a.txt", reason);
+                   : PlaceByExclusiveCreate(run.Top().Ref(), files[0].provisional, run.Top().Ref(),
+                                            "a.txt", reason);
         EXPECT_EQ(outcome, PlaceOutcome::kExists);
         EXPECT_EQ(test::ReadFile(m_root / "out" / "a.txt"), "there before");
         const PlaceOutcome placed =
-            byLink ? PlaceByLink(run.Top().Ref(), files[0].provisional, run.Top().Ref(),
-                                 "c.txt", reason)
-                   : PlaceByExclusiveCreate(run.Top().Ref(), files[0].provisional,
-                                            run.Top().Ref(), "d.txt", reason);
+            byLink ? PlaceByLink(run.Top().Ref(), files[0].provisional, run.Top().Ref(), "c.txt",
+                                 reason)
+                   : PlaceByExclusiveCreate(run.Top().Ref(), files[0].provisional, run.Top().Ref(),
+                                            "d.txt", reason);
         EXPECT_EQ(placed, PlaceOutcome::kPlaced) << reason;
     }
     EXPECT_EQ(test::NamesIn(m_root / "out"),
@@ -289,8 +290,8 @@ TEST_F(SaveFolderTest, AFolderInAMissingFolderCannotBeOpened) {
 // to keeps its mode and gets nothing.
 TEST_F(SaveFolderTest, AFolderSwappedWhileMadeIsRefused) {
     Folder("elsewhere");
-    fs::permissions(m_root / "elsewhere", fs::perms::owner_all | fs::perms::group_all |
-                                              fs::perms::others_all);
+    fs::permissions(m_root / "elsewhere",
+                    fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
     for (const bool link : {true, false}) {
         SCOPED_TRACE(link);
         const fs::path made = m_root / (link ? "made1" : "made2");
