@@ -182,7 +182,7 @@ TEST_F(ScanPipeline, WithoutRecursiveAFolderIsAnErrorAndTheRunGoesOn) {
               "zuattach: ROOT/tree: it is a folder but not a Maildir (-r reads every message "
               "below a folder)\n");
     ASSERT_NE(run.status, std::nullopt);
-    EXPECT_EQ(run.status->status, ExitStatus::kIo);
+    EXPECT_EQ(run.status->status, ExitStatus::kBadInput);  // not mail, not an I/O error
     EXPECT_EQ(run.status->message, "");
 }
 
