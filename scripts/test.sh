@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the library, the tool and every test, and runs them: an optimised build, the ABI check
-# against abi/libzuattach.abi, a build under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the concurrency tests under ThreadSanitizer, the fuzz targets for a bounded time, the API
-# reference, and the Windows build under Wine where it can be had.
+# Builds the library, the tool, the Python package and every test, and runs them: an optimised
+# build, the ABI check against abi/libzuattach.abi, a build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the concurrency tests under ThreadSanitizer, the fuzz targets for a
+# bounded time, the API reference, and the Windows build under Wine where it can be had.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
@@ -15,7 +15,7 @@ build() {
     local dir=$1
     shift
     zu_configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON \
-        -DZU_BUILD_BENCH=ON -DZU_BUILD_TOOLS=ON -DZU_BUILD_EXAMPLES=ON "$@"
+        -DZU_BUILD_BENCH=ON -DZU_BUILD_TOOLS=ON -DZU_BUILD_EXAMPLES=ON -DZU_BUILD_PYTHON=ON "$@"
     cmake --build "build/$dir" -j "$jobs"
 }
 check() {
@@ -30,7 +30,7 @@ check release
 
 echo "== ABI check (a RelWithDebInfo build: abidw reads the signatures from the debug information)"
 zu_configure abi -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON -DZU_BUILD_BENCH=OFF \
-    -DZU_BUILD_TOOLS=OFF -DZU_BUILD_EXAMPLES=OFF
+    -DZU_BUILD_TOOLS=OFF -DZU_BUILD_EXAMPLES=OFF -DZU_BUILD_PYTHON=OFF
 cmake --build build/abi -j "$jobs" --target zu_library
 check abi -L abi
 
@@ -44,12 +44,12 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     check asan -LE 'peer|package|embed'
 
 echo "== ThreadSanitizer (concurrency tests)"
-build tsan -DZU_SANITIZE=thread -DZU_BUILD_BENCH=OFF -DZU_BUILD_EXAMPLES=OFF
+build tsan -DZU_SANITIZE=thread -DZU_BUILD_BENCH=OFF -DZU_BUILD_EXAMPLES=OFF -DZU_BUILD_PYTHON=OFF
 TSAN_OPTIONS=halt_on_error=1 check tsan -L concurrency
 
 echo "== fuzz targets"
 build fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DZU_BUILD_FUZZ=ON -DZU_BUILD_TESTS=OFF \
-    -DZU_BUILD_BENCH=OFF -DZU_BUILD_TOOLS=OFF -DZU_BUILD_EXAMPLES=OFF
+    -DZU_BUILD_BENCH=OFF -DZU_BUILD_TOOLS=OFF -DZU_BUILD_EXAMPLES=OFF -DZU_BUILD_PYTHON=OFF
 check fuzz -L fuzz
 
 # Run by bash, so that a checkout that lost the file's mode still runs it.
