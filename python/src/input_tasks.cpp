@@ -34,7 +34,7 @@ ScannedItem ScanFile(const ScanInput& input, bool check, const ScanOptions& opti
     }
     const std::string_view bytes = buffer.View();
     ScannedItem item = check && !cli::StartsLikeMessage(bytes.substr(0, cli::kMessageStartBytes))
-                           ? Failed(input.Name(), 0, cli::NotAMessage())
+                           ? Failed(input.Name(), 0, cli::NotAMessage(bytes))
                            : ScanBytes(input.Name(), 0, bytes, options);
     buffer.Clear();
     return item;
@@ -121,6 +121,9 @@ void InputTasks::AddInput(const ScanInput& input) {
         case InputKind::kUnreadable:
             Add(Ready(Failed(input.Name(), 0, Fail(ExitStatus::kIo, input.problem))));
             return;
+        case InputKind::kNotMail:
+            Add(Ready(Failed(input.Name(), 0, Fail(ExitStatus::kBadInput, input.problem))));
+            return;
         case InputKind::kMaildirFile:
             AddFile(input, true);
             return;
@@ -147,7 +150,7 @@ void InputTasks::AddInput(const ScanInput& input) {
         return;
     }
     if (!looksLikeMessage) {
-        Add(Ready(Failed(input.Name(), 0, cli::NotAMessage())));
+        Add(Ready(Failed(input.Name(), 0, cli::NotAMessage(head))));
         return;
     }
     if (!input.IsStandardInput()) {

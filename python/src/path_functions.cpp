@@ -60,7 +60,7 @@ cli::Walk WalkOf(const py::sequence& inputs) {
         }
         const int kind = fields[0].cast<int>();
         if (kind < static_cast<int>(cli::InputKind::kNamed) ||
-            kind > static_cast<int>(cli::InputKind::kUnreadable)) {
+            kind > static_cast<int>(cli::InputKind::kNotMail)) {
             throw py::value_error("unknown kind of input " + std::to_string(kind));
         }
         cli::ScanInput& input = walk.inputs.emplace_back();

@@ -139,7 +139,7 @@ def test_results_are_messages_and_failures_with_their_sources(tree, monkeypatch)
         "missing.eml": (4, "cannot read: No such file or directory"),
         "notmail.txt": (3, "not a message: its first line is neither a header field nor a "
                            "\"From \" line"),
-        "plain": (4, "it is a folder but not a Maildir (-r reads every message below a folder)"),
+        "plain": (3, "it is a folder but not a Maildir (-r reads every message below a folder)"),
     }
 
 

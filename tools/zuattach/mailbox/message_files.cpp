@@ -46,9 +46,12 @@ Failure TooLargeMessage() {
     return Fail(ExitStatus::kBadInput, "larger than 2 GiB");
 }
 
-Failure NotAMessage() {
-    return Fail(ExitStatus::kBadInput,
-                "not a message: its first line is neither a header field nor a \"From \" line");
+Failure NotAMessage(std::string_view head) {
+    return Fail(
+        ExitStatus::kBadInput,
+        head.empty()
+            ? "empty file"
+            : "not a message: its first line is neither a header field nor a \"From \" line");
 }
 
 void MessageBuffer::Clear() {

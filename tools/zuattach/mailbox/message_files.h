@@ -49,10 +49,10 @@ class MessageBuffer {
 };
 
 // The failures of a message over kMaxMessageBytes (status 3, "larger than 2 GiB") and of a
-// file whose first line is neither a header field nor a "From " line (status 3), as a scan
-// tells them.
+// file whose first line is neither a header field nor a "From " line (status 3, "empty file"
+// when `head`, its first bytes, is empty), as a scan tells them.
 Failure TooLargeMessage();
-Failure NotAMessage();
+Failure NotAMessage(std::string_view head);
 
 // Reads the message file at `path` whole into `bytes`, or maps it when it has kMapFromBytes or
 // more. Status 4 when it cannot be read, 3 when it is larger than kMaxMessageBytes (told by its
