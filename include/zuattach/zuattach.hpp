@@ -312,13 +312,30 @@ class Attachment {
     Record m_record;
 };
 
-/// A scanned message: its ids and its attachments.
+/// Damage the scanner worked around in a message, as zu_message_defect() tells it.
+struct Defect {
+    /// The part path of the part it concerns; empty for the message itself, the path of the
+    /// enclosing part for a message enclosed in one.
+    std::string part;
+    /// Its name, one of the scanner's vocabulary ("truncated", "base64-junk", ...).
+    std::string defect;
+
+    /// Defects are equal when their parts and names are.
+    friend bool operator==(const Defect& a, const Defect& b) {
+        return a.part == b.part && a.defect == b.defect;
+    }
+    /// Defects differ when their parts or names do.
+    friend bool operator!=(const Defect& a, const Defect& b) { return !(a == b); }
+};
+
+/// A scanned message: its ids, its attachments and its defects.
 class Message {
   public:
     /// An empty message.
     Message() = default;
-    /// The message of a scanned list.
-    explicit Message(AttachmentList list) : m_list(std::move(list)) {
+    /// The message of a scanned list and the defects the scan found.
+    explicit Message(AttachmentList list, std::vector<Defect> defects = {})
+        : m_list(std::move(list)), m_defects(std::move(defects)) {
         m_attachments.reserve(m_list.size());
         for (const Record& record : m_list) {
             m_attachments.emplace_back(record);
@@ -330,12 +347,16 @@ class Message {
     std::optional<std::string> subject() const { return m_list.tag(ZU_TAG_SUBJECT); }
     /// Its attachments in walk order.
     const std::vector<Attachment>& attachments() const noexcept { return m_attachments; }
+    /// Every defect of the message in walk order, each (part, defect) once; empty for a message
+    /// read without damage. The list tag "X-ZU-Defects" holds them up to its 999 bytes.
+    const std::vector<Defect>& defects() const noexcept { return m_defects; }
     /// The attachment list the scanner made, to encode, format or merge.
     const AttachmentList& list() const noexcept { return m_list; }
 
   private:
     AttachmentList m_list;
     std::vector<Attachment> m_attachments;
+    std::vector<Defect> m_defects;
 };
 
 /// What a scan adds to each record and reads.
@@ -374,10 +395,14 @@ struct FreeEncoder {
 struct FreeText {
     void operator()(char* text) const noexcept { zu_free(text); }
 };
+struct FreeMessage {
+    void operator()(zu_message* message) const noexcept { zu_message_free(message); }
+};
 using ListHandle = std::unique_ptr<zu_list, FreeList>;
 using RecordHandle = std::unique_ptr<zu_record, FreeRecord>;
 using EncoderHandle = std::unique_ptr<zu_encoder, FreeEncoder>;
 using TextHandle = std::unique_ptr<char, FreeText>;
+using MessageHandle = std::unique_ptr<zu_message, FreeMessage>;
 
 // False, with `ec` set, for a failure; success codes (0 or more) are no error.
 inline bool Ok(zu_result result, std::error_code& ec) {
@@ -496,6 +521,22 @@ inline AttachmentList ValueOf(zu_list* list) {
     return AttachmentList(std::move(tags), std::move(records));
 }
 
+inline Message MessageOf(zu_message* message) {
+    zu_list* list = nullptr;
+    zu_message_list(message, &list);
+    std::uint32_t count = 0;
+    zu_message_defect_count(message, &count);
+    std::vector<Defect> defects;
+    defects.reserve(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const char* part = nullptr;
+        const char* name = nullptr;
+        zu_message_defect(message, index, &part, &name);
+        defects.push_back(Defect{part, name});
+    }
+    return Message(ValueOf(list), std::move(defects));
+}
+
 inline EncoderHandle EncoderOf(Form form, std::error_code& ec) {
     zu_encoder* made = nullptr;
     const zu_result result = form == Form::mime
@@ -594,19 +635,18 @@ inline std::optional<std::uint32_t> Record::date() const {
 /// The message is the bytes of an RFC 5322 / MIME message: it may hold NUL bytes.
 /// @{
 
-/// The message's ids and attachments (CZuMessageScanner::Scan).
+/// The message's ids, attachments and defects (zu_scan_message(),
+/// CZuMessageScanner::ScanWithDefects).
 inline Message scan(std::string_view message, ScanOptions options, std::error_code& ec) {
     ec.clear();
-    zu_list* made = nullptr;
-    if (!detail::Ok(zu_list_create(&made), ec)) {
+    zu_message* made = nullptr;
+    if (!detail::Ok(
+            zu_scan_message(message.data(), message.size(), detail::OptionsOf(options), &made),
+            ec)) {
         return Message();
     }
-    const detail::ListHandle list(made);
-    if (!detail::Ok(zu_scan(message.data(), message.size(), detail::OptionsOf(options), made),
-                    ec)) {
-        return Message();
-    }
-    return Message(detail::ValueOf(made));
+    const detail::MessageHandle handle(made);
+    return detail::MessageOf(made);
 }
 /// scan() with the default options, setting `ec`.
 inline Message scan(std::string_view message, std::error_code& ec) {
@@ -882,6 +922,134 @@ inline void validate(Form form, const Record& record) {
 }
 /// @}
 
+/// @name The faults of a list
+/// @{
+
+/// The operation whose rules list_faults() checks a list against.
+enum class Rule {
+    /// validate() in Form::mime (ZuValidationFaults): a missing or empty attachment id or
+    /// display name, a repeated id, a repeated name.
+    validation = ZU_LIST_RULE_VALIDATION,
+    /// to_length_prefixed() (ZuLengthPrefixedFaults): counts and lengths past three digits, a
+    /// missing or empty attachment id or display name.
+    length_prefixed = ZU_LIST_RULE_LENGTH_PREFIXED,
+    /// to_mime() (ZuMimeFaults): tags that cannot be header fields, a list "Content-Type"
+    /// without a usable boundary, record lines that boundary delimits, then Rule::validation's.
+    mime = ZU_LIST_RULE_MIME,
+    /// write_tag_string() (ZuTagStringFaults): no "Message-ID", a record without attachment id
+    /// or display name.
+    tag_string = ZU_LIST_RULE_TAG_STRING
+};
+
+/// What is wrong with a list, the kind of a ListFault (zu_list_fault_kind).
+enum class FaultKind {
+    tag_missing = ZU_LIST_FAULT_TAG_MISSING,            ///< No tag `tag`.
+    tag_empty = ZU_LIST_FAULT_TAG_EMPTY,                ///< The value of `tag` is empty.
+    tag_repeated = ZU_LIST_FAULT_TAG_REPEATED,          ///< The value of `other_record`'s `tag`.
+    too_many_records = ZU_LIST_FAULT_TOO_MANY_RECORDS,  ///< `number` records, more than 999.
+    too_many_tags = ZU_LIST_FAULT_TOO_MANY_TAGS,        ///< `number` tags, more than 999.
+    name_too_long = ZU_LIST_FAULT_NAME_TOO_LONG,        ///< A name of `number` bytes, over 999.
+    value_too_long = ZU_LIST_FAULT_VALUE_TOO_LONG,      ///< A value of `number` bytes, over 999.
+    not_field_name = ZU_LIST_FAULT_NOT_FIELD_NAME,      ///< `tag` is no header field name.
+    /// The value begins with white space, which a header field loses.
+    value_begins_with_white_space = ZU_LIST_FAULT_VALUE_BEGINS_WITH_WHITE_SPACE,
+    /// The value holds a control byte or a line break that is no fold.
+    not_field_body = ZU_LIST_FAULT_NOT_FIELD_BODY,
+    /// The list's "Content-Type" cannot take a boundary.
+    unreadable_media_type = ZU_LIST_FAULT_UNREADABLE_MEDIA_TYPE,
+    /// A line of the record's field reads as a delimiter line of the list's boundary.
+    delimiter_line = ZU_LIST_FAULT_DELIMITER_LINE
+};
+
+/// One fault that keeps a list from an operation: where it is, what is wrong, and the code the
+/// operation answers for it.
+struct ListFault {
+    /// The code the operation answers for this fault, in category().
+    std::error_code code;
+    /// What is wrong.
+    FaultKind kind = FaultKind::tag_missing;
+    /// The index of the record; none for the list itself.
+    std::optional<std::size_t> record;
+    /// For FaultKind::tag_repeated the index of the earlier record with that value.
+    std::optional<std::size_t> other_record;
+    /// The tag's name, when the fault concerns one tag.
+    std::optional<std::string> tag;
+    /// The tag's value, when there is one.
+    std::optional<std::string> value;
+    /// The count or length past a limit; 0 for the other kinds.
+    std::uint32_t number = 0;
+
+    /// Faults are equal when all their fields are.
+    friend bool operator==(const ListFault& a, const ListFault& b) {
+        return a.code == b.code && a.kind == b.kind && a.record == b.record &&
+               a.other_record == b.other_record && a.tag == b.tag && a.value == b.value &&
+               a.number == b.number;
+    }
+    /// Faults differ when a field does.
+    friend bool operator!=(const ListFault& a, const ListFault& b) { return !(a == b); }
+};
+
+namespace detail {
+
+inline std::optional<std::size_t> IndexOf(std::int32_t index) {
+    return index >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(index)) : std::nullopt;
+}
+
+inline std::optional<std::string> OptionalText(const char* text) {
+    return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+}
+
+// Faults gathered into values; memory that runs out stops the walk and is thrown again once
+// the library has returned.
+struct FaultsState {
+    std::vector<ListFault> faults;
+    std::exception_ptr thrown;
+};
+
+inline std::int32_t ZU_CALL KeepFault(void* context, const zu_list_fault* fault) {
+    auto* state = static_cast<FaultsState*>(context);
+    try {
+        state->faults.push_back(
+            ListFault{make_error_code(fault->code), static_cast<FaultKind>(fault->kind),
+                      IndexOf(fault->record), IndexOf(fault->other_record),
+                      OptionalText(fault->tag), OptionalText(fault->value), fault->number});
+        return ZU_LIST_FAULTS_GO_ON;
+    } catch (...) {
+        state->thrown = std::current_exception();
+        return ZU_LIST_FAULTS_STOP;
+    }
+}
+
+}  // namespace detail
+
+/// Every fault that keeps `list` from the operation `rule` names, in the order the operation
+/// meets them (<zuattach/list_faults.h>): the first is the one the operation fails for, and a
+/// list the operation takes has none.
+inline std::vector<ListFault> list_faults(const AttachmentList& list, Rule rule,
+                                          std::error_code& ec) {
+    ec.clear();
+    detail::ListHandle handle = detail::HandleOf(list, ec);
+    if (ec) {
+        return {};
+    }
+    detail::FaultsState state;
+    const zu_result result =
+        zu_list_faults(handle.get(), static_cast<std::int32_t>(rule), &detail::KeepFault, &state);
+    if (state.thrown) {
+        std::rethrow_exception(state.thrown);
+    }
+    if (!detail::Ok(result, ec)) {
+        return {};
+    }
+    return std::move(state.faults);
+}
+/// list_faults(), throwing zuattach::error.
+inline std::vector<ListFault> list_faults(const AttachmentList& list, Rule rule) {
+    return detail::OrThrow("zuattach::list_faults",
+                           [&](std::error_code& ec) { return list_faults(list, rule, ec); });
+}
+/// @}
+
 /// @name The Format operations
 /// Body texts made from the list encoded in `encoded`, in `form`.
 /// @{
@@ -1047,6 +1215,34 @@ inline std::string extension_of(std::string_view type, std::error_code& ec) {
 inline std::string extension_of(std::string_view type) {
     return detail::OrThrow("zuattach::extension_of",
                            [&](std::error_code& ec) { return extension_of(type, ec); });
+}
+
+/// Where the lookups read Mimes.ini (zu_mimes_ini_path()).
+struct MimesIniPath {
+    /// The file the lookups read; when it is not there, where the library looks first.
+    std::string path;
+    /// Whether the file is there and may be read.
+    bool found = false;
+};
+
+/// The path of the Mimes.ini beside the library (for a program linked with the static library
+/// beside the program, else where its install put one), and whether it is there: E_FAIL when
+/// no path can be named.
+inline MimesIniPath mimes_ini_path(std::error_code& ec) {
+    ec.clear();
+    std::int32_t found = 0;
+    std::string path = detail::TextOf(ec, [&](char** text, std::size_t* length) {
+        return zu_mimes_ini_path(text, length, &found);
+    });
+    if (ec) {
+        return MimesIniPath();
+    }
+    return MimesIniPath{std::move(path), found != 0};
+}
+/// mimes_ini_path(), throwing zuattach::error.
+inline MimesIniPath mimes_ini_path() {
+    return detail::OrThrow("zuattach::mimes_ini_path",
+                           [&](std::error_code& ec) { return mimes_ini_path(ec); });
 }
 /// @}
 
