@@ -36,6 +36,91 @@ typedef ZuLong(ZUATTACH_CALL* ZuContentOpener)(void* context, ZuULong index, con
 /// operation returns that code; any other result lets it go on.
 typedef ZuLong(ZUATTACH_CALL* ZuDefectSink)(void* context, const char* part, const char* defect);
 
+/// One part of a message as a part walk tells it (ZuPartSink): every entity of the message,
+/// multiparts and body texts as well as attachments, in walk order, each before its parts and
+/// before its content is handed over. Texts are NUL-ended UTF-8 without control characters,
+/// valid only during the call; a text the part does not have is "".
+struct ZuScannedPart {
+    /// The "X-ZU-Part" path of a part that is not a multipart ("1", "1.2", "2.1" for a part
+    /// of a message enclosed in part 2). A multipart has the path it has as a part ("1" for a
+    /// multipart/alternative that is the first part of the message's multipart); the multipart
+    /// that is a message's own entity has the path of its message, as its defects do: "" for
+    /// the message, "2" for a message enclosed in part 2.
+    const char* path;
+    /// The depth the walk counts (the message's own entity 0, the parts of a multipart at depth
+    /// d at d + 1, the entity of a message enclosed in a part at depth d at d + 1).
+    ZuULong depth;
+    /// type/subtype in lower case, as the scanner reads it ("text/plain" for a part without
+    /// Content-Type, "message/rfc822" directly inside a multipart/digest).
+    const char* type;
+    /// The Content-Type's parameters, in the order of their first appearance, each name once:
+    /// `parameterNames[i]` in lower case (an RFC 2231 name without its sections and stars:
+    /// "name" for "name*0*"), `parameterValues[i]` its value, the RFC 2231 form first (decoded
+    /// from its charset), else the plain one with its encoded words decoded.
+    const char* const* parameterNames;
+    const char* const* parameterValues;
+    ZuULong parameterCount;
+    /// The value of the "charset" parameter in lower case, trimmed.
+    const char* charset;
+    /// The Content-Disposition's type in lower case ("attachment", "inline", or another).
+    const char* disposition;
+    /// For an attachment, the display name its record gets before the names of the list are
+    /// made unique (the file name the part gives, or the name the scanner makes:
+    /// "Subject.eml", "part-2.pdf"); for any other part the file name it gives.
+    const char* name;
+    /// The Content-Transfer-Encoding in lower case, as the field says ("base64",
+    /// "quoted-printable", "x-uuencode").
+    const char* transferEncoding;
+    /// ZUSP_FLAGS or-ed together.
+    ZuULong flags;
+    /// With ZUSP_HAS_SIZE (every part but a multipart): the decoded length in bytes, counted as
+    /// "X-ZU-Content-Size" is, without its bound of 2147483647.
+    unsigned long long size;
+    /// With ZUSP_ATTACHMENT: the index its record has in the list once the scan is done.
+    ZuULong record;
+    /// With ZUSP_HAS_DATE: the message's Date as seconds since 1970 UTC (RFC 5322 date-times,
+    /// the obsolete forms included), for a message's own entity.
+    ZuULong date;
+};
+
+/// The flags of ZuScannedPart.
+enum ZUSP_FLAGS : ZuULong {
+    /// A multipart: its parts follow it, one deeper.
+    ZUSP_MULTIPART = 1,
+    /// An attachment: the scan makes a record of it (ZuScannedPart::record).
+    ZUSP_ATTACHMENT = 2,
+    /// Directly inside a multipart/related (RFC 2387): a part of one document, such as the
+    /// image an HTML body shows.
+    ZUSP_IN_RELATED = 4,
+    /// Directly inside a multipart/alternative.
+    ZUSP_IN_ALTERNATIVE = 8,
+    /// A message's own entity: the message's, or that of a message enclosed in a part
+    /// (ZUMS_ENCLOSED_MESSAGES).
+    ZUSP_MESSAGE_ENTITY = 16,
+    ZUSP_HAS_SIZE = 32,
+    ZUSP_HAS_DATE = 64
+};
+
+/// Asked once per part of a scan that tells parts (ScanWithHandlers, WalkParts), in walk order:
+/// `part` and all it points to are valid only during the call. A failure code (negative) stops
+/// the scan, and the operation returns that code; any other result lets it go on.
+typedef ZuLong(ZUATTACH_CALL* ZuPartSink)(void* context, const ZuScannedPart* part);
+
+/// What ScanWithHandlers hands over besides the list, each in the same one pass: a member left
+/// null is not asked for. Each context goes to its own callback.
+struct ZuScanHandlers {
+    /// The content of each record, as ScanWithContent hands it.
+    ZuContentOpener opener;
+    void* openerContext;
+    /// Every defect, as ScanWithDefects hands them: once the message is read, before the list
+    /// changes.
+    ZuDefectSink defectSink;
+    void* defectContext;
+    /// Every part, before the opener is asked for its record.
+    ZuPartSink partSink;
+    void* partContext;
+};
+
 /// Reads a message as it arrives from a mail server or a file (RFC 5322 with MIME) and makes
 /// its attachment list: one record per attachment, in walk order, with the tags the README's
 /// scanner section names ("Content-Description", "Content-ID", "Content-Type",
@@ -134,6 +219,27 @@ class ZUATTACH_API CZuMessageScanner {
     /// scan and is returned, with the list as it was.
     ZuLong ScanWithDefects(const char* data, size_t length, ZuULong options,
                            CZuAttachmentInfoList* list, ZuDefectSink sink, void* context) const;
+
+    /// Scan, in the same one pass handing over whatever `handlers` asks for (ZuScanHandlers):
+    /// the content of records, the defects, the parts. The list gets what Scan gives it. With
+    /// every member null, it is Scan.
+    ///
+    /// Results as Scan's; E_INVALIDARG also for null `handlers`. A failure of a callback stops
+    /// the scan and is returned, with the list as it was (what was handed over until then stays
+    /// handed over).
+    ZuLong ScanWithHandlers(const char* data, size_t length, ZuULong options,
+                            CZuAttachmentInfoList* list, const ZuScanHandlers* handlers) const;
+
+    /// Tells every part of the message to `sink` (ZuScannedPart), in walk order, as a scan with
+    /// the same `options` walks them (ZUMS_ENCLOSED_MESSAGES walks into enclosed messages, whose
+    /// parts then follow the part that encloses them); `context` goes to the sink. Record
+    /// indices are those of the list Scan would make from an empty list.
+    ///
+    /// S_OK; E_INVALIDARG for a null `sink`, null `data` with a non-zero `length`, or an option
+    /// bit that ZUMS_OPTIONS does not name; E_OUTOFMEMORY; E_FAIL when the platform's SHA-256
+    /// fails (ZUMS_CONTENT_HASHES); a failure code of the sink.
+    ZuLong WalkParts(const char* data, size_t length, ZuULong options, ZuPartSink sink,
+                     void* context) const;
 
     /// Hands the decoded content of the attachment whose "X-ZU-Part" path is `part`, in the
     /// list that Scan makes with the same `options`, to `sink` in pieces; `context` goes to the

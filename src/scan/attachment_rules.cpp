@@ -10,22 +10,6 @@
 namespace zuattach::scan {
 namespace {
 
-// The file name one parameter gives, as a value: the RFC 2231 form, else the plain one with
-// its encoded words decoded.
-std::string NameFrom(const mime::FieldParameters& parameters, const char* name) {
-    const mime::ParameterValue value = parameters.Find(name);
-    if (value.hasExtended) {
-        std::string extended = util::CleanValue(value.extended);
-        if (!extended.empty()) {
-            return extended;
-        }
-    }
-    if (value.hasValue) {
-        return util::CleanValue(mime::DecodeEncodedWords(value.value));
-    }
-    return std::string();
-}
-
 bool IsWhiteSpaceOrBracket(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '<' || c == '>';
 }
@@ -56,6 +40,20 @@ class HeaderSink : public mime::ByteSink {
 
 }  // namespace
 
+std::string ParameterText(const mime::FieldParameters& parameters, std::string_view name) {
+    const mime::ParameterValue value = parameters.Find(name);
+    if (value.hasExtended) {
+        std::string extended = util::CleanValue(value.extended);
+        if (!extended.empty()) {
+            return extended;
+        }
+    }
+    if (value.hasValue) {
+        return util::CleanValue(mime::DecodeEncodedWords(value.value));
+    }
+    return std::string();
+}
+
 Disposition ReadDisposition(const WalkPart& part) {
     Disposition disposition;
     if (part.header.contentDisposition.data() != nullptr) {
@@ -63,14 +61,14 @@ Disposition ReadDisposition(const WalkPart& part) {
         parameters.Read(part.header.contentDisposition, mime::ParameterMode::kLenient,
                         kMaxFieldParameters);
         disposition.type = parameters.Value();
-        disposition.fileName = NameFrom(parameters, "filename");
+        disposition.fileName = ParameterText(parameters, "filename");
         const mime::ParameterValue date = parameters.Find("modification-date");
         const std::string& dateText = date.hasExtended ? date.extended : date.value;
         disposition.hasDate =
             (date.hasExtended || date.hasValue) && mime::ReadDateTime(dateText, disposition.date);
     }
     if (disposition.fileName.empty()) {
-        disposition.fileName = NameFrom(part.typeParameters, "name");
+        disposition.fileName = ParameterText(part.typeParameters, "name");
     }
     return disposition;
 }

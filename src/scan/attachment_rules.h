@@ -24,6 +24,10 @@ struct Disposition {
     std::string fileName;
 };
 
+// The value one parameter gives, as a value (util::CleanValue): the RFC 2231 form when it is
+// not empty, else the plain one with its encoded words decoded; empty when neither is given.
+std::string ParameterText(const mime::FieldParameters& parameters, std::string_view name);
+
 // Reads the disposition and the file name of `part`.
 Disposition ReadDisposition(const WalkPart& part);
 

@@ -13,6 +13,7 @@
 #include "scan/content_stream.h"
 #include "scan/local_name.h"
 #include "scan/message_walk.h"
+#include "scan/part_report.h"
 #include "scan/scan_defects.h"
 #include "scan/scanned_list.h"
 #include "scan/unique_names.h"
@@ -36,12 +37,12 @@ std::string ExtensionOf(const std::string& type) {
     return extension[0] == '.' ? extension : "." + extension;
 }
 
-// Makes a record of every attachment the walk hands it, handing its content on as it goes
-// when an opener is given.
+// Makes a record of every attachment the walk hands it, telling each part to the part sink and
+// handing content on to the opener's sinks as it goes, when they are given.
 class RecordMaker : public WalkVisitor {
   public:
-    RecordMaker(bool hashes, ZuULong firstIndex, ZuContentOpener opener, void* context)
-        : m_hashes(hashes), m_firstIndex(firstIndex), m_opener(opener), m_context(context) {}
+    RecordMaker(bool hashes, ZuULong firstIndex, const ZuScanHandlers& handlers)
+        : m_hashes(hashes), m_firstIndex(firstIndex), m_handlers(handlers) {}
 
     ScannedMessage& Scanned() { return m_message; }
     ZuLong Result() const { return m_result; }
@@ -64,22 +65,51 @@ class RecordMaker : public WalkVisitor {
         }
     }
 
+    bool Multipart(const WalkPart& part) override {
+        if (m_handlers.partSink == nullptr) {
+            return true;
+        }
+        const Disposition disposition = ReadDisposition(part);
+        return Tell(m_report.Make(part, disposition, disposition.fileName, true, 0));
+    }
+
     bool Part(const WalkPart& part) override {
         const Disposition disposition = ReadDisposition(part);
-        if (!IsAttachment(part, disposition)) {
+        const bool attachment = IsAttachment(part, disposition);
+        if (!attachment && m_handlers.partSink == nullptr) {
+            return true;
+        }
+        std::string displayName =
+            attachment ? DisplayName(part, disposition) : disposition.fileName;
+        // A part sink is told the size before the content, which is then counted once more.
+        Counted counted;
+        if (m_handlers.partSink != nullptr) {
+            counted.known = true;
+            counted.size = mime::DecodedLength(
+                part.encoding, part.bodyBegin,
+                static_cast<std::size_t>(part.bodyEnd - part.bodyBegin), &counted.flaws);
+            m_report.Make(part, disposition, displayName, false, counted.size);
+            if (attachment) {
+                m_report.SetRecord(NextIndex());
+            }
+            if (!Tell(m_report.Part())) {
+                return false;
+            }
+        }
+        if (!attachment) {
             return true;
         }
         ScannedRecord record;
         record.path = part.path;
         record.type = part.type;
-        record.displayName = DisplayName(part, disposition);
+        record.displayName = std::move(displayName);
         record.contentId = PartContentId(part);
         if (disposition.type == "attachment" || disposition.type == "inline") {
             record.disposition = disposition.type;
         }
         record.hasDate = disposition.hasDate;
         record.date = disposition.date;
-        if (!Content(part, record)) {
+        if (!Content(part, counted, record)) {
             return false;
         }
         m_message.records.push_back(std::move(record));
@@ -88,6 +118,26 @@ class RecordMaker : public WalkVisitor {
     }
 
   private:
+    // A size counted without decoding, with what the counting found.
+    struct Counted {
+        bool known = false;
+        std::uint64_t size = 0;
+        mime::DecodingFlaws flaws;
+    };
+
+    ZuULong NextIndex() const {
+        return m_firstIndex + static_cast<ZuULong>(m_message.records.size());
+    }
+
+    bool Tell(const ZuScannedPart& part) {
+        const ZuLong told = m_handlers.partSink(m_handlers.partContext, &part);
+        if (ZU_FAILED(told)) {
+            m_result = told;
+            return false;
+        }
+        return true;
+    }
+
     std::string DisplayName(const WalkPart& part, const Disposition& disposition) {
         if (!disposition.fileName.empty()) {
             return disposition.fileName;
@@ -118,13 +168,12 @@ class RecordMaker : public WalkVisitor {
 
     // The size, and the hash and the sink's content when asked for; false when a sink, the
     // opener or the hash failed.
-    bool Content(const WalkPart& part, ScannedRecord& record) {
+    bool Content(const WalkPart& part, Counted counted, ScannedRecord& record) {
         ZuContentSink sink = nullptr;
         void* sinkContext = nullptr;
-        if (m_opener != nullptr) {
-            const ZuULong index = m_firstIndex + static_cast<ZuULong>(m_message.records.size());
-            const ZuLong opened =
-                m_opener(m_context, index, record.path.c_str(), &sink, &sinkContext);
+        if (m_handlers.opener != nullptr) {
+            const ZuLong opened = m_handlers.opener(m_handlers.openerContext, NextIndex(),
+                                                    record.path.c_str(), &sink, &sinkContext);
             if (ZU_FAILED(opened)) {
                 m_result = opened;
                 return false;
@@ -132,11 +181,13 @@ class RecordMaker : public WalkVisitor {
         }
         if (!m_hashes && sink == nullptr) {
             // Counted without decoding: base64 by counting its alphabet.
-            mime::DecodingFlaws flaws;
-            record.size = mime::DecodedLength(
-                part.encoding, part.bodyBegin,
-                static_cast<std::size_t>(part.bodyEnd - part.bodyBegin), &flaws);
-            ReportFlaws(record.path, flaws);
+            if (!counted.known) {
+                counted.size = mime::DecodedLength(
+                    part.encoding, part.bodyBegin,
+                    static_cast<std::size_t>(part.bodyEnd - part.bodyBegin), &counted.flaws);
+            }
+            record.size = counted.size;
+            ReportFlaws(record.path, counted.flaws);
             return true;
         }
         ContentStream stream(m_hashes, sink, sinkContext, m_buffer);
@@ -160,8 +211,8 @@ class RecordMaker : public WalkVisitor {
 
     const bool m_hashes;
     const ZuULong m_firstIndex;
-    const ZuContentOpener m_opener;
-    void* const m_context;
+    const ZuScanHandlers& m_handlers;
+    PartReport m_report;
     ScannedMessage m_message;
     // Ordered, as the values come from the message: crafted ones cannot flood these as they could
     // a hash table.
@@ -222,28 +273,22 @@ ZuLong HandDefects(const std::vector<FoundDefect>& defects, ZuDefectSink sink, v
     return S_OK;
 }
 
-struct DefectOutput {
-    ZuDefectSink sink = nullptr;
-    void* context = nullptr;
-};
-
 ZuLong ScanInto(const char* data, std::size_t length, ZuULong options, CZuAttachmentInfoList* list,
-                ZuContentOpener opener, void* context, const DefectOutput& defects = {}) {
+                const ZuScanHandlers& handlers) {
     if (list == nullptr || (data == nullptr && length > 0) || (options & ~kKnownOptions) != 0) {
         return E_INVALIDARG;
     }
     try {
         ZuULong count = 0;
         list->GetNumAttachmentItems(&count);
-        RecordMaker maker((options & CZuMessageScanner::ZUMS_CONTENT_HASHES) != 0, count, opener,
-                          context);
+        RecordMaker maker((options & CZuMessageScanner::ZUMS_CONTENT_HASHES) != 0, count, handlers);
         if (!WalkMessage(data, length, (options & CZuMessageScanner::ZUMS_ENCLOSED_MESSAGES) != 0,
                          maker)) {
             return maker.Result();
         }
-        if (defects.sink != nullptr) {
+        if (handlers.defectSink != nullptr) {
             const ZuLong handed =
-                HandDefects(maker.Scanned().defects, defects.sink, defects.context);
+                HandDefects(maker.Scanned().defects, handlers.defectSink, handlers.defectContext);
             if (ZU_FAILED(handed)) {
                 return handed;
             }
@@ -265,7 +310,7 @@ CZuMessageScanner::~CZuMessageScanner() = default;
 
 ZuLong CZuMessageScanner::Scan(const char* data, size_t length, ZuULong options,
                                CZuAttachmentInfoList* list) const {
-    return zuattach::scan::ScanInto(data, length, options, list, nullptr, nullptr);
+    return zuattach::scan::ScanInto(data, length, options, list, ZuScanHandlers{});
 }
 
 ZuLong CZuMessageScanner::ScanWithContent(const char* data, size_t length, ZuULong options,
@@ -274,7 +319,35 @@ ZuLong CZuMessageScanner::ScanWithContent(const char* data, size_t length, ZuULo
     if (opener == nullptr) {
         return E_INVALIDARG;
     }
-    return zuattach::scan::ScanInto(data, length, options, list, opener, context);
+    ZuScanHandlers handlers{};
+    handlers.opener = opener;
+    handlers.openerContext = context;
+    return zuattach::scan::ScanInto(data, length, options, list, handlers);
+}
+
+ZuLong CZuMessageScanner::ScanWithHandlers(const char* data, size_t length, ZuULong options,
+                                           CZuAttachmentInfoList* list,
+                                           const ZuScanHandlers* handlers) const {
+    if (handlers == nullptr) {
+        return E_INVALIDARG;
+    }
+    return zuattach::scan::ScanInto(data, length, options, list, *handlers);
+}
+
+ZuLong CZuMessageScanner::WalkParts(const char* data, size_t length, ZuULong options,
+                                    ZuPartSink sink, void* context) const {
+    if (sink == nullptr) {
+        return E_INVALIDARG;
+    }
+    ZuScanHandlers handlers{};
+    handlers.partSink = sink;
+    handlers.partContext = context;
+    try {
+        CZuAttachmentInfoList records;
+        return zuattach::scan::ScanInto(data, length, options, &records, handlers);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 ZuLong CZuMessageScanner::ScanWithDefects(const char* data, size_t length, ZuULong options,
@@ -283,10 +356,10 @@ ZuLong CZuMessageScanner::ScanWithDefects(const char* data, size_t length, ZuULo
     if (sink == nullptr) {
         return E_INVALIDARG;
     }
-    zuattach::scan::DefectOutput defects;
-    defects.sink = sink;
-    defects.context = context;
-    return zuattach::scan::ScanInto(data, length, options, list, nullptr, nullptr, defects);
+    ZuScanHandlers handlers{};
+    handlers.defectSink = sink;
+    handlers.defectContext = context;
+    return zuattach::scan::ScanInto(data, length, options, list, handlers);
 }
 
 ZuLong CZuMessageScanner::ReadContent(const char* data, size_t length, ZuULong options,

@@ -25,6 +25,7 @@ struct Frame {
     unsigned parts = 0;
     unsigned depth = 0;
     bool alternative = false;
+    bool related = false;
     bool digest = false;
 };
 
@@ -64,6 +65,7 @@ struct Entity {
     std::string path;  // or, for a message's own entity, the prefix of its parts
     unsigned depth;
     bool inAlternative;
+    bool inRelated;
     bool inDigest;
 };
 
@@ -258,7 +260,25 @@ bool Walker::ReadEntity(const Entity& entity, bool& found, Delimiter& delimiter)
     if (partType.repaired) {
         Report(headerPath, Defect::kContentTypeRepaired);
     }
+    const mime::TransferEncoding encoding =
+        header.contentTransferEncoding.data() != nullptr
+            ? mime::ParseTransferEncoding(FieldText(header.contentTransferEncoding))
+            : mime::TransferEncoding::kSevenBit;
     if (multipart) {
+        const WalkPart part{ownPath,
+                            entity.depth,
+                            header,
+                            parameters,
+                            type,
+                            encoding,
+                            entity.inAlternative,
+                            entity.inRelated,
+                            entity.messageRoot,
+                            header.bodyBegin,
+                            header.bodyBegin};
+        if (!m_visitor.Multipart(part)) {
+            return false;
+        }
         OpenMultipart(entity, ownPath, type, parameters);
         // The preamble, or the whole body of a multipart that is not split, is passed over.
         found = FindDelimiter(header.bodyBegin, delimiter);
@@ -267,17 +287,10 @@ bool Walker::ReadEntity(const Entity& entity, bool& found, Delimiter& delimiter)
 
     found = FindDelimiter(header.bodyBegin, delimiter);
     const char* const bodyEnd = BodyEnd(header.bodyBegin, found, delimiter);
-    const WalkPart part{path,
-                        entity.depth,
-                        header,
-                        parameters,
-                        type,
-                        header.contentTransferEncoding.data() != nullptr
-                            ? mime::ParseTransferEncoding(FieldText(header.contentTransferEncoding))
-                            : mime::TransferEncoding::kSevenBit,
-                        entity.inAlternative,
-                        header.bodyBegin,
-                        bodyEnd};
+    const WalkPart part{
+        path,     entity.depth,         header,           parameters,         type,
+        encoding, entity.inAlternative, entity.inRelated, entity.messageRoot, header.bodyBegin,
+        bodyEnd};
     if (!m_visitor.Part(part)) {
         return false;
     }
@@ -315,6 +328,7 @@ void Walker::OpenMultipart(const Entity& entity, const std::string& path, const 
     frame.childPrefix = entity.messageRoot ? entity.path : entity.path + ".";
     frame.depth = entity.depth;
     frame.alternative = type == "multipart/alternative";
+    frame.related = type == "multipart/related";
     frame.digest = type == "multipart/digest";
     m_frames.push_back(std::move(frame));
 }
@@ -359,14 +373,19 @@ bool Walker::EnterEnclosed(const WalkPart& part, const char* bodyEnd, bool found
             break;
     }
     m_regions.push_back(std::move(inner));
-    m_entity = Entity{m_regions.back().begin, true,  std::string(part.path) + ".",
-                      part.depth + 1,         false, false};
+    m_entity = Entity{m_regions.back().begin,
+                      true,
+                      std::string(part.path) + ".",
+                      part.depth + 1,
+                      false,
+                      false,
+                      false};
     m_hasEntity = true;
     return true;
 }
 
 bool Walker::Run() {
-    m_entity = Entity{Current().begin, true, std::string(), 0, false, false};
+    m_entity = Entity{Current().begin, true, std::string(), 0, false, false, false};
     m_hasEntity = true;
     bool found = false;
     Delimiter delimiter;
@@ -417,6 +436,7 @@ bool Walker::Run() {
                           frame.childPrefix + std::to_string(frame.parts),
                           frame.depth + 1,
                           frame.alternative,
+                          frame.related,
                           frame.digest};
         m_hasEntity = true;
     }

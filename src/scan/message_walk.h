@@ -31,7 +31,7 @@ inline bool EnclosesMessage(std::string_view type) {
     return type == "message/rfc822" || type == "message/global";
 }
 
-// One entity that is not a multipart, as the walk hands it to its visitor.
+// One entity, as the walk hands it to its visitor.
 struct WalkPart {
     // The IMAP section number: "1", "1.2", "2.1" for a part of a message enclosed in part 2.
     std::string_view path;
@@ -43,9 +43,13 @@ struct WalkPart {
     // without one ("message/rfc822" directly inside a multipart/digest).
     std::string_view type;
     mime::TransferEncoding encoding;
-    // Directly inside a multipart/alternative.
+    // Directly inside a multipart/alternative, a multipart/related.
     bool inAlternative;
-    // The body as the text has it, before transfer decoding.
+    bool inRelated;
+    // The entity is a message's own: the message's, or that of a message enclosed in a part.
+    bool messageEntity;
+    // The body as the text has it, before transfer decoding; empty for a multipart, whose
+    // parts come after it.
     const char* bodyBegin;
     const char* bodyEnd;
 };
@@ -56,6 +60,10 @@ class WalkVisitor {
     virtual void Message(const PartHeader& header) = 0;
     // The next entity that is not a multipart; false stops the walk.
     virtual bool Part(const WalkPart& part) = 0;
+    // The next multipart, before its parts: the path it has as a part, or for a message's own
+    // multipart the path of its message ("" for the message, "2" for one enclosed in part 2);
+    // false stops the walk. Passed over unless a visitor wants it.
+    virtual bool Multipart(const WalkPart&) { return true; }
     // Whether to walk into the message that the part of path `path` encloses (asked only when
     // the walk would); false passes it over. (Multiparts are always split: whether a line is a
     // delimiter depends on the multiparts open around it, so leaving one unsplit could change

@@ -75,6 +75,8 @@ void ReadPartHeader(const char* begin, const char* end, const DelimiterTest* del
             Keep(header.subject, field.body);
         } else if (first == 'm' && NameIs(name, "message-id")) {
             Keep(header.messageId, field.body);
+        } else if (first == 'd' && NameIs(name, "date")) {
+            Keep(header.date, field.body);
         }
     }
     header.bodyBegin = reader.BodyStart();

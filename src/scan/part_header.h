@@ -24,6 +24,7 @@ struct PartHeader {
     std::string_view contentId;
     std::string_view subject;
     std::string_view messageId;
+    std::string_view date;
     // Where the body starts.
     const char* bodyBegin = nullptr;
     // What was wrong with the header: its first line began with white space, how it ended,

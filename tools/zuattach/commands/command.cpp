@@ -33,8 +33,8 @@ void AddFrom(CLI::App& command, std::string& from, const std::set<std::string>& 
         ->check(CLI::IsMember(forms));
 }
 
-void AddOutput(CLI::App& command, std::string& path) {
-    command
+CLI::Option* AddOutput(CLI::App& command, std::string& path) {
+    return command
         .add_option("-o,--output", path,
                     "output file (default: standard output): a file is replaced whole "
                     "through a temporary file beside it, keeping its mode; a device or FIFO "

@@ -27,7 +27,7 @@ void AddInputFile(CLI::App& command, std::string& path, const char* name = "FILE
 // --from FORM, one of `forms`.
 void AddFrom(CLI::App& command, std::string& from, const std::set<std::string>& forms);
 // -o/--output FILE.
-void AddOutput(CLI::App& command, std::string& path);
+CLI::Option* AddOutput(CLI::App& command, std::string& path);
 
 // The names of the forms for --from and --to: all four, and the encoded ones (ia, mime).
 const std::set<std::string>& AllFormNames();

@@ -17,12 +17,12 @@ enum class ProgressChoice { kTerminal, kShown, kHidden };
 
 struct ScanCommand {
     std::vector<std::string> paths = {"-"};
+    bool pathsGiven = false;  // false: standard input, as no PATH names it
     ScanRequest request;
     bool recursive = false;
     ForcedForm form = ForcedForm::kNone;
     unsigned workers = 1;
-    std::string extract;       // --extract DIR, empty without
-    unsigned fileMode = 0600;  // --mode
+    ExtractChoices extract;  // a folder: --extract DIR
     ProgressChoice progress = ProgressChoice::kTerminal;
     bool quiet = false;  // no summary
 };

@@ -21,6 +21,10 @@ constexpr std::uint64_t kVersion = 2;
 
 const char kElement[] = "a string or {\"base64\": \"...\"}";
 
+const char kReportLine[] =
+    "this is a line of zuattach scan --json (\"version\": 3), the report of a message, not an "
+    "attachment list: zuattach scan --to json writes its list";
+
 // Bytes that a JSON string carries as they are: valid UTF-8 without a NUL.
 bool IsText(std::string_view bytes) {
     std::size_t i = 0;
@@ -79,8 +83,9 @@ void AppendJsonString(std::string_view text, std::string& out) {
     out += '"';
 }
 
-// One name or value.
-void AppendElement(const std::string& bytes, std::string& out) {
+}  // namespace
+
+void AppendJsonElement(std::string_view bytes, std::string& out) {
     if (IsText(bytes)) {
         AppendJsonString(bytes, out);
     } else {
@@ -88,6 +93,12 @@ void AppendElement(const std::string& bytes, std::string& out) {
         out += EncodeBase64(bytes);
         out += "\"}";
     }
+}
+
+namespace {
+
+void AppendElement(const std::string& bytes, std::string& out) {
+    AppendJsonElement(bytes, out);
 }
 
 bool NamesAreText(const Tags& tags) {
@@ -364,6 +375,12 @@ class ListReader {
     bool TopMember(const std::string& name) {
         static const char* const kMembers[] = {"version", "tags",    "records",
                                                "file",    "message", "defects"};
+        static const char* const kReportMembers[] = {"index", "messageId", "subject",
+                                                     "attachments"};
+        if (std::find(std::begin(kReportMembers), std::end(kReportMembers), name) !=
+            std::end(kReportMembers)) {
+            return Fail(kReportLine);
+        }
         if (std::find(std::begin(kMembers), std::end(kMembers), name) == std::end(kMembers)) {
             return Fail("unknown member \"" + Printable(name) +
                         "\" (the list has \"version\", \"tags\", \"records\", \"file\", "
@@ -389,6 +406,9 @@ class ListReader {
     bool Number(bool isTwo, const std::string& text) {
         if (Top() != Frame::kVersion) {
             return Unexpected("a number");
+        }
+        if (text == "3") {
+            return Fail(kReportLine);
         }
         if (!isTwo) {
             return Fail("unknown version " + Printable(text) +

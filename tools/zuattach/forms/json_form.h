@@ -58,6 +58,10 @@ std::string WriteJson(const ListModel& list, JsonLayout layout = JsonLayout::kIn
 // `origin` has them. The reader refuses it: it holds no list.
 std::string WriteJsonError(const JsonOrigin& origin, const std::string& error);
 
+// A name or value as the form writes it: a JSON string when `bytes` is valid UTF-8 without a
+// NUL byte, else {"base64": "..."}.
+void AppendJsonElement(std::string_view bytes, std::string& out);
+
 // Reads either version. On failure returns false and says what is wrong in `problem`; `list`
 // is unspecified then.
 bool ReadJson(std::string_view text, ListModel& list, std::string& problem);

@@ -76,8 +76,9 @@ bool WriteAll(int descriptor, const char* data, std::size_t size, std::string& r
 // writes (ENOSPC, EIO on some file systems) only now.
 bool CloseFile(int descriptor, std::string& reason);
 
-// True when standard error is a terminal (a console on Windows).
+// True when standard error, standard input is a terminal (a console on Windows).
 bool StandardErrorIsTerminal();
+bool StandardInputIsTerminal();
 
 // Opens the file at `path` for reading bytes, by its wide name on Windows (_wfopen), so that
 // names the ANSI code page cannot spell are read too; null with errno set when it cannot.
@@ -126,36 +127,95 @@ bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<Fol
                 std::string& reason);
 
 // A folder that files are made in by their names alone, never by a path joined to it. POSIX: a
-// descriptor of the folder, for openat and mkdirat; Windows: its full path in the "\\?\" form,
-// which lifts the length limit of paths, in UTF-8.
+// descriptor of the folder, for openat, mkdirat and renameat2, open for search only (O_PATH),
+// so that a folder one may write and search but not read (a drop box, 0733) serves too;
+// Windows: its full path in the "\\?\" form, which lifts the length limit of paths, in UTF-8.
 struct FolderRef {
     int descriptor = -1;
     std::string path;
 };
 
-enum class MakeOutcome { kMade, kExists, kFailed };
+// The permission bits a file or folder gets: exactly `bits` (fchmod, whatever the umask), or,
+// without `exact`, `bits` less the umask, as a new file of `cp` or a shell gets them.
+struct Permissions {
+    bool exact = false;
+    unsigned bits = 0;
+};
 
-// Opens the folder at `path` (a path of the command line: links are followed, the user named
-// it), making it with exactly the permission bits `mode` (POSIX) when it is missing; its parent
-// must exist.
-bool OpenFolder(const std::string& path, unsigned mode, FolderRef& folder, std::string& reason);
+// Reads the process's umask, for files made later with Permissions that are not exact. The
+// umask can only be read by setting it, so this is called before threads start.
+void ReadUmask();
 
-// Makes the folder `name` (UTF-8, no separators) in `parent` with exactly the permission bits
-// `mode` (POSIX) and opens it. Exists when anything (a link too) has that name already.
-MakeOutcome MakeFolderIn(const FolderRef& parent, const std::string& name, unsigned mode,
-                         FolderRef& folder, std::string& reason);
+// `bits` less the umask read by ReadUmask (0 before), or `bits` when exact (POSIX; Windows:
+// the bits as they are, which it does not use).
+unsigned ResolvePermissions(const Permissions& permissions);
 
-// Creates the file `name` (UTF-8, no separators) in `folder` and opens it for writing, with
-// exactly the permission bits `mode` (POSIX, whatever the umask). Exists when anything has that
-// name already: a link there is never followed (O_CREAT | O_EXCL | O_NOFOLLOW with openat;
-// CreateFileW with CREATE_NEW and FILE_FLAG_OPEN_REPARSE_POINT).
-MakeOutcome CreateFileIn(const FolderRef& folder, const std::string& name, unsigned mode,
-                         int& descriptor, std::string& reason);
+// Opens the folder at `path` (a path of the command line: a link there is followed, the user
+// named it), or makes it when nothing is there (not its parents): in its parent, opened by
+// path, the folder is made and opened again by name without following a link, and it must be
+// the one made, owned by the process's user on the parent's device with the inode it had once
+// made; then it gets `permissions` through that descriptor. A folder that was there keeps its
+// mode. `made` says whether this run made it.
+bool OpenFolder(const std::string& path, const Permissions& permissions, FolderRef& folder,
+                bool& made, std::string& reason);
 
-// Removes the file, or the empty folder, `name` in `folder`; what cannot be removed stays.
-void RemoveFromFolder(const FolderRef& folder, const std::string& name, bool isFolder);
+enum class MakeOutcome { kMade, kOpened, kNotAFolder, kFailed };
+
+// Makes the folder `name` (UTF-8, no separators) in `parent` as OpenFolder makes one, and
+// opens it; Opened when a folder of that name is there (not a link: a link, or anything else,
+// is NotAFolder, which is left as it is).
+MakeOutcome MakeOrOpenFolderIn(const FolderRef& parent, const std::string& name,
+                               const Permissions& permissions, FolderRef& folder,
+                               std::string& reason);
+
+// Creates a provisional file in `folder` under a name of the process's own (`name`, short and
+// starting with "."), mode 0600, never through a link, and opens it for writing. Until
+// PlaceProvisional or RemoveProvisional, a SIGINT, SIGTERM or SIGHUP removes it before the
+// signal ends the tool, as for the temporary files of -o (POSIX). Any thread may call it.
+bool CreateProvisional(const FolderRef& folder, std::string& name, int& descriptor,
+                       std::string& reason);
+
+// Gives the provisional file open as `descriptor` its permission bits and closes it: false
+// with the reason when either fails (a full disk reported only at the close).
+bool FinishProvisional(int descriptor, unsigned permissions, std::string& reason);
+
+enum class PlaceOutcome { kPlaced, kExists, kFailed };
+
+// Renames the provisional file `provisional` of `from` to `name` in `to`, never replacing what
+// is there (Exists) unless `replace`, and stops watching it. Without `replace`: renameat2 with
+// RENAME_NOREPLACE (MoveFileExW without MOVEFILE_REPLACE_EXISTING); where the file system does
+// not have it (EINVAL: NFS, CIFS, some FUSE), a hard link to `name` and the provisional name
+// removed (PlaceByLink), or where it has no links either, `name` created with O_EXCL and the
+// file renamed over it (PlaceByExclusiveCreate). With `replace`, a file there is replaced, not
+// a folder (Exists).
+PlaceOutcome PlaceProvisional(const FolderRef& from, const std::string& provisional,
+                              const FolderRef& to, const std::string& name, bool replace,
+                              std::string& reason);
+
+// The two ways PlaceProvisional takes without RENAME_NOREPLACE, each never replacing.
+PlaceOutcome PlaceByLink(const FolderRef& from, const std::string& provisional, const FolderRef& to,
+                         const std::string& name, std::string& reason);
+PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& provisional,
+                                    const FolderRef& to, const std::string& name,
+                                    std::string& reason);
+
+// Removes the provisional file and stops watching it.
+void RemoveProvisional(const FolderRef& folder, const std::string& provisional);
+
+// Removes the empty folder `name` of `parent`; what cannot be removed stays.
+void RemoveEmptyFolder(const FolderRef& parent, const std::string& name);
 
 void CloseFolder(FolderRef& folder);
+
+// For tests: the steps of the seam where a test may act, or make the step fail. The hook is
+// called at each with `context`; an answer other than 0 is an errno the step fails with.
+enum class SeamStep {
+    kFolderMade,  // a folder was made, before it is opened again
+    kWrite,       // before each write call of WriteAll
+    kRename       // before the rename of PlaceProvisional (EINVAL: as a file system without it)
+};
+using SeamHook = int (*)(SeamStep step, void* context);
+void SetSeamHookForTests(SeamHook hook, void* context);
 
 }  // namespace zuattach::cli
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -54,8 +55,10 @@ class HeldSignals {
     sigset_t m_old;
 };
 
-// Only async-signal-safe calls: unlink, sigaction, raise. The signal stays blocked until the
-// handler returns; then, with the default action back in place, it ends the process with the
+void RemoveProvisionals();
+
+// Only async-signal-safe calls: unlink, unlinkat, sigaction, raise. The signal stays blocked until
+// the handler returns; then, with the default action back in place, it ends the process with the
 // status a shell reports as 128 + its number.
 extern "C" void RemoveTemporariesAndEnd(int signal) {
     for (int i = 0; i < kSlots; ++i) {
@@ -63,6 +66,7 @@ extern "C" void RemoveTemporariesAndEnd(int signal) {
             unlink(g_temporaries[i]);
         }
     }
+    RemoveProvisionals();
     struct sigaction fallback = {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -133,9 +137,154 @@ void TakeOwner(int descriptor, const OpenFileInfo& like) {
     static_cast<void>(ignored);
 }
 
+// The provisional files of --extract, which any thread makes and a signal removes: slots in a
+// list that only grows, never freed, each claimed and given back with atomic stores, so that
+// the handler reads them without a lock. A name is never used twice, so a slot read as it is
+// given back names a file that is gone.
+constexpr int kFree = 0;
+constexpr int kClaimed = 1;
+constexpr int kLive = 2;
+constexpr std::size_t kProvisionalName = 48;
+
+struct Provisional {
+    std::atomic<int> state{kClaimed};
+    int folder = -1;
+    char name[kProvisionalName] = {};
+    Provisional* next = nullptr;
+};
+
+std::atomic<Provisional*> g_provisionals{nullptr};
+std::atomic<unsigned long long> g_provisionalNumber{1};
+
+Provisional* Claim() {
+    for (Provisional* slot = g_provisionals.load(std::memory_order_acquire); slot != nullptr;
+         slot = slot->next) {
+        int expected = kFree;
+        if (slot->state.compare_exchange_strong(expected, kClaimed)) {
+            return slot;
+        }
+    }
+    auto* slot = new Provisional;
+    Provisional* head = g_provisionals.load(std::memory_order_relaxed);
+    do {
+        slot->next = head;
+    } while (!g_provisionals.compare_exchange_weak(head, slot, std::memory_order_release,
+                                                   std::memory_order_relaxed));
+    return slot;
+}
+
+void Forget(const FolderRef& folder, const std::string& name) {
+    for (Provisional* slot = g_provisionals.load(std::memory_order_acquire); slot != nullptr;
+         slot = slot->next) {
+        if (slot->state.load(std::memory_order_acquire) == kLive &&
+            slot->folder == folder.descriptor && name == slot->name) {
+            slot->state.store(kFree, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+void RemoveProvisionals() {
+    for (Provisional* slot = g_provisionals.load(std::memory_order_acquire); slot != nullptr;
+         slot = slot->next) {
+        if (slot->state.load(std::memory_order_acquire) == kLive) {
+            unlinkat(slot->folder, slot->name, 0);
+        }
+    }
+}
+
+SeamHook g_hook = nullptr;
+void* g_hookContext = nullptr;
+
+int Hook(SeamStep step) {
+    return g_hook != nullptr ? g_hook(step, g_hookContext) : 0;
+}
+
+mode_t g_umask = 0;
+
+// A search-only descriptor where the system has one: the folder need not be readable.
+#if defined(O_PATH)
+constexpr int kSearchFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#elif defined(O_SEARCH)
+constexpr int kSearchFlags = O_SEARCH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kSearchFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+PlaceOutcome Outcome(int code, std::string& reason) {
+    if (code == EEXIST || code == ENOTEMPTY || code == EISDIR) {
+        return PlaceOutcome::kExists;
+    }
+    reason = ErrorText(code);
+    return PlaceOutcome::kFailed;
+}
+
+// Makes the folder `name` in `parent` and opens it by name without following a link; it must
+// be the folder made: owned by the process's user, on the parent's device, with the inode it
+// had once made. Only then does it get its permissions, through the descriptor. A folder that
+// is there already is opened for search (a link there is NotAFolder).
+MakeOutcome MakeFolder(const FolderRef& parent, const std::string& name,
+                       const Permissions& permissions, FolderRef& folder, std::string& reason) {
+    if (mkdirat(parent.descriptor, name.c_str(), permissions.exact ? 0700 : 0777) != 0) {
+        if (errno != EEXIST) {
+            reason = ErrorText(errno);
+            return MakeOutcome::kFailed;
+        }
+        const int descriptor = openat(parent.descriptor, name.c_str(), kSearchFlags | O_NOFOLLOW);
+        if (descriptor < 0) {
+            if (errno == ENOTDIR || errno == ELOOP) {
+                return MakeOutcome::kNotAFolder;
+            }
+            reason = ErrorText(errno);
+            return MakeOutcome::kFailed;
+        }
+        folder.descriptor = descriptor;
+        return MakeOutcome::kOpened;
+    }
+    struct stat made = {};
+    struct stat parentStatus = {};
+    const bool known = fstatat(parent.descriptor, name.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       fstat(parent.descriptor, &parentStatus) == 0;
+    if (const int code = Hook(SeamStep::kFolderMade)) {
+        reason = ErrorText(code);
+        return MakeOutcome::kFailed;
+    }
+    const int descriptor =
+        openat(parent.descriptor, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        reason = ErrorText(errno == ELOOP ? ENOTDIR : errno);
+        return MakeOutcome::kFailed;
+    }
+    struct stat opened = {};
+    if (!known || fstat(descriptor, &opened) != 0 || !S_ISDIR(opened.st_mode) ||
+        opened.st_uid != geteuid() || opened.st_dev != parentStatus.st_dev ||
+        opened.st_dev != made.st_dev || opened.st_ino != made.st_ino) {
+        close(descriptor);
+        reason = "it was replaced while it was made";
+        return MakeOutcome::kFailed;
+    }
+    if (permissions.exact && fchmod(descriptor, static_cast<mode_t>(permissions.bits)) != 0) {
+        reason = ErrorText(errno);
+        close(descriptor);
+        return MakeOutcome::kFailed;
+    }
+    folder.descriptor = descriptor;
+    return MakeOutcome::kMade;
+}
+
 }  // namespace
 
 void UseBinaryStandardStreams() {}
+
+void ReadUmask() {
+    g_umask = umask(077);
+    umask(g_umask);
+}
+
+unsigned ResolvePermissions(const Permissions& permissions) {
+    return permissions.exact ? permissions.bits
+                             : permissions.bits & ~static_cast<unsigned>(g_umask);
+}
 
 OpenOutcome OpenExistingForWriting(const std::string& path, int& descriptor, std::string& reason) {
     descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -233,6 +382,10 @@ void RemoveTemporary(const std::string& temporary) {
 
 bool WriteAll(int descriptor, const char* data, std::size_t size, std::string& reason) {
     while (size > 0) {
+        if (const int code = Hook(SeamStep::kWrite)) {
+            reason = ErrorText(code);
+            return false;
+        }
         const ssize_t written = write(descriptor, data, size);
         if (written < 0) {
             if (errno == EINTR) {
@@ -257,6 +410,10 @@ bool CloseFile(int descriptor, std::string& reason) {
 
 bool StandardErrorIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
+}
+
+bool StandardInputIsTerminal() {
+    return isatty(STDIN_FILENO) == 1;
 }
 
 std::FILE* OpenForReading(const std::filesystem::path& path) {
@@ -346,76 +503,156 @@ bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<Fol
     return true;
 }
 
-bool OpenFolder(const std::string& path, unsigned mode, FolderRef& folder, std::string& reason) {
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    int descriptor = open(path.c_str(), flags);
-    bool made = false;
-    if (descriptor < 0 && errno == ENOENT) {
-        if (mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
-            reason = ErrorText(errno);
-            return false;
-        }
-        made = true;
-        descriptor = open(path.c_str(), flags);
+bool OpenFolder(const std::string& path, const Permissions& permissions, FolderRef& folder,
+                bool& made, std::string& reason) {
+    InstallHandlers();
+    made = false;
+    int descriptor = open(path.c_str(), kSearchFlags);
+    if (descriptor >= 0) {
+        folder.descriptor = descriptor;
+        return true;
     }
-    if (descriptor < 0 || (made && fchmod(descriptor, static_cast<mode_t>(mode)) != 0)) {
+    if (errno != ENOENT) {
         reason = ErrorText(errno);
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
         return false;
     }
-    folder.descriptor = descriptor;
-    return true;
+    // Made in its parent, opened by path as the user named it; the folder itself is then made
+    // and opened by name there.
+    std::string parentPath = path;
+    while (parentPath.size() > 1 && parentPath.back() == '/') {
+        parentPath.pop_back();
+    }
+    const std::size_t slash = parentPath.rfind('/');
+    const std::string name = slash == std::string::npos ? parentPath : parentPath.substr(slash + 1);
+    parentPath = slash == std::string::npos ? std::string(".")
+                 : slash == 0               ? std::string("/")
+                                            : parentPath.substr(0, slash);
+    FolderRef parent;
+    parent.descriptor = open(parentPath.c_str(), kSearchFlags);
+    if (parent.descriptor < 0) {
+        reason = ErrorText(errno);
+        return false;
+    }
+    const MakeOutcome outcome = MakeFolder(parent, name, permissions, folder, reason);
+    CloseFolder(parent);
+    if (outcome == MakeOutcome::kNotAFolder) {
+        // Something came at the name since it was missing: a link there is not followed.
+        reason = ErrorText(ENOTDIR);
+        return false;
+    }
+    made = outcome == MakeOutcome::kMade;
+    return outcome != MakeOutcome::kFailed;
 }
 
-MakeOutcome MakeFolderIn(const FolderRef& parent, const std::string& name, unsigned mode,
-                         FolderRef& folder, std::string& reason) {
-    if (mkdirat(parent.descriptor, name.c_str(), static_cast<mode_t>(mode)) != 0) {
-        if (errno == EEXIST) {
-            return MakeOutcome::kExists;
-        }
-        reason = ErrorText(errno);
-        return MakeOutcome::kFailed;
-    }
-    // Between the two calls another program could put a link in its place: not followed.
-    const int descriptor =
-        openat(parent.descriptor, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0 || fchmod(descriptor, static_cast<mode_t>(mode)) != 0) {
-        reason = ErrorText(errno);
+MakeOutcome MakeOrOpenFolderIn(const FolderRef& parent, const std::string& name,
+                               const Permissions& permissions, FolderRef& folder,
+                               std::string& reason) {
+    return MakeFolder(parent, name, permissions, folder, reason);
+}
+
+bool CreateProvisional(const FolderRef& folder, std::string& name, int& descriptor,
+                       std::string& reason) {
+    for (;;) {
+        name = ".zu" + std::to_string(getpid()) + "-" +
+               std::to_string(g_provisionalNumber.fetch_add(1)) + ".part";
+        Provisional* slot = Claim();
+        slot->folder = folder.descriptor;
+        std::memcpy(slot->name, name.c_str(), name.size() + 1);
+        slot->state.store(kLive, std::memory_order_release);
+        descriptor = openat(folder.descriptor, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor >= 0) {
-            close(descriptor);
+            return true;
         }
-        return MakeOutcome::kFailed;
+        const int code = errno;
+        // Not ours: that name is not removed by a signal either.
+        slot->state.store(kFree, std::memory_order_release);
+        if (code != EEXIST) {
+            reason = ErrorText(code);
+            return false;
+        }
     }
-    folder.descriptor = descriptor;
-    return MakeOutcome::kMade;
 }
 
-MakeOutcome CreateFileIn(const FolderRef& folder, const std::string& name, unsigned mode,
-                         int& descriptor, std::string& reason) {
-    descriptor =
-        openat(folder.descriptor, name.c_str(),
-               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (descriptor < 0) {
-        if (errno == EEXIST) {
-            return MakeOutcome::kExists;
-        }
-        reason = ErrorText(errno);
-        return MakeOutcome::kFailed;
-    }
-    // The umask took bits from the mode; the user asked for these.
-    if (fchmod(descriptor, static_cast<mode_t>(mode)) != 0) {
+bool FinishProvisional(int descriptor, unsigned permissions, std::string& reason) {
+    if (fchmod(descriptor, static_cast<mode_t>(permissions)) != 0) {
         reason = ErrorText(errno);
         close(descriptor);
-        unlinkat(folder.descriptor, name.c_str(), 0);
-        return MakeOutcome::kFailed;
+        return false;
     }
-    return MakeOutcome::kMade;
+    return CloseFile(descriptor, reason);
 }
 
-void RemoveFromFolder(const FolderRef& folder, const std::string& name, bool isFolder) {
-    unlinkat(folder.descriptor, name.c_str(), isFolder ? AT_REMOVEDIR : 0);
+PlaceOutcome PlaceProvisional(const FolderRef& from, const std::string& provisional,
+                              const FolderRef& to, const std::string& name, bool replace,
+                              std::string& reason) {
+    int code = Hook(SeamStep::kRename);
+    if (code == 0) {
+#if defined(RENAME_NOREPLACE)
+        const unsigned flags = replace ? 0u : RENAME_NOREPLACE;
+        code =
+            renameat2(from.descriptor, provisional.c_str(), to.descriptor, name.c_str(), flags) == 0
+                ? 0
+                : errno;
+#else
+        code =
+            replace
+                ? (renameat(from.descriptor, provisional.c_str(), to.descriptor, name.c_str()) == 0
+                       ? 0
+                       : errno)
+                : EINVAL;
+#endif
+    }
+    if (code == 0) {
+        Forget(from, provisional);
+        return PlaceOutcome::kPlaced;
+    }
+    if (!replace && (code == EINVAL || code == ENOSYS)) {
+        return PlaceByLink(from, provisional, to, name, reason);
+    }
+    return Outcome(code, reason);
+}
+
+PlaceOutcome PlaceByLink(const FolderRef& from, const std::string& provisional, const FolderRef& to,
+                         const std::string& name, std::string& reason) {
+    if (linkat(from.descriptor, provisional.c_str(), to.descriptor, name.c_str(), 0) != 0) {
+        const int code = errno;
+        if (code == EPERM || code == EOPNOTSUPP || code == EMLINK || code == ENOSYS) {
+            return PlaceByExclusiveCreate(from, provisional, to, name, reason);
+        }
+        return Outcome(code, reason);
+    }
+    unlinkat(from.descriptor, provisional.c_str(), 0);
+    Forget(from, provisional);
+    return PlaceOutcome::kPlaced;
+}
+
+PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& provisional,
+                                    const FolderRef& to, const std::string& name,
+                                    std::string& reason) {
+    // The name is taken by a file of our own first, which the rename then replaces.
+    const int placeholder = openat(to.descriptor, name.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (placeholder < 0) {
+        return Outcome(errno, reason);
+    }
+    close(placeholder);
+    if (renameat(from.descriptor, provisional.c_str(), to.descriptor, name.c_str()) != 0) {
+        const int code = errno;
+        unlinkat(to.descriptor, name.c_str(), 0);
+        return Outcome(code, reason);
+    }
+    Forget(from, provisional);
+    return PlaceOutcome::kPlaced;
+}
+
+void RemoveProvisional(const FolderRef& folder, const std::string& provisional) {
+    unlinkat(folder.descriptor, provisional.c_str(), 0);
+    Forget(folder, provisional);
+}
+
+void RemoveEmptyFolder(const FolderRef& parent, const std::string& name) {
+    unlinkat(parent.descriptor, name.c_str(), AT_REMOVEDIR);
 }
 
 void CloseFolder(FolderRef& folder) {
@@ -423,6 +660,11 @@ void CloseFolder(FolderRef& folder) {
         close(folder.descriptor);
         folder.descriptor = -1;
     }
+}
+
+void SetSeamHookForTests(SeamHook hook, void* context) {
+    g_hookContext = context;
+    g_hook = hook;
 }
 
 }  // namespace zuattach::cli

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include "os/platform.h"
@@ -69,6 +71,13 @@ std::string Utf8(const std::wstring& wide) {
 // The path of `name` in `folder`, for the wide calls.
 std::wstring Inside(const FolderRef& folder, const std::string& name) {
     return Wide(folder.path + "\\" + name, CP_UTF8);
+}
+
+SeamHook g_hook = nullptr;
+void* g_hookContext = nullptr;
+
+int Hook(SeamStep step) {
+    return g_hook != nullptr ? g_hook(step, g_hookContext) : 0;
 }
 
 bool IsFolder(DWORD attributes) {
@@ -165,6 +174,10 @@ void RemoveTemporary(const std::string& temporary) {
 
 bool WriteAll(int descriptor, const char* data, std::size_t size, std::string& reason) {
     while (size > 0) {
+        if (const int code = Hook(SeamStep::kWrite)) {
+            reason = ErrorText(code);
+            return false;
+        }
         const unsigned chunk = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
         const int written = _write(descriptor, data, chunk);
         if (written < 0) {
@@ -187,6 +200,10 @@ bool CloseFile(int descriptor, std::string& reason) {
 
 bool StandardErrorIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
+}
+
+bool StandardInputIsTerminal() {
+    return _isatty(_fileno(stdin)) != 0;
 }
 
 std::FILE* OpenForReading(const std::filesystem::path& path) {
@@ -268,13 +285,26 @@ bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<Fol
     return true;
 }
 
-bool OpenFolder(const std::string& path, unsigned, FolderRef& folder, std::string& reason) {
+void ReadUmask() {}
+
+unsigned ResolvePermissions(const Permissions& permissions) {
+    return permissions.bits;
+}
+
+bool OpenFolder(const std::string& path, const Permissions&, FolderRef& folder, bool& made,
+                std::string& reason) {
     // Paths of the command line are in the ANSI code page, as the program's arguments are.
     const std::wstring given = Wide(path, CP_ACP);
-    if (!IsFolder(GetFileAttributesW(given.c_str())) && !CreateDirectoryW(given.c_str(), nullptr) &&
-        GetLastError() != ERROR_ALREADY_EXISTS) {
-        reason = LastErrorText();
-        return false;
+    made = false;
+    if (!IsFolder(GetFileAttributesW(given.c_str()))) {
+        if (!CreateDirectoryW(given.c_str(), nullptr)) {
+            if (GetLastError() != ERROR_ALREADY_EXISTS) {
+                reason = LastErrorText();
+                return false;
+            }
+        } else {
+            made = true;
+        }
     }
     const DWORD length = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
     std::wstring full(length, L'\0');
@@ -300,56 +330,139 @@ bool OpenFolder(const std::string& path, unsigned, FolderRef& folder, std::strin
     return true;
 }
 
-MakeOutcome MakeFolderIn(const FolderRef& parent, const std::string& name, unsigned,
-                         FolderRef& folder, std::string& reason) {
+MakeOutcome MakeOrOpenFolderIn(const FolderRef& parent, const std::string& name, const Permissions&,
+                               FolderRef& folder, std::string& reason) {
     const std::wstring path = Inside(parent, name);
-    if (!CreateDirectoryW(path.c_str(), nullptr)) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_ALREADY_EXISTS) {
-            return MakeOutcome::kExists;
-        }
-        reason = SystemErrorText(code);
-        return MakeOutcome::kFailed;
-    }
     folder.path = parent.path + "\\" + name;
-    return MakeOutcome::kMade;
-}
-
-MakeOutcome CreateFileIn(const FolderRef& folder, const std::string& name, unsigned,
-                         int& descriptor, std::string& reason) {
-    const std::wstring path = Inside(folder, name);
-    const HANDLE handle =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
-            return MakeOutcome::kExists;
-        }
+    if (CreateDirectoryW(path.c_str(), nullptr)) {
+        return MakeOutcome::kMade;
+    }
+    const DWORD code = GetLastError();
+    if (code != ERROR_ALREADY_EXISTS) {
         reason = SystemErrorText(code);
         return MakeOutcome::kFailed;
     }
-    descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (descriptor < 0) {
-        reason = ErrorText(errno);
-        CloseHandle(handle);
-        DeleteFileW(path.c_str());
-        return MakeOutcome::kFailed;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (!IsFolder(attributes) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return MakeOutcome::kNotAFolder;
     }
-    return MakeOutcome::kMade;
+    return MakeOutcome::kOpened;
 }
 
-void RemoveFromFolder(const FolderRef& folder, const std::string& name, bool isFolder) {
-    const std::wstring path = Inside(folder, name);
-    if (isFolder) {
-        RemoveDirectoryW(path.c_str());
-    } else {
-        DeleteFileW(path.c_str());
+bool CreateProvisional(const FolderRef& folder, std::string& name, int& descriptor,
+                       std::string& reason) {
+    static std::atomic<unsigned long long> number{1};
+    for (;;) {
+        name = ".zu" + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(number.fetch_add(1)) + ".part";
+        const std::wstring path = Inside(folder, name);
+        const HANDLE handle =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
+                continue;
+            }
+            reason = SystemErrorText(code);
+            return false;
+        }
+        descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+        if (descriptor < 0) {
+            reason = ErrorText(errno);
+            CloseHandle(handle);
+            DeleteFileW(path.c_str());
+            return false;
+        }
+        return true;
     }
+}
+
+bool FinishProvisional(int descriptor, unsigned, std::string& reason) {
+    return CloseFile(descriptor, reason);
+}
+
+PlaceOutcome PlaceProvisional(const FolderRef& from, const std::string& provisional,
+                              const FolderRef& to, const std::string& name, bool replace,
+                              std::string& reason) {
+    const std::wstring source = Inside(from, provisional);
+    const std::wstring target = Inside(to, name);
+    DWORD code = static_cast<DWORD>(Hook(SeamStep::kRename));
+    if (code == 0 &&
+        MoveFileExW(source.c_str(), target.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
+        return PlaceOutcome::kPlaced;
+    }
+    if (code == static_cast<DWORD>(EINVAL)) {
+        return PlaceByLink(from, provisional, to, name, reason);
+    }
+    code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS ||
+        (replace && code == ERROR_ACCESS_DENIED && IsFolder(GetFileAttributesW(target.c_str())))) {
+        return PlaceOutcome::kExists;
+    }
+    reason = SystemErrorText(code);
+    return PlaceOutcome::kFailed;
+}
+
+PlaceOutcome PlaceByLink(const FolderRef& from, const std::string& provisional, const FolderRef& to,
+                         const std::string& name, std::string& reason) {
+    const std::wstring source = Inside(from, provisional);
+    const std::wstring target = Inside(to, name);
+    if (!CreateHardLinkW(target.c_str(), source.c_str(), nullptr)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+            return PlaceOutcome::kExists;
+        }
+        if (code == ERROR_INVALID_FUNCTION || code == ERROR_NOT_SUPPORTED) {
+            return PlaceByExclusiveCreate(from, provisional, to, name, reason);
+        }
+        reason = SystemErrorText(code);
+        return PlaceOutcome::kFailed;
+    }
+    DeleteFileW(source.c_str());
+    return PlaceOutcome::kPlaced;
+}
+
+PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& provisional,
+                                    const FolderRef& to, const std::string& name,
+                                    std::string& reason) {
+    const std::wstring source = Inside(from, provisional);
+    const std::wstring target = Inside(to, name);
+    const HANDLE placeholder =
+        CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (placeholder == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+            return PlaceOutcome::kExists;
+        }
+        reason = SystemErrorText(code);
+        return PlaceOutcome::kFailed;
+    }
+    CloseHandle(placeholder);
+    if (!MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        reason = LastErrorText();
+        DeleteFileW(target.c_str());
+        return PlaceOutcome::kFailed;
+    }
+    return PlaceOutcome::kPlaced;
+}
+
+void RemoveProvisional(const FolderRef& folder, const std::string& provisional) {
+    DeleteFileW(Inside(folder, provisional).c_str());
+}
+
+void RemoveEmptyFolder(const FolderRef& parent, const std::string& name) {
+    RemoveDirectoryW(Inside(parent, name).c_str());
 }
 
 void CloseFolder(FolderRef& folder) {
     folder.path.clear();
+}
+
+void SetSeamHookForTests(SeamHook hook, void* context) {
+    g_hookContext = context;
+    g_hook = hook;
 }
 
 }  // namespace zuattach::cli

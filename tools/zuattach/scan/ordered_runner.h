@@ -101,8 +101,11 @@ class OrderedRunner {
         }
     }
 
+    // Tasks not started never run: they go now, with what they hold (a message's turn that
+    // a running task may wait for).
     void StopLocked() {
         m_stopped = true;
+        m_pending.clear();
         m_roomFree.notify_all();
         m_taskGiven.notify_all();
         m_resultReady.notify_all();

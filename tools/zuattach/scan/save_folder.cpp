@@ -2,45 +2,30 @@
 
 #include <zuattach/text.h>
 
-#include <utility>
-
 namespace zuattach::cli {
 namespace {
 
-// A folder with thousands of files of one name is not worth more tries.
-constexpr unsigned kMostNumbers = 100000;
+// A folder with this many files of one name is not worth more tries.
+constexpr std::uint64_t kMostNumbers = 1000000;
 
-unsigned FolderMode(unsigned fileMode) {
-    return fileMode | ((fileMode & 0444) >> 2);
+Permissions FolderPermissions(const Permissions& files) {
+    if (!files.exact) {
+        return Permissions{false, 0777};
+    }
+    return Permissions{true, files.bits | ((files.bits & 0444) >> 2)};
 }
 
 std::string Below(const std::string& relative, const std::string& name) {
     return relative.empty() ? name : relative + "/" + name;
 }
 
-// Calls make(candidate) with the local name of `name` and then its numbered names until one is
-// made.
-template <typename Make>
-Status MakeUnique(const std::string& where, const std::string& name, Make make) {
-    for (unsigned number = 1; number <= kMostNumbers; ++number) {
-        const TextResult candidate = MakeLocalName(name, number);
-        if (candidate.result != S_OK) {
-            return LibraryFail(ExitStatus::kFailed, candidate.result,
-                               "cannot name '" + name + "' in '" + where + "'");
-        }
-        std::string reason;
-        switch (make(candidate.text, reason)) {
-            case MakeOutcome::kMade:
-                return std::nullopt;
-            case MakeOutcome::kExists:
-                continue;
-            case MakeOutcome::kFailed:
-                return Fail(ExitStatus::kIo,
-                            "cannot save '" + where + "/" + candidate.text + "': " + reason);
+std::string Key(std::string name) {
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    return Fail(ExitStatus::kIo,
-                "cannot save '" + name + "' in '" + where + "': every name is taken");
+    return name;
 }
 
 }  // namespace
@@ -49,32 +34,11 @@ SaveFolder::~SaveFolder() {
     CloseFolder(m_ref);
 }
 
-SaveFolder::SaveFolder(SaveFolder&& other) noexcept
-    : m_ref(std::move(other.m_ref)),
-      m_shown(std::move(other.m_shown)),
-      m_name(std::move(other.m_name)),
-      m_relative(std::move(other.m_relative)),
-      m_fileMode(other.m_fileMode) {
-    other.m_ref = FolderRef();
-}
-
-SaveFolder& SaveFolder::operator=(SaveFolder&& other) noexcept {
-    if (this != &other) {
-        CloseFolder(m_ref);
-        m_ref = std::move(other.m_ref);
-        other.m_ref = FolderRef();
-        m_shown = std::move(other.m_shown);
-        m_name = std::move(other.m_name);
-        m_relative = std::move(other.m_relative);
-        m_fileMode = other.m_fileMode;
-    }
-    return *this;
-}
-
-Status SaveFolder::Open(const std::string& path, unsigned fileMode) {
+Status SaveFolder::Open(const std::string& path, const Permissions& files) {
     std::string reason;
     FolderRef ref;
-    if (!OpenFolder(path, FolderMode(fileMode), ref, reason)) {
+    bool made = false;
+    if (!OpenFolder(path, FolderPermissions(files), ref, made, reason)) {
         return Fail(ExitStatus::kIo, "cannot save in '" + path + "': " + reason);
     }
     CloseFolder(m_ref);
@@ -82,89 +46,95 @@ Status SaveFolder::Open(const std::string& path, unsigned fileMode) {
     m_shown = path;
     m_name.clear();
     m_relative.clear();
-    m_fileMode = fileMode;
+    m_files = files;
+    m_made = made;
     return std::nullopt;
 }
 
-Status SaveFolder::MakeFolder(const std::string& name, SaveFolder& folder) const {
+Status SaveFolder::MakeOrOpen(const SaveFolder& parent, const std::string& name, bool& isFolder) {
+    std::string reason;
     FolderRef ref;
-    std::string made;
-    if (Status failure =
-            MakeUnique(m_shown, name, [&](const std::string& candidate, std::string& reason) {
-                made = candidate;
-                return MakeFolderIn(m_ref, candidate, FolderMode(m_fileMode), ref, reason);
-            })) {
-        return failure;
+    const MakeOutcome outcome =
+        MakeOrOpenFolderIn(parent.m_ref, name, FolderPermissions(parent.m_files), ref, reason);
+    isFolder = outcome != MakeOutcome::kNotAFolder;
+    if (outcome == MakeOutcome::kFailed) {
+        return Fail(ExitStatus::kIo,
+                    "cannot save in '" + parent.m_shown + "/" + name + "': " + reason);
     }
-    CloseFolder(folder.m_ref);
-    folder.m_ref = std::move(ref);
-    folder.m_shown = m_shown + "/" + made;
-    folder.m_name = made;
-    folder.m_relative = Below(m_relative, made);
-    folder.m_fileMode = m_fileMode;
-    return std::nullopt;
-}
-
-Status SaveFolder::CreateFile(const std::string& name, SavedFile& file) const {
-    file.Abandon();
-    int descriptor = -1;
-    std::string made;
-    if (Status failure =
-            MakeUnique(m_shown, name, [&](const std::string& candidate, std::string& reason) {
-                made = candidate;
-                return CreateFileIn(m_ref, candidate, m_fileMode, descriptor, reason);
-            })) {
-        return failure;
-    }
-    file.m_folder = m_ref;
-    file.m_name = made;
-    file.m_shown = m_shown + "/" + made;
-    file.m_relative = Below(m_relative, made);
-    file.m_descriptor = descriptor;
-    return std::nullopt;
-}
-
-void SaveFolder::RemoveEmptyFolder(const std::string& name) const {
-    RemoveFromFolder(m_ref, name, true);
-}
-
-SavedFile::~SavedFile() {
-    Abandon();
-}
-
-void SavedFile::Abandon() {
-    if (m_descriptor >= 0) {
-        std::string ignored;
-        CloseFile(m_descriptor, ignored);
-        RemoveFromFolder(m_folder, m_name, false);
-        m_descriptor = -1;
-    }
-}
-
-Status SavedFile::Write(const char* data, std::size_t size) {
-    std::string reason;
-    if (m_descriptor < 0) {
-        return Fail(ExitStatus::kIo, "cannot save '" + m_shown + "': it is closed");
-    }
-    if (!WriteAll(m_descriptor, data, size, reason)) {
-        Abandon();
-        return Fail(ExitStatus::kIo, "cannot save '" + m_shown + "': " + reason);
+    if (isFolder) {
+        CloseFolder(m_ref);
+        m_ref = std::move(ref);
+        m_shown = parent.m_shown + "/" + name;
+        m_name = name;
+        m_relative = Below(parent.m_relative, name);
+        m_files = parent.m_files;
+        m_made = outcome == MakeOutcome::kMade;
     }
     return std::nullopt;
 }
 
-Status SavedFile::Finish() {
-    std::string reason;
-    if (m_descriptor < 0) {
-        return Fail(ExitStatus::kIo, "cannot save '" + m_shown + "': it is closed");
+void SaveFolder::RemoveIfMadeAndEmpty(const SaveFolder& parent) {
+    if (m_made) {
+        CloseFolder(m_ref);
+        RemoveEmptyFolder(parent.m_ref, m_name);
+        m_made = false;
     }
-    const int descriptor = m_descriptor;
-    m_descriptor = -1;
-    if (!CloseFile(descriptor, reason)) {
-        RemoveFromFolder(m_folder, m_name, false);
-        return Fail(ExitStatus::kIo, "cannot save '" + m_shown + "': " + reason);
+}
+
+std::uint64_t NameRegistry::FirstNumber(const std::string& name) const {
+    const auto next = m_next.find(Key(name));
+    return next == m_next.end() ? 1 : next->second;
+}
+
+bool NameRegistry::IsTaken(const std::string& candidate) const {
+    return m_taken.count(Key(candidate)) > 0;
+}
+
+void NameRegistry::Take(const std::string& name, std::uint64_t number,
+                        const std::string& candidate) {
+    m_taken.insert(Key(candidate));
+    m_next[Key(name)] = number + 1;
+}
+
+std::string NumberedFileName(const std::string& name, std::uint64_t number) {
+    if (number <= 1) {
+        return name;
     }
-    return std::nullopt;
+    const TextResult numbered = MakeLocalName(name, static_cast<ZuULong>(number));
+    return numbered.result == S_OK ? numbered.text : name;
+}
+
+Placed PlaceFile(const SaveFolder& from, const std::string& provisional, const SaveFolder& to,
+                 const std::string& name, ExistingName existing, NameRegistry& registry,
+                 std::string& savedAs, std::string& failure) {
+    for (std::uint64_t number = registry.FirstNumber(name); number <= kMostNumbers; ++number) {
+        const std::string candidate = NumberedFileName(name, number);
+        if (registry.IsTaken(candidate)) {
+            continue;  // saved by this run: never replaced, never skipped for
+        }
+        std::string reason;
+        const PlaceOutcome outcome = PlaceProvisional(from.Ref(), provisional, to.Ref(), candidate,
+                                                      existing == ExistingName::kOverwrite, reason);
+        if (outcome == PlaceOutcome::kExists) {
+            if (existing == ExistingName::kSkip) {
+                RemoveProvisional(from.Ref(), provisional);
+                registry.Take(name, number, candidate);
+                return Placed::kSkipped;
+            }
+            continue;
+        }
+        if (outcome == PlaceOutcome::kFailed) {
+            RemoveProvisional(from.Ref(), provisional);
+            failure = "cannot save '" + to.Shown() + "/" + candidate + "': " + reason;
+            return Placed::kFailed;
+        }
+        registry.Take(name, number, candidate);
+        savedAs = Below(to.Relative(), candidate);
+        return Placed::kSaved;
+    }
+    RemoveProvisional(from.Ref(), provisional);
+    failure = "cannot save '" + name + "' in '" + to.Shown() + "': every name is taken";
+    return Placed::kFailed;
 }
 
 }  // namespace zuattach::cli

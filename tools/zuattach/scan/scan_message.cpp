@@ -2,251 +2,296 @@
 
 #include <zuattach/zuattach.h>
 
-#include <algorithm>
-#include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "base/byte_escape.h"
 #include "forms/json_form.h"
 #include "forms/list_codec.h"
-#include "os/input_file.h"
+#include "scan/scan_report.h"
+#include "scan/scan_table.h"
 
 namespace zuattach::cli {
 namespace {
 
-// Columns no wider than this, as the names in `show`.
-constexpr std::size_t kWidestColumn = 32;
-
-constexpr std::array<const char*, 5> kColumnTags = {
-    "X-ZU-Part", "Content-Description", "Content-Type", "X-ZU-Content-Size", "Content-ID"};
-constexpr std::array<const char*, 5> kColumnTitles = {"part", "name", "type", "size", "Content-ID"};
-
-std::string ValueOf(const Tags& record, const char* name) {
-    for (const Tag& tag : record) {
-        if (tag.name == name) {
-            return tag.value;
-        }
-    }
-    return std::string();
-}
-
-void AppendRow(const std::array<std::string, 5>& cells, const std::array<std::size_t, 5>& widths,
-               std::string_view indent, std::string& out) {
-    out += indent;
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-        out += cells[column];
-        if (column + 1 < cells.size()) {
-            out.append(
-                cells[column].size() < widths[column] ? widths[column] - cells[column].size() : 0,
-                ' ');
-            out += "  ";
-        }
-    }
-    out += '\n';
-}
-
-// Saves the content of each attachment, as ScanWithContent hands it over, under the record's
-// local name: a file is open from the opener's call for its record to the next call or the end.
-class AttachmentSaver {
+// What the one pass gathers beside the list: the attachments as the selection sees them, the
+// parts for the tree, the defects, and the files being saved.
+class MessagePass {
   public:
-    AttachmentSaver(const SaveFolder& folder, std::vector<std::string> localNames)
-        : m_folder(folder), m_localNames(std::move(localNames)), m_savedAs(m_localNames.size()) {}
+    MessagePass(const ScanRequest& request, MessageSaver* saver)
+        : m_request(request), m_saver(saver) {}
 
-    static ZuLong ZUATTACH_CALL Open(void* context, ZuULong index, const char*, ZuContentSink* sink,
-                                     void** sinkContext) {
-        auto* saver = static_cast<AttachmentSaver*>(context);
-        saver->Close();
-        if (index >= saver->m_localNames.size()) {
-            return S_OK;  // no record of the first scan: nothing to name it by
+    ZuScanHandlers Handlers() {
+        ZuScanHandlers handlers{};
+        handlers.defectSink = &KeepDefect;
+        handlers.defectContext = this;
+        handlers.partSink = &KeepPart;
+        handlers.partContext = this;
+        if (m_saver != nullptr) {
+            handlers.opener = &Open;
+            handlers.openerContext = this;
         }
-        saver->m_index = index;
-        if (saver->Keep(saver->m_folder.CreateFile(saver->m_localNames[index], saver->m_file))) {
-            saver->m_open = true;
-            *sink = &Write;
-            *sinkContext = saver;
+        return handlers;
+    }
+
+    const std::vector<SelectablePart>& Attachments() const { return m_attachments; }
+    const std::vector<RecordNote>& Notes() const { return m_notes; }
+    const std::vector<TreePart>& Tree() const { return m_tree; }
+    std::vector<JsonDefect>& Defects() { return m_defects; }
+    bool HasDate() const { return m_hasDate; }
+    std::uint32_t Date() const { return m_date; }
+
+  private:
+    static ZuLong ZUATTACH_CALL KeepDefect(void* context, const char* part, const char* defect) {
+        static_cast<MessagePass*>(context)->m_defects.push_back(JsonDefect{part, defect});
+        return S_OK;
+    }
+
+    static ZuLong ZUATTACH_CALL KeepPart(void* context, const ZuScannedPart* part) {
+        auto* pass = static_cast<MessagePass*>(context);
+        const bool attachment = (part->flags & ZUSP_ATTACHMENT) != 0;
+        if ((part->flags & ZUSP_HAS_DATE) != 0 && part->depth == 0) {
+            pass->m_hasDate = true;
+            pass->m_date = static_cast<std::uint32_t>(part->date);
+        }
+        if (pass->m_request.output == ScanOutput::kTree) {
+            TreePart tree;
+            tree.path = part->path;
+            tree.depth = static_cast<unsigned>(part->depth);
+            tree.type = part->type;
+            tree.disposition = part->disposition;
+            tree.name = part->name;
+            tree.charset = part->charset;
+            tree.encoding = part->transferEncoding;
+            tree.hasSize = (part->flags & ZUSP_HAS_SIZE) != 0;
+            tree.size = part->size;
+            tree.attachment = attachment;
+            pass->m_tree.push_back(std::move(tree));
+        }
+        if (attachment) {
+            pass->m_attachments.push_back(SelectablePart{part->path, part->name, part->type,
+                                                         part->disposition,
+                                                         (part->flags & ZUSP_IN_RELATED) != 0});
+            RecordNote note;
+            note.charset = part->charset;
+            note.disposition = part->disposition;
+            pass->m_notes.push_back(std::move(note));
         }
         return S_OK;
     }
 
-    // Finishes the file open, if one is.
-    void Close() {
-        if (m_open) {
-            m_open = false;
-            if (Keep(m_file.Finish())) {
-                m_savedAs[m_index] = m_file.Relative();
-            }
-        }
+    // Asked right after the part of the record is told.
+    static ZuLong ZUATTACH_CALL Open(void* context, ZuULong index, const char*, ZuContentSink* sink,
+                                     void** sinkContext) {
+        auto* pass = static_cast<MessagePass*>(context);
+        const bool save = index < pass->m_attachments.size() &&
+                          pass->m_request.selection.Selects(pass->m_attachments[index]);
+        pass->m_saver->Open(index, save);
+        *sink = &Write;
+        *sinkContext = pass->m_saver;
+        return S_OK;
     }
 
-    // Where each record's content went, by index; empty when it was not saved.
-    const std::vector<std::string>& SavedAs() const { return m_savedAs; }
-    Status& Failure() { return m_failure; }
-
-  private:
     // The scan goes on after a file that cannot be written: the list is still wanted, and the
     // other attachments may be saved.
     static ZuLong ZUATTACH_CALL Write(void* context, const char* data, size_t length) {
-        auto* saver = static_cast<AttachmentSaver*>(context);
-        if (saver->m_open && !saver->Keep(saver->m_file.Write(data, length))) {
-            saver->m_open = false;  // the file is removed
-        }
+        static_cast<MessageSaver*>(context)->Write(data, length);
         return S_OK;
     }
 
-    // True for success; keeps the first failure.
-    bool Keep(Status failure) {
-        if (failure && !m_failure) {
-            m_failure = std::move(failure);
-        }
-        return !failure;
-    }
-
-    const SaveFolder& m_folder;
-    std::vector<std::string> m_localNames;
-    std::vector<std::string> m_savedAs;
-    SavedFile m_file;
-    bool m_open = false;
-    std::size_t m_index = 0;
-    Status m_failure;
+    const ScanRequest& m_request;
+    MessageSaver* m_saver;
+    std::vector<SelectablePart> m_attachments;
+    std::vector<RecordNote> m_notes;
+    std::vector<TreePart> m_tree;
+    std::vector<JsonDefect> m_defects;
+    bool m_hasDate = false;
+    std::uint32_t m_date = 0;
 };
-
-ZuLong ZUATTACH_CALL KeepDefect(void* context, const char* part, const char* defect) {
-    static_cast<std::vector<JsonDefect>*>(context)->push_back(JsonDefect{part, defect});
-    return S_OK;
-}
 
 ZuULong ScanOptions(const ScanRequest& request) {
     ZuULong options = 0;
     if (request.hashes) {
         options |= CZuMessageScanner::ZUMS_CONTENT_HASHES;
     }
-    if (request.nested) {
+    // The tree shows the parts of enclosed messages, indented.
+    if (request.nested || request.output == ScanOutput::kTree) {
         options |= CZuMessageScanner::ZUMS_ENCLOSED_MESSAGES;
     }
     return options;
 }
 
-// Saves the attachments of the message scanned into `list` (and `model`, its copy) in
-// `folder`, and gives each record saved kSavedAsTag.
-Status SaveAttachments(std::string_view bytes, ZuULong options, const SaveFolder& folder,
-                       CZuAttachmentInfoList& list, ListModel& model, ScannedMessage& scanned) {
-    std::vector<std::string> localNames;
-    for (const Tags& record : model.records) {
-        localNames.push_back(ValueOf(record, "X-ZU-Local-Name"));
-    }
-    AttachmentSaver saver(folder, std::move(localNames));
-    CZuAttachmentInfoList again;
-    const ZuLong result = CZuMessageScanner().ScanWithContent(
-        bytes.data(), bytes.size(), options, &again, &AttachmentSaver::Open, &saver);
-    saver.Close();
-    if (result != S_OK) {
-        return LibraryFail(ExitStatus::kFailed, result, "cannot read the attachments");
-    }
-    for (std::size_t index = 0; index < saver.SavedAs().size(); ++index) {
-        const std::string& savedAs = saver.SavedAs()[index];
-        CZuAttachmentInfo* record = nullptr;
-        if (savedAs.empty() || list.GetAttachment(static_cast<ZuULong>(index), &record) != S_OK) {
-            continue;
-        }
-        const ZuLong added = record->AddTag(kSavedAsTag, savedAs.c_str());
-        if (added != S_OK) {
-            return LibraryFail(ExitStatus::kFailed, added,
-                               "cannot add " + std::string(kSavedAsTag));
-        }
-        model.records[index].push_back(Tag{kSavedAsTag, savedAs});
-        ++scanned.saved;
-    }
-    scanned.saveFailure = std::move(saver.Failure());
-    return std::nullopt;
+ZuLong ZUATTACH_CALL Append(void* context, const char* data, size_t length) {
+    static_cast<std::string*>(context)->append(data, length);
+    return S_OK;
 }
 
 }  // namespace
 
-std::string FormatScanTable(const ListModel& list, std::string_view indent,
-                            const std::vector<JsonDefect>& defects) {
-    std::vector<std::array<std::string, 5>> rows;
-    std::array<std::size_t, 5> widths{};
-    std::array<std::string, 5> titles;
-    for (std::size_t column = 0; column < titles.size(); ++column) {
-        titles[column] = kColumnTitles[column];
-        widths[column] = titles[column].size();
-    }
-    for (const Tags& record : list.records) {
-        std::array<std::string, 5> cells;
-        for (std::size_t column = 0; column < cells.size(); ++column) {
-            cells[column] = Printable(ValueOf(record, kColumnTags[column]));
-            widths[column] =
-                std::max(widths[column], std::min(cells[column].size(), kWidestColumn));
-        }
-        rows.push_back(std::move(cells));
-    }
-    std::string out;
-    AppendRow(titles, widths, indent, out);
-    for (const auto& row : rows) {
-        AppendRow(row, widths, indent, out);
-    }
-    out += indent;
-    out += std::to_string(rows.size()) + (rows.size() == 1 ? " attachment\n" : " attachments\n");
-    if (!defects.empty()) {
-        out += indent;
-        out += "damaged:";
-        for (std::size_t i = 0; i < defects.size(); ++i) {
-            out += i > 0 ? ", " : " ";
-            out += Printable(defects[i].defect);
-            if (!defects[i].part.empty()) {
-                out += '@' + Printable(defects[i].part);
-            }
-        }
-        out += '\n';
-    }
-    return out;
-}
-
-Status ScanMessage(std::string_view bytes, const MessageOrigin& origin, const ScanRequest& request,
-                   const SaveFolder* folder, ScannedMessage& scanned) {
-    scanned = ScannedMessage();
+MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
+                          const ScanRequest& request) {
+    MessageReport report;
     const ZuULong options = ScanOptions(request);
-    CZuAttachmentInfoList list;
-    const ZuLong result = CZuMessageScanner().ScanWithDefects(bytes.data(), bytes.size(), options,
-                                                              &list, &KeepDefect, &scanned.defects);
-    if (result != S_OK) {
-        return LibraryFail(ExitStatus::kFailed, result, "cannot scan the message");
+    std::unique_ptr<MessageSaver> saver;
+    if (job.ticket != nullptr) {
+        saver.reset(new MessageSaver(job.ticket->Run()));
     }
+    MessagePass pass(request, saver.get());
+    const ZuScanHandlers handlers = pass.Handlers();
+    CZuAttachmentInfoList list;
+    const ZuLong result =
+        CZuMessageScanner().ScanWithHandlers(bytes.data(), bytes.size(), options, &list, &handlers);
+    if (result != S_OK) {
+        report.failure = LibraryFail(ExitStatus::kFailed, result, "cannot scan the message");
+        return report;
+    }
+    report.damaged = !pass.Defects().empty();
     ListModel model;
     ListToModel(list, model);
-    scanned.attachments = model.records.size();
-    if (folder != nullptr) {
-        if (Status failure = SaveAttachments(bytes, options, *folder, list, model, scanned)) {
-            return failure;
+    std::vector<RecordNote> notes = pass.Notes();
+    notes.resize(model.records.size());
+
+    if (request.output == ScanOutput::kTree) {
+        report.attachments = model.records.size();
+        report.output = FormatPartTree(pass.Tree(), job.alone ? "" : "  ");
+        if (!job.alone) {
+            report.output = Printable(job.file) +
+                            (job.number > 0 ? "#" + std::to_string(job.number) : "") + "\n" +
+                            report.output;
+        }
+        return report;
+    }
+
+    // The records selected, by index.
+    std::vector<bool> selected(model.records.size(), true);
+    for (std::size_t i = 0; i < selected.size() && i < pass.Attachments().size(); ++i) {
+        selected[i] = request.selection.Selects(pass.Attachments()[i]);
+    }
+
+    if (request.output == ScanOutput::kContent) {
+        std::vector<std::size_t> chosen;
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            if (selected[i]) {
+                chosen.push_back(i);
+            }
+        }
+        if (chosen.size() != 1) {
+            report.failure = Fail(
+                ExitStatus::kBadInput,
+                chosen.empty()
+                    ? std::string("-O writes the content of one attachment, and none is selected")
+                    : "-O writes the content of one attachment, and " +
+                          std::to_string(chosen.size()) +
+                          " are selected (choose one with --part, --name or --type)");
+            return report;
+        }
+        const std::string& path = pass.Attachments()[chosen[0]].path;
+        const ZuLong read = CZuMessageScanner().ReadContent(bytes.data(), bytes.size(), options,
+                                                            path.c_str(), &Append, &report.output);
+        if (read != S_OK) {
+            report.output.clear();
+            report.failure = LibraryFail(ExitStatus::kFailed, read, "cannot read part " + path);
+        }
+        report.attachments = 1;
+        return report;
+    }
+
+    if (saver) {
+        std::vector<ProvisionalFile> files = saver->Take();
+        for (ProvisionalFile& file : files) {
+            for (const Tag& tag : model.records[file.record]) {
+                if (tag.name == "X-ZU-Local-Name") {
+                    file.localName = tag.value;
+                }
+            }
+        }
+        MessageNaming naming;
+        naming.origin = job.number > 0 ? job.file + "#" + std::to_string(job.number) : job.file;
+        for (const Tag& tag : model.listTags) {
+            if (tag.name == "Message-ID") {
+                naming.messageId = tag.value;
+            } else if (tag.name == "Subject") {
+                naming.subject = tag.value;
+            }
+        }
+        naming.hasDate = pass.HasDate();
+        naming.date = pass.Date();
+        std::vector<SaveResult> results = job.ticket->Run().Place(*job.ticket, naming, files);
+        results.insert(results.end(), saver->Failures().begin(), saver->Failures().end());
+        std::size_t failed = 0;
+        for (const SaveResult& saved : results) {
+            RecordNote& note = notes[saved.record];
+            if (saved.placed == Placed::kSaved) {
+                CZuAttachmentInfo* record = nullptr;
+                if (list.GetAttachment(static_cast<ZuULong>(saved.record), &record) == S_OK) {
+                    const ZuLong added = record->AddTag(kSavedAsTag, saved.savedAs.c_str());
+                    if (added != S_OK) {
+                        report.failure = LibraryFail(ExitStatus::kFailed, added,
+                                                     "cannot add " + std::string(kSavedAsTag));
+                        return report;
+                    }
+                }
+                model.records[saved.record].push_back(Tag{kSavedAsTag, saved.savedAs});
+                ++report.saved;
+            } else if (saved.placed == Placed::kSkipped) {
+                note.skipped = true;
+            } else {
+                note.saveError = saved.failure;
+                if (failed++ == 0) {
+                    report.failure = Fail(ExitStatus::kIo, saved.failure);
+                }
+            }
+        }
+        if (failed > 1) {
+            report.failure->message +=
+                " (and " + std::to_string(failed - 1) + " more attachments not saved)";
+        }
+        report.failureInOutput = report.failure && request.output == ScanOutput::kJson;
+    }
+
+    // Only the records selected are written, in their order.
+    if (!request.selection.SelectsAll()) {
+        for (std::size_t i = selected.size(); i-- > 0;) {
+            if (!selected[i]) {
+                list.RemoveAttachment(static_cast<ZuULong>(i));
+                model.records.erase(model.records.begin() + static_cast<std::ptrdiff_t>(i));
+                notes.erase(notes.begin() + static_cast<std::ptrdiff_t>(i));
+            }
         }
     }
+    report.attachments = model.records.size();
+
     switch (request.output) {
         case ScanOutput::kTable:
-            if (origin.heading) {
-                scanned.text = Printable(origin.file);
-                if (origin.number > 0) {
-                    scanned.text += "#" + std::to_string(origin.number);
-                }
-                scanned.text += '\n';
-                scanned.text += FormatScanTable(model, "  ", scanned.defects);
+            if (job.alone) {
+                report.output = FormatScanTable(model, request.hashes, "", pass.Defects());
             } else {
-                scanned.text = FormatScanTable(model, std::string_view(), scanned.defects);
+                report.output = Printable(job.file) +
+                                (job.number > 0 ? "#" + std::to_string(job.number) : "") + "\n" +
+                                FormatScanTable(model, request.hashes, "  ", pass.Defects());
             }
-            return std::nullopt;
-        case ScanOutput::kJson: {
-            JsonOrigin json;
-            json.file = origin.file;
-            if (origin.number > 0) {
-                json.message = origin.number;
-            }
-            json.defects = scanned.defects;
-            scanned.text = WriteJson(model, JsonLayout::kOneLine, json);
-            return std::nullopt;
-        }
+            break;
+        case ScanOutput::kJson:
+            report.output = WriteScanReport(job.file, job.number, model, notes, pass.Defects());
+            break;
         default:
-            return WriteList(request.form, list, scanned.text);
+            if (request.form == Form::kJson && !job.alone) {
+                // One line per message (JSON Lines), with where it comes from.
+                JsonOrigin origin;
+                origin.file = job.file;
+                if (job.number > 0) {
+                    origin.message = job.number;
+                }
+                report.output = WriteJson(model, JsonLayout::kOneLine, origin);
+            } else if (Status failure = WriteList(request.form, list, report.output)) {
+                report.output.clear();
+                report.failure = std::move(failure);
+                report.failureInOutput = false;
+            }
+            break;
     }
+    return report;
 }
 
 }  // namespace zuattach::cli

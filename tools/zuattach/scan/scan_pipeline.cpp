@@ -42,7 +42,7 @@ struct PendingScan {
     bool fromFile;
     std::string bytes;
     std::uint64_t number;
-    std::shared_ptr<SaveFolder> folder;
+    std::shared_ptr<ExtractTicket> ticket;
     bool check;  // whether it must start like a message
     bool alone;  // the one message file of the run
 };
@@ -61,14 +61,6 @@ ExitStatus Highest(ExitStatus a, ExitStatus b) {
     return static_cast<int>(a) >= static_cast<int>(b) ? a : b;
 }
 
-// The file name of an input for the folder of its messages: its last part.
-std::string FileNameOf(const ScanInput& input) {
-    if (input.folder != nullptr) {
-        return input.fileName;
-    }
-    return input.path.empty() ? std::string("stdin") : input.path.filename().u8string();
-}
-
 class Pipeline {
   public:
     Pipeline(const ScanPlan& plan, const MessageWork& work, const ScanSinks& sinks)
@@ -80,11 +72,11 @@ class Pipeline {
         }
         // Sizes cost a call per file; only the progress line needs them.
         m_walk = WalkPaths(m_plan.paths, m_plan.recursive, m_plan.progress);
-        if (m_plan.oneMessage && !IsOneMessageFile()) {
-            return Fail(ExitStatus::kUsage, "--to writes the list of one message: give one file");
+        if (!m_plan.oneMessage.empty() && !IsOneMessageFile()) {
+            return Fail(ExitStatus::kUsage, m_plan.oneMessage + ": give one file");
         }
-        if (!m_plan.extractFolder.empty()) {
-            if (Status failure = m_top.Open(m_plan.extractFolder, m_plan.fileMode)) {
+        if (!m_plan.extract.folder.empty()) {
+            if (Status failure = m_extract.Open(m_plan.extract)) {
                 return failure;
             }
         }
@@ -135,7 +127,7 @@ class Pipeline {
         outcome.status = failure.status;
         outcome.counts.errors = 1;
         if (m_sinks.errorToOutput) {
-            outcome.output = m_sinks.errorToOutput(file, number, failure.message);
+            outcome.output = m_sinks.errorToOutput(file, number, failure);
         } else {
             outcome.errorLine = "zuattach: " + file +
                                 (number > 0 ? "#" + std::to_string(number) : std::string()) + ": " +
@@ -146,20 +138,6 @@ class Pipeline {
 
     static Runner::Task Ready(Outcome outcome) {
         return [outcome = std::move(outcome)]() mutable { return std::move(outcome); };
-    }
-
-    // The folder for the attachments of one message, made here, in input order, so that the
-    // names that had to be numbered are the same whatever the number of workers.
-    Status FolderFor(const std::string& base, bool ownFolder, std::shared_ptr<SaveFolder>& folder) {
-        if (m_plan.extractFolder.empty()) {
-            return std::nullopt;
-        }
-        if (!ownFolder) {
-            folder = std::shared_ptr<SaveFolder>(&m_top, [](SaveFolder*) {});
-            return std::nullopt;
-        }
-        folder = std::make_shared<SaveFolder>();
-        return m_top.MakeFolder(base, *folder);
     }
 
     // The work on one message, on a worker: the bytes are there, or read from its path. Its
@@ -183,20 +161,20 @@ class Pipeline {
         MessageReport report;
         try {
             report = m_work(message,
-                            MessageJob{input.Name(), scan.number, scan.folder.get(), scan.alone});
+                            MessageJob{input.Name(), scan.number, scan.alone, scan.ticket.get()});
         } catch (const std::bad_alloc&) {
             report.failure = Fail(ExitStatus::kFailed, "out of memory");
         }
-        if (scan.folder && scan.folder.get() != &m_top && report.saved == 0) {
-            const std::string name = scan.folder->Name();
-            scan.folder.reset();
-            m_top.RemoveEmptyFolder(name);
-        }
+        // The next message of a batch may wait for this one's turn.
+        scan.ticket.reset();
         outcome.output = std::move(report.output);
         outcome.counts.messages += 1;
         outcome.counts.attachments += report.attachments;
         outcome.counts.damaged += report.damaged ? 1 : 0;
-        if (report.failure) {
+        if (report.failure && report.failureInOutput) {
+            outcome.status = Highest(outcome.status, report.failure->status);
+            outcome.counts.errors += 1;
+        } else if (report.failure) {
             outcome =
                 Merged(std::move(outcome), Failed(input.Name(), scan.number, *report.failure));
         }
@@ -228,16 +206,14 @@ class Pipeline {
     // read from its file waits in a batch with the next ones; one with its bytes here is a task
     // of its own, so that no task holds more than one message.
     bool SubmitMessage(Outcome counted, const ScanInput& input, bool fromFile, std::string bytes,
-                       std::uint64_t number, const std::string& folderBase, bool ownFolder,
-                       bool check) {
-        std::shared_ptr<SaveFolder> folder;
-        if (Status failure = FolderFor(folderBase, ownFolder, folder)) {
-            counted.counts.messages = 1;
-            return Submit(
-                Ready(Merged(std::move(counted), Failed(input.Name(), number, *failure))));
+                       std::uint64_t number, bool ownFolder, bool check) {
+        // Each message's turn for the names of its folder and files, in input order.
+        std::shared_ptr<ExtractTicket> ticket;
+        if (!m_plan.extract.folder.empty()) {
+            ticket = m_extract.Ticket(ownFolder);
         }
         PendingScan scan{std::move(counted), &input, fromFile,  std::move(bytes), number,
-                         std::move(folder),  check,  !ownFolder};
+                         std::move(ticket),  check,  !ownFolder};
         if (!fromFile) {
             return Submit([this, scan = std::move(scan)]() mutable { return Scan(scan); });
         }
@@ -285,7 +261,7 @@ class Pipeline {
                     Counted(1, bytes, bytes),
                     Failed(input.Name(), 0, Fail(ExitStatus::kIo, "cannot read: " + reason)))));
             }
-            if (m_plan.oneMessage && message.number > 1) {
+            if (!m_plan.oneMessage.empty() && message.number > 1) {
                 Outcome outcome;
                 outcome.secondMessage = true;
                 Submit(Ready(std::move(outcome)));
@@ -300,9 +276,7 @@ class Pipeline {
                                                Fail(ExitStatus::kBadInput, "larger than 2 GiB")))));
             } else {
                 going = SubmitMessage(Counted(0, bytes, bytes), input, false,
-                                      std::move(message.bytes), message.number,
-                                      FileNameOf(input) + "#" + std::to_string(message.number),
-                                      true, true);
+                                      std::move(message.bytes), message.number, true, true);
             }
             if (!going) {
                 return false;
@@ -339,7 +313,7 @@ class Pipeline {
         if (!input.IsStandardInput()) {
             // The worker reads the file again, whole, when its turn comes.
             return SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
-                                 FileNameOf(input), ownFolder, false);
+                                 ownFolder, false);
         }
         std::string bytes;
         if (Status failure = opened.ReadAll(bytes)) {
@@ -347,8 +321,8 @@ class Pipeline {
                 Ready(Merged(Counted(1, bytes.size(), 0), Failed(input.Name(), 0, *failure))));
         }
         Outcome counted = Counted(1, bytes.size(), 0);
-        return SubmitMessage(std::move(counted), input, false, std::move(bytes), 0,
-                             FileNameOf(input), ownFolder, false);
+        return SubmitMessage(std::move(counted), input, false, std::move(bytes), 0, ownFolder,
+                             false);
     }
 
     void Produce(const Runner::Submit& submit) {
@@ -363,7 +337,7 @@ class Pipeline {
                     break;
                 case InputKind::kMaildirFile:
                     going = SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
-                                          FileNameOf(input), true, true);
+                                          true, true);
                     break;
                 case InputKind::kNamed:
                 case InputKind::kFound:
@@ -379,12 +353,11 @@ class Pipeline {
 
     bool Consume(Outcome&& outcome) {
         if (outcome.secondMessage) {
-            m_stop = Fail(ExitStatus::kUsage,
-                          "--to writes the list of one message, and the mbox holds more");
+            m_stop = Fail(ExitStatus::kUsage, m_plan.oneMessage + ", and the mbox holds more");
             return false;
         }
         if (!outcome.output.empty()) {
-            if (m_plan.oneMessage) {
+            if (!m_plan.oneMessage.empty()) {
                 m_held += outcome.output;
             } else if (Status failure = m_sinks.output(outcome.output)) {
                 m_stop = failure;
@@ -405,7 +378,7 @@ class Pipeline {
     const MessageWork& m_work;
     const ScanSinks& m_sinks;
     Walk m_walk;
-    SaveFolder m_top;
+    ExtractRun m_extract;
     ProgressLine* m_progress = nullptr;
     ScanCounts m_total;
     std::uint64_t m_walked = 0;

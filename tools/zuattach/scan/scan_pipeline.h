@@ -12,34 +12,13 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "scan/save_folder.h"
+#include "scan/extract_run.h"
+#include "scan/message_job.h"
 #include "scan/scan_progress.h"
 
 namespace zuattach::cli {
 
 enum class ForcedForm { kNone, kMbox, kEml };
-
-// One message handed to the work.
-struct MessageJob {
-    std::string file;          // the file as the output names it ("-" for standard input)
-    std::uint64_t number = 0;  // from 1 for a message of an mbox, 0 for a message file
-    // Where its attachments go (--extract): a folder of its own, or the folder of --extract
-    // when the scan reads one message file; null without --extract.
-    const SaveFolder* folder = nullptr;
-    // The run reads this one message file and nothing else.
-    bool alone = false;
-};
-
-// What the work on one message gives back.
-struct MessageReport {
-    std::string output;  // for the output, in input order
-    std::uint64_t attachments = 0;
-    bool damaged = false;     // the scan found defects
-    std::uint64_t saved = 0;  // files saved in the job's folder
-    // The message could not be read (the output then holds nothing), or an attachment could
-    // not be saved: its status and text, without the file's name.
-    Status failure;
-};
 
 // Runs on worker threads, several at once; must not throw.
 using MessageWork = std::function<MessageReport(std::string_view bytes, const MessageJob& job)>;
@@ -47,18 +26,18 @@ using MessageWork = std::function<MessageReport(std::string_view bytes, const Me
 // How a failure of an input or a message is told: a text for the output (the JSON form has an
 // object for it) or for standard error. Called on worker threads.
 using ErrorOutput = std::function<std::string(const std::string& file, std::uint64_t number,
-                                              const std::string& text)>;
+                                              const Failure& failure)>;
 
 struct ScanPlan {
     std::vector<std::string> paths;
     bool recursive = false;
     ForcedForm form = ForcedForm::kNone;
     unsigned workers = 1;
-    // --to: the run reads one message; a second one is a usage error (status 2) and the output
-    // of the first is not written.
-    bool oneMessage = false;
-    std::string extractFolder;  // empty: no --extract
-    unsigned fileMode = 0600;
+    // The run reads one message (--to a form other than json, -O), as this option says ("--to
+    // writes the list of one message"); a second one is a usage error (status 2) and the
+    // output of the first is not written. Empty: any number.
+    std::string oneMessage;
+    ExtractChoices extract;  // a folder: --extract
     bool progress = false;
     // The summary at the end, unless the run read one message file and nothing else.
     bool summary = true;

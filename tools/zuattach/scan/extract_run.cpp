@@ -1,0 +1,281 @@
+#include "scan/extract_run.h"
+
+#include <zuattach/text.h>
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace zuattach::cli {
+namespace {
+
+constexpr std::size_t kWriteBuffer = std::size_t{64} << 10;
+constexpr std::size_t kSubjectBytes = 80;
+constexpr std::size_t kLocalNameBytes = 200;
+
+// A local name of `text`, or empty for an empty text.
+std::string LocalName(const std::string& text) {
+    if (text.empty()) {
+        return std::string();
+    }
+    const TextResult local = MakeLocalName(text, 0);
+    return local.result == S_OK ? local.text : std::string();
+}
+
+// The first `most` bytes of `text` (not cutting a UTF-8 character), less blanks and dots at
+// the end, which a local name may not end with.
+std::string Cut(const std::string& text, std::size_t most) {
+    std::size_t end = text.size() < most ? text.size() : most;
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '.')) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
+std::uint32_t Fnv1a(const std::string& text) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// The UTC date of `seconds` since 1970, "YYYY-MM-DD" (the days-to-civil algorithm).
+std::string UtcDate(std::uint32_t seconds) {
+    const long long days = static_cast<long long>(seconds / 86400);
+    const long long z = days + 719468;
+    const long long era = z / 146097;
+    const long long dayOfEra = z - era * 146097;
+    const long long yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long mp = (5 * dayOfYear + 2) / 153;
+    const long long day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const long long month = mp < 10 ? mp + 3 : mp - 9;
+    const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", year, month, day);
+    return text;
+}
+
+}  // namespace
+
+std::string MessageFolderName(const MessageNaming& naming) {
+    char hash[9];
+    std::snprintf(
+        hash, sizeof hash, "%08x",
+        static_cast<unsigned>(Fnv1a(naming.messageId.empty() ? naming.origin : naming.messageId)));
+    std::string name;
+    if (naming.hasDate) {
+        name = UtcDate(naming.date) + " ";
+    }
+    const std::string subject = Cut(LocalName(naming.subject), kSubjectBytes);
+    if (!subject.empty()) {
+        name += subject + " ";
+    }
+    return LocalName(name + hash);
+}
+
+std::string NumberedFolderName(const std::string& base, std::uint64_t number) {
+    if (number <= 1) {
+        return base;
+    }
+    const std::string suffix = " (" + std::to_string(number) + ")";
+    return LocalName(Cut(base, kLocalNameBytes - suffix.size()) + suffix);
+}
+
+std::string MaildirUniqueName(const std::string& fileName) {
+    for (const char* flags : {":2,", "!2,"}) {
+        const std::size_t at = fileName.rfind(flags);
+        if (at != std::string::npos) {
+            return fileName.substr(0, at);
+        }
+    }
+    return fileName;
+}
+
+ExtractTicket::~ExtractTicket() {
+    if (!m_passed) {
+        m_run.Pass(m_turn);
+    }
+}
+
+Status ExtractRun::Open(const ExtractChoices& choices) {
+    ReadUmask();
+    m_choices = choices;
+    return m_top.Open(choices.folder, choices.files);
+}
+
+std::unique_ptr<ExtractTicket> ExtractRun::Ticket(bool ownFolder) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::unique_ptr<ExtractTicket>(
+        new ExtractTicket(*this, m_nextTicket++, ownFolder && !m_choices.flat));
+}
+
+void ExtractRun::Wait(std::uint64_t turn) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_turned.wait(lock, [&] { return m_turn == turn; });
+}
+
+void ExtractRun::Pass(std::uint64_t turn) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (turn != m_turn) {
+        m_passedEarly.insert(turn);
+        return;
+    }
+    ++m_turn;
+    for (auto early = m_passedEarly.find(m_turn); early != m_passedEarly.end();
+         early = m_passedEarly.find(m_turn)) {
+        m_passedEarly.erase(early);
+        ++m_turn;
+    }
+    m_turned.notify_all();
+}
+
+std::vector<SaveResult> ExtractRun::Place(ExtractTicket& ticket, const MessageNaming& naming,
+                                          const std::vector<ProvisionalFile>& files) {
+    std::vector<SaveResult> results;
+    if (files.empty()) {
+        return results;  // the ticket passes its turn when it goes
+    }
+    Wait(ticket.m_turn);
+    SaveFolder own;
+    const SaveFolder* folder = &m_top;
+    NameRegistry ownNames;
+    NameRegistry* names = &m_topNames;
+    Status failure;
+    if (ticket.m_ownFolder) {
+        const std::string base = MessageFolderName(naming);
+        for (std::uint64_t number = m_folderNames.FirstNumber(base);; ++number) {
+            const std::string candidate = NumberedFolderName(base, number);
+            if (m_folderNames.IsTaken(candidate)) {
+                continue;
+            }
+            bool isFolder = false;
+            failure = own.MakeOrOpen(m_top, candidate, isFolder);
+            m_folderNames.Take(base, number, candidate);
+            if (failure || isFolder) {
+                break;
+            }
+        }
+        folder = &own;
+        names = &ownNames;
+    }
+    bool saved = false;
+    for (const ProvisionalFile& file : files) {
+        SaveResult result;
+        result.record = file.record;
+        if (failure) {
+            RemoveProvisional(m_top.Ref(), file.provisional);
+            result.failure = failure->message;
+        } else {
+            result.placed = PlaceFile(m_top, file.provisional, *folder, file.localName,
+                                      m_choices.existing, *names, result.savedAs, result.failure);
+            saved = saved || result.placed == Placed::kSaved;
+        }
+        results.push_back(std::move(result));
+    }
+    if (!saved && folder == &own) {
+        own.RemoveIfMadeAndEmpty(m_top);
+    }
+    ticket.m_passed = true;
+    Pass(ticket.m_turn);
+    return results;
+}
+
+MessageSaver::~MessageSaver() {
+    Close();
+    for (const ProvisionalFile& file : m_files) {
+        RemoveProvisional(m_run.Top().Ref(), file.provisional);
+    }
+}
+
+void MessageSaver::Open(std::size_t record, bool save) {
+    Close();
+    if (!save) {
+        return;
+    }
+    std::string reason;
+    m_record = record;
+    if (!CreateProvisional(m_run.Top().Ref(), m_provisional, m_descriptor, reason)) {
+        m_failures.push_back(SaveResult{record, Placed::kFailed, std::string(),
+                                        "cannot save in '" + m_run.Top().Shown() + "': " + reason});
+        return;
+    }
+    m_open = true;
+    m_used = 0;
+}
+
+void MessageSaver::Write(const char* data, std::size_t size) {
+    if (!m_open) {
+        return;
+    }
+    if (m_used == 0 && size >= kWriteBuffer) {
+        std::string reason;
+        if (!WriteAll(m_descriptor, data, size, reason)) {
+            Fail(reason);
+        }
+        return;
+    }
+    if (!m_buffer) {
+        m_buffer.reset(new char[kWriteBuffer]);
+    }
+    while (size > 0) {
+        const std::size_t room = kWriteBuffer - m_used;
+        const std::size_t n = size < room ? size : room;
+        std::memcpy(m_buffer.get() + m_used, data, n);
+        m_used += n;
+        data += n;
+        size -= n;
+        if (m_used == kWriteBuffer && !Flush()) {
+            return;
+        }
+    }
+}
+
+bool MessageSaver::Flush() {
+    std::string reason;
+    if (m_used > 0 && !WriteAll(m_descriptor, m_buffer.get(), m_used, reason)) {
+        Fail(reason);
+        return false;
+    }
+    m_used = 0;
+    return true;
+}
+
+void MessageSaver::Fail(const std::string& reason) {
+    std::string ignored;
+    CloseFile(m_descriptor, ignored);
+    RemoveProvisional(m_run.Top().Ref(), m_provisional);
+    m_open = false;
+    m_failures.push_back(SaveResult{m_record, Placed::kFailed, std::string(),
+                                    "cannot save in '" + m_run.Top().Shown() + "': " + reason});
+}
+
+void MessageSaver::Close() {
+    if (!m_open || !Flush()) {
+        return;
+    }
+    m_open = false;
+    std::string reason;
+    if (!FinishProvisional(m_descriptor, ResolvePermissions(m_run.Top().Files()), reason)) {
+        RemoveProvisional(m_run.Top().Ref(), m_provisional);
+        m_failures.push_back(SaveResult{m_record, Placed::kFailed, std::string(),
+                                        "cannot save in '" + m_run.Top().Shown() + "': " + reason});
+        return;
+    }
+    m_files.push_back(ProvisionalFile{m_record, m_provisional, std::string()});
+}
+
+std::vector<ProvisionalFile> MessageSaver::Take() {
+    Close();
+    std::vector<ProvisionalFile> files = std::move(m_files);
+    m_files.clear();
+    return files;
+}
+
+}  // namespace zuattach::cli
