@@ -273,8 +273,9 @@ class AttachmentList {
 /// record by name.
 class Attachment {
   public:
-    /// The attachment of a scanned record.
-    explicit Attachment(Record record) : m_record(std::move(record)) {}
+    /// The attachment of a scanned record, whose part has the charset `charset` ("" for none).
+    explicit Attachment(Record record, std::string charset = std::string())
+        : m_record(std::move(record)), m_charset(std::move(charset)) {}
 
     /// Its part path, "2" or "1.3" ("X-ZU-Part").
     std::string part() const { return Value(ZU_TAG_PART); }
@@ -294,6 +295,9 @@ class Attachment {
     }
     /// "attachment" or "inline", or empty when the part says neither ("Content-Disposition").
     std::string disposition() const { return Value(ZU_TAG_DISPOSITION); }
+    /// The "charset" parameter of its Content-Type in lower case ("utf-8"), from the part walk;
+    /// empty when the part has none.
+    const std::string& charset() const noexcept { return m_charset; }
     /// Its Content-ID, unique in the message.
     std::optional<std::string> content_id() const { return m_record.content_id(); }
     /// The SHA-256 of its content, 64 lower-case hex digits, when the scan was asked for it
@@ -310,6 +314,7 @@ class Attachment {
     std::string Value(std::string_view name) const { return m_record.get(name).value_or(""); }
 
     Record m_record;
+    std::string m_charset;
 };
 
 /// Damage the scanner worked around in a message, as zu_message_defect() tells it.
@@ -328,17 +333,78 @@ struct Defect {
     friend bool operator!=(const Defect& a, const Defect& b) { return !(a == b); }
 };
 
-/// A scanned message: its ids, its attachments and its defects.
+/// One entity of a scanned message as the part walk tells it (zu_message_part()): multiparts
+/// and body texts as well as attachments. Texts are UTF-8; one the part does not have is empty.
+struct Part {
+    /// The "X-ZU-Part" path ("1", "1.2"); a message's own multipart has its message's path ("").
+    std::string path;
+    /// The depth the walk counts: the message's own entity 0, the parts of a multipart one more.
+    std::uint32_t depth = 0;
+    /// type/subtype in lower case.
+    std::string type;
+    /// The Content-Type's parameters in the order of their first appearance, each name once, in
+    /// lower case and without the sections of RFC 2231; their values decoded.
+    std::vector<std::pair<std::string, std::string>> parameters;
+    /// The "charset" parameter in lower case.
+    std::string charset;
+    /// The Content-Disposition's type in lower case.
+    std::string disposition;
+    /// For an attachment the display name its record gets before names are made unique; for
+    /// another part the file name it gives.
+    std::string name;
+    /// The Content-Transfer-Encoding in lower case.
+    std::string transfer_encoding;
+    /// The decoded length in bytes, not bounded at 2147483647; none for a multipart.
+    std::optional<std::uint64_t> size;
+    /// For an attachment, the index of its record in the message's list.
+    std::optional<std::size_t> record;
+    /// For a message's own entity with a Date that can be read: seconds since 1970 UTC.
+    std::optional<std::uint32_t> date;
+    /// A multipart, whose parts follow it.
+    bool multipart = false;
+    /// Directly inside a multipart/related.
+    bool in_related = false;
+    /// Directly inside a multipart/alternative.
+    bool in_alternative = false;
+    /// A message's own entity: the message's, or that of a message enclosed in a part.
+    bool message_entity = false;
+
+    /// Whether the scan made a record of the part.
+    bool is_attachment() const noexcept { return record.has_value(); }
+
+    /// Parts are equal when all their fields are.
+    friend bool operator==(const Part& a, const Part& b) {
+        return a.path == b.path && a.depth == b.depth && a.type == b.type &&
+               a.parameters == b.parameters && a.charset == b.charset &&
+               a.disposition == b.disposition && a.name == b.name &&
+               a.transfer_encoding == b.transfer_encoding && a.size == b.size &&
+               a.record == b.record && a.date == b.date && a.multipart == b.multipart &&
+               a.in_related == b.in_related && a.in_alternative == b.in_alternative &&
+               a.message_entity == b.message_entity;
+    }
+    /// Parts differ when a field does.
+    friend bool operator!=(const Part& a, const Part& b) { return !(a == b); }
+};
+
+/// A scanned message: its ids, its attachments, its defects and its parts.
 class Message {
   public:
     /// An empty message.
     Message() = default;
-    /// The message of a scanned list and the defects the scan found.
-    explicit Message(AttachmentList list, std::vector<Defect> defects = {})
-        : m_list(std::move(list)), m_defects(std::move(defects)) {
+    /// The message of a scanned list, with the defects and the parts the scan told; each
+    /// attachment gets the charset of its part.
+    explicit Message(AttachmentList list, std::vector<Defect> defects = {},
+                     std::vector<Part> parts = {})
+        : m_list(std::move(list)), m_defects(std::move(defects)), m_parts(std::move(parts)) {
+        std::vector<std::string> charsets(m_list.size());
+        for (const Part& part : m_parts) {
+            if (part.record && *part.record < charsets.size()) {
+                charsets[*part.record] = part.charset;
+            }
+        }
         m_attachments.reserve(m_list.size());
-        for (const Record& record : m_list) {
-            m_attachments.emplace_back(record);
+        for (std::size_t index = 0; index < m_list.size(); ++index) {
+            m_attachments.emplace_back(m_list[index], std::move(charsets[index]));
         }
     }
     /// Its "Message-ID" as it stands, when it has one.
@@ -350,6 +416,9 @@ class Message {
     /// Every defect of the message in walk order, each (part, defect) once; empty for a message
     /// read without damage. The list tag "X-ZU-Defects" holds them up to its 999 bytes.
     const std::vector<Defect>& defects() const noexcept { return m_defects; }
+    /// Every entity of the message in walk order: its own, multiparts, body texts and
+    /// attachments (with ScanOptions::enclosed_messages those of enclosed messages too).
+    const std::vector<Part>& parts() const noexcept { return m_parts; }
     /// The attachment list the scanner made, to encode, format or merge.
     const AttachmentList& list() const noexcept { return m_list; }
 
@@ -357,6 +426,7 @@ class Message {
     AttachmentList m_list;
     std::vector<Attachment> m_attachments;
     std::vector<Defect> m_defects;
+    std::vector<Part> m_parts;
 };
 
 /// What a scan adds to each record and reads.
@@ -521,6 +591,50 @@ inline AttachmentList ValueOf(zu_list* list) {
     return AttachmentList(std::move(tags), std::move(records));
 }
 
+inline std::string PartText(const zu_part* part, zu_result (*get)(const zu_part*, const char**)) {
+    const char* text = "";
+    get(part, &text);
+    return text;
+}
+
+inline Part PartOf(const zu_part* handle) {
+    Part part;
+    part.path = PartText(handle, zu_part_path);
+    zu_part_depth(handle, &part.depth);
+    part.type = PartText(handle, zu_part_type);
+    std::uint32_t count = 0;
+    zu_part_parameter_count(handle, &count);
+    part.parameters.reserve(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const char* name = "";
+        const char* value = "";
+        zu_part_parameter(handle, index, &name, &value);
+        part.parameters.emplace_back(name, value);
+    }
+    part.charset = PartText(handle, zu_part_charset);
+    part.disposition = PartText(handle, zu_part_disposition);
+    part.name = PartText(handle, zu_part_name);
+    part.transfer_encoding = PartText(handle, zu_part_transfer_encoding);
+    std::uint64_t size = 0;
+    if (zu_part_size(handle, &size) == ZU_S_OK) {
+        part.size = size;
+    }
+    std::uint32_t number = 0;
+    if (zu_part_record(handle, &number) == ZU_S_OK) {
+        part.record = number;
+    }
+    if (zu_part_date(handle, &number) == ZU_S_OK) {
+        part.date = number;
+    }
+    std::uint32_t flags = 0;
+    zu_part_flags(handle, &flags);
+    part.multipart = (flags & ZU_PART_MULTIPART) != 0;
+    part.in_related = (flags & ZU_PART_IN_RELATED) != 0;
+    part.in_alternative = (flags & ZU_PART_IN_ALTERNATIVE) != 0;
+    part.message_entity = (flags & ZU_PART_MESSAGE_ENTITY) != 0;
+    return part;
+}
+
 inline Message MessageOf(zu_message* message) {
     zu_list* list = nullptr;
     zu_message_list(message, &list);
@@ -534,7 +648,15 @@ inline Message MessageOf(zu_message* message) {
         zu_message_defect(message, index, &part, &name);
         defects.push_back(Defect{part, name});
     }
-    return Message(ValueOf(list), std::move(defects));
+    zu_message_part_count(message, &count);
+    std::vector<Part> parts;
+    parts.reserve(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const zu_part* part = nullptr;
+        zu_message_part(message, index, &part);
+        parts.push_back(PartOf(part));
+    }
+    return Message(ValueOf(list), std::move(defects), std::move(parts));
 }
 
 inline EncoderHandle EncoderOf(Form form, std::error_code& ec) {
@@ -635,8 +757,8 @@ inline std::optional<std::uint32_t> Record::date() const {
 /// The message is the bytes of an RFC 5322 / MIME message: it may hold NUL bytes.
 /// @{
 
-/// The message's ids, attachments and defects (zu_scan_message(),
-/// CZuMessageScanner::ScanWithDefects).
+/// The message's ids, attachments, defects and parts (zu_scan_message(),
+/// CZuMessageScanner::ScanWithHandlers).
 inline Message scan(std::string_view message, ScanOptions options, std::error_code& ec) {
     ec.clear();
     zu_message* made = nullptr;
@@ -659,29 +781,26 @@ inline Message scan(std::string_view message, ScanOptions options = ScanOptions(
 }
 
 /// scan(), handing each attachment's content to the sink that `opener` returns for it, in the
-/// same pass (CZuMessageScanner::ScanWithContent): `opener(index, part)` is called once per
+/// same pass (zu_scan_message_with_content()): `opener(index, part)` is called once per
 /// attachment in walk order and returns a ContentSink, empty to pass the content over.
 template <typename Opener>
 Message scan_with_content(std::string_view message, Opener&& opener, ScanOptions options,
                           std::error_code& ec) {
     ec.clear();
-    zu_list* made = nullptr;
-    if (!detail::Ok(zu_list_create(&made), ec)) {
-        return Message();
-    }
-    detail::ListHandle list(made);
     using Callable = std::remove_reference_t<Opener>;
     detail::OpenerState<Callable> state{&opener, {}};
+    zu_message* made = nullptr;
     const zu_result result =
-        zu_scan_with_content(message.data(), message.size(), detail::OptionsOf(options), made,
-                             &detail::Open<Callable>, &state);
+        zu_scan_message_with_content(message.data(), message.size(), detail::OptionsOf(options),
+                                     &detail::Open<Callable>, &state, &made);
+    const detail::MessageHandle handle(made);
     if (state.current.thrown) {
         std::rethrow_exception(state.current.thrown);
     }
     if (!detail::Ok(result, ec)) {
         return Message();
     }
-    return Message(detail::ValueOf(made));
+    return detail::MessageOf(made);
 }
 /// scan_with_content(), throwing zuattach::error.
 template <typename Opener>

@@ -14,8 +14,8 @@
 ///   made by a `_create`, `_copy` or scan function and released by the `_free` function of
 ///   their kind, which accepts null. A record handed out by a list (zu_list_record(),
 ///   zu_list_next_record()) belongs to the list: it is never freed by the caller, and stays
-///   valid until it is removed or the list is freed; so does the list of a scanned message
-///   (zu_message_list()) belong to the message.
+///   valid until it is removed or the list is freed; so do the list and the parts (zu_part) of
+///   a scanned message (zu_message_list(), zu_message_part()) belong to the message.
 /// - Text handed out (`char** text, size_t* length`) is allocated by the library, ends with a
 ///   NUL that `*length` does not count, and is released with zu_free(); `length` may be null.
 ///   On failure `*text` is set to null and `*length` to 0, when those pointers are not null.
@@ -563,22 +563,28 @@ ZU_API zu_result ZU_CALL zu_make_local_name(const char* name, uint32_t number, c
 /// @}
 
 /// @name Scanned messages
-/// A message scanned once for everything the scanner tells of it: its attachment list and its
-/// defects, kept in a handle until zu_message_free(). The texts it hands out (`const char**`)
-/// belong to it and stay valid until it is freed.
+/// A message scanned once for everything the scanner tells of it: its attachment list, its
+/// defects and its parts, kept in a handle until zu_message_free(). The texts and parts it hands
+/// out belong to it and stay valid until it is freed.
 /// @{
 
 /// A scanned message.
 typedef struct zu_message zu_message;
 
-/// Scans the message and hands out its handle (CZuMessageScanner::ScanWithDefects): the list
-/// zu_scan() makes with the same `options`, "X-ZU-Defects" among its list tags, and every
-/// defect of the message, which that tag holds only up to its 999 bytes. ZU_E_INVALIDARG for a
-/// null `message`, null `data` with a non-zero `length`, or an unknown option; `*message` is
-/// null after a failure.
+/// Scans the message and hands out its handle (CZuMessageScanner::ScanWithHandlers): the list
+/// zu_scan() makes with the same `options`, "X-ZU-Defects" among its list tags; every defect of
+/// the message, which that tag holds only up to its 999 bytes; and every part, multiparts and
+/// body texts as well as attachments. ZU_E_INVALIDARG for a null `message`, null `data` with a
+/// non-zero `length`, or an unknown option; `*message` is null after a failure.
 ZU_API zu_result ZU_CALL zu_scan_message(const char* data, size_t length, uint32_t options,
                                          zu_message** message);
-/// Releases a scanned message, its list and its texts; null is accepted.
+/// zu_scan_message(), handing each record's decoded content to the sink that `opener` chooses
+/// for it in the same pass, as zu_scan_with_content() does. ZU_E_INVALIDARG also for a null
+/// `opener`; a failure of the opener or of a sink stops the scan and is returned.
+ZU_API zu_result ZU_CALL zu_scan_message_with_content(const char* data, size_t length,
+                                                      uint32_t options, zu_content_opener opener,
+                                                      void* context, zu_message** message);
+/// Releases a scanned message, its list, its parts and its texts; null is accepted.
 ZU_API void ZU_CALL zu_message_free(zu_message* message);
 /// Sets `*list` to the message's attachment list, which belongs to the message: it may be read
 /// and changed like any list, and is never freed by the caller.
@@ -591,6 +597,81 @@ ZU_API zu_result ZU_CALL zu_message_defect_count(const zu_message* message, uint
 /// null. ZU_E_INVALIDARG for an index not below the count.
 ZU_API zu_result ZU_CALL zu_message_defect(const zu_message* message, uint32_t index,
                                            const char** part, const char** name);
+/// @}
+
+/// @name Parts of a scanned message
+/// Every entity of the message in walk order (CZuMessageScanner::WalkParts, ZuScannedPart): the
+/// message's own, multiparts, body texts, attachments, and with ZU_SCAN_ENCLOSED_MESSAGES the
+/// parts of enclosed messages after the part that encloses them. A part belongs to its message.
+/// Texts are UTF-8 without control characters; one the part does not have is "".
+/// @{
+
+/// One part of a scanned message.
+typedef struct zu_part zu_part;
+
+/// A multipart: its parts follow it, one deeper; it has no size.
+#define ZU_PART_MULTIPART 1u
+/// An attachment: the list has a record of it (zu_part_record()).
+#define ZU_PART_ATTACHMENT 2u
+/// Directly inside a multipart/related: a part of one document, such as the image an HTML body
+/// shows.
+#define ZU_PART_IN_RELATED 4u
+/// Directly inside a multipart/alternative.
+#define ZU_PART_IN_ALTERNATIVE 8u
+/// A message's own entity: the message's, or that of a message enclosed in a part.
+#define ZU_PART_MESSAGE_ENTITY 16u
+
+/// Sets `*count` to the number of parts; a message has at least its own entity.
+ZU_API zu_result ZU_CALL zu_message_part_count(const zu_message* message, uint32_t* count);
+/// Sets `*part` to the part at `index` in walk order; ZU_E_INVALIDARG for an index not below the
+/// count.
+ZU_API zu_result ZU_CALL zu_message_part(const zu_message* message, uint32_t index,
+                                         const zu_part** part);
+/// Sets `*path` to the part's "X-ZU-Part" path ("1", "1.2", "2.1" for a part of a message
+/// enclosed in part 2). A multipart has the path it has as a part; the multipart that is a
+/// message's own entity has its message's path, as its defects do: "" for the message itself.
+ZU_API zu_result ZU_CALL zu_part_path(const zu_part* part, const char** path);
+/// Sets `*depth` to the depth the walk counts: the message's own entity is at 0, the parts of a
+/// multipart at depth d at d + 1, the entity of a message enclosed in a part at depth d at d + 1.
+ZU_API zu_result ZU_CALL zu_part_depth(const zu_part* part, uint32_t* depth);
+/// Sets `*type` to type/subtype in lower case, as the scanner reads it ("text/plain" for a part
+/// without Content-Type).
+ZU_API zu_result ZU_CALL zu_part_type(const zu_part* part, const char** type);
+/// Sets `*count` to the number of Content-Type parameters, each name counted once.
+ZU_API zu_result ZU_CALL zu_part_parameter_count(const zu_part* part, uint32_t* count);
+/// Sets `*name` to the name of the Content-Type parameter at `index`, in the order of their first
+/// appearance, in lower case and without the sections and stars of RFC 2231 ("name" for
+/// "name*0*"), and `*value` to its value: the RFC 2231 form decoded from its charset, else the
+/// plain one with its encoded words decoded. Either pointer may be null. ZU_E_INVALIDARG for an
+/// index not below the count.
+ZU_API zu_result ZU_CALL zu_part_parameter(const zu_part* part, uint32_t index, const char** name,
+                                           const char** value);
+/// Sets `*charset` to the value of the "charset" parameter in lower case ("utf-8"), "" without
+/// one.
+ZU_API zu_result ZU_CALL zu_part_charset(const zu_part* part, const char** charset);
+/// Sets `*disposition` to the Content-Disposition's type in lower case ("attachment", "inline",
+/// or another), "" without one.
+ZU_API zu_result ZU_CALL zu_part_disposition(const zu_part* part, const char** disposition);
+/// Sets `*name` to the display name an attachment's record gets before the names of the list are
+/// made unique (the file name the part gives, or the one the scanner makes: "Subject.eml",
+/// "part-2.pdf"); for another part, the file name it gives.
+ZU_API zu_result ZU_CALL zu_part_name(const zu_part* part, const char** name);
+/// Sets `*encoding` to the Content-Transfer-Encoding in lower case ("base64",
+/// "quoted-printable"), "" without one.
+ZU_API zu_result ZU_CALL zu_part_transfer_encoding(const zu_part* part, const char** encoding);
+/// Sets `*flags` to the ZU_PART_... flags of the part, or-ed together.
+ZU_API zu_result ZU_CALL zu_part_flags(const zu_part* part, uint32_t* flags);
+/// Sets `*size` to the part's decoded length in bytes, counted as ZU_TAG_SIZE is but without its
+/// bound of 2147483647 (a pointer, so that 32-bit callers of __stdcall pass it as every other
+/// argument). ZU_TYPE_E_ELEMENTNOTFOUND for a multipart, with `*size` 0.
+ZU_API zu_result ZU_CALL zu_part_size(const zu_part* part, uint64_t* size);
+/// Sets `*index` to the index of an attachment's record in the message's list.
+/// ZU_TYPE_E_ELEMENTNOTFOUND for a part that is no attachment, with `*index` 0.
+ZU_API zu_result ZU_CALL zu_part_record(const zu_part* part, uint32_t* index);
+/// Sets `*date` to the Date of a message's own entity as seconds since 1970 UTC (RFC 5322
+/// date-times, the obsolete forms included). ZU_TYPE_E_ELEMENTNOTFOUND for another part, or a
+/// message without a Date that can be read, with `*date` 0.
+ZU_API zu_result ZU_CALL zu_part_date(const zu_part* part, uint32_t* date);
 /// @}
 
 #ifdef __cplusplus

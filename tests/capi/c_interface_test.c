@@ -1067,6 +1067,218 @@ static void test_scanned_message(void) {
     zu_message_free(NULL);
 }
 
+/* A multipart/related page with a Date: its HTML in UTF-8 and the image it shows, whose name is
+ * given in the form of RFC 2231. */
+static const char kPage[] =
+    "Date: Tue, 1 Jul 2003 10:52:37 +0200\r\n"
+    "Subject: Page\r\n"
+    "Content-Type: multipart/related; boundary=\"r\"\r\n"
+    "\r\n"
+    "--r\r\n"
+    "Content-Type: text/html; charset=\"UTF-8\"\r\n"
+    "\r\n"
+    "<img src=\"cid:i1\">\r\n"
+    "--r\r\n"
+    "Content-Type: image/png; name*=utf-8''%C3%A9t%C3%A9.png; x-a=1\r\n"
+    "Content-ID: <i1>\r\n"
+    "Content-Disposition: inline\r\n"
+    "Content-Transfer-Encoding: BASE64\r\n"
+    "\r\n"
+    "iVBORw==\r\n"
+    "--r--\r\n";
+
+/* The part at `index` of `message`, or NULL. */
+static const zu_part* part_of(const zu_message* message, uint32_t index) {
+    const zu_part* part = NULL;
+    EXPECT(ZU_S_OK, zu_message_part(message, index, &part));
+    return part;
+}
+
+/* The text accessors of a part, one after another: path, type, charset, disposition, name,
+ * transfer encoding; each must match. */
+static void check_part_texts(const zu_part* part, const char* path, const char* type,
+                             const char* charset, const char* disposition, const char* name,
+                             const char* encoding) {
+    const char* text = NULL;
+    EXPECT(ZU_S_OK, zu_part_path(part, &text));
+    CHECK_TEXT(path, text);
+    EXPECT(ZU_S_OK, zu_part_type(part, &text));
+    CHECK_TEXT(type, text);
+    EXPECT(ZU_S_OK, zu_part_charset(part, &text));
+    CHECK_TEXT(charset, text);
+    EXPECT(ZU_S_OK, zu_part_disposition(part, &text));
+    CHECK_TEXT(disposition, text);
+    EXPECT(ZU_S_OK, zu_part_name(part, &text));
+    CHECK_TEXT(name, text);
+    EXPECT(ZU_S_OK, zu_part_transfer_encoding(part, &text));
+    CHECK_TEXT(encoding, text);
+}
+
+/* The numbers of a part: depth, flags, and the size and record index where it has them (a
+ * `size` or `record` of -1 for none). */
+static void check_part_numbers(const zu_part* part, uint32_t depth, uint32_t flags, int64_t size,
+                               int32_t record) {
+    uint32_t number = 99;
+    uint64_t decoded = 99;
+    EXPECT(ZU_S_OK, zu_part_depth(part, &number));
+    CHECK(number == depth);
+    EXPECT(ZU_S_OK, zu_part_flags(part, &number));
+    CHECK(number == flags);
+    if (size < 0) {
+        EXPECT(ZU_TYPE_E_ELEMENTNOTFOUND, zu_part_size(part, &decoded));
+        CHECK(decoded == 0);
+    } else {
+        EXPECT(ZU_S_OK, zu_part_size(part, &decoded));
+        CHECK(decoded == (uint64_t)size);
+    }
+    if (record < 0) {
+        EXPECT(ZU_TYPE_E_ELEMENTNOTFOUND, zu_part_record(part, &number));
+        CHECK(number == 0);
+    } else {
+        EXPECT(ZU_S_OK, zu_part_record(part, &number));
+        CHECK(number == (uint32_t)record);
+    }
+}
+
+static void test_message_parts(void) {
+    zu_message* message = NULL;
+    const zu_part* part = NULL;
+    const char* name = NULL;
+    const char* value = NULL;
+    uint32_t count = 0;
+    uint32_t date = 7;
+
+    /* Every entity in walk order: the multipart first, then the body text and two attachments. */
+    EXPECT(ZU_S_OK, zu_scan_message(kMessage, kMessageLength, 0, &message));
+    EXPECT(ZU_S_OK, zu_message_part_count(message, &count));
+    CHECK(count == 4);
+    part = part_of(message, 0);
+    check_part_texts(part, "", "multipart/mixed", "", "", "", "");
+    check_part_numbers(part, 0, ZU_PART_MULTIPART | ZU_PART_MESSAGE_ENTITY, -1, -1);
+    EXPECT(ZU_S_OK, zu_part_parameter_count(part, &count));
+    CHECK(count == 1);
+    EXPECT(ZU_S_OK, zu_part_parameter(part, 0, &name, &value));
+    CHECK_TEXT("boundary", name);
+    CHECK_TEXT("b1", value);
+    EXPECT(ZU_TYPE_E_ELEMENTNOTFOUND, zu_part_date(part, &date)); /* no Date field */
+    CHECK(date == 0);
+    part = part_of(message, 1);
+    check_part_texts(part, "1", "text/plain", "", "", "", "");
+    check_part_numbers(part, 1, 0, 10, -1);
+    EXPECT(ZU_TYPE_E_ELEMENTNOTFOUND, zu_part_date(part, &date));
+    part = part_of(message, 2);
+    check_part_texts(part, "2", "application/pdf", "", "attachment", "report.pdf", "base64");
+    check_part_numbers(part, 1, ZU_PART_ATTACHMENT, 11, 0);
+    part = part_of(message, 3);
+    check_part_texts(part, "3", "text/plain", "", "attachment", "notes.txt", "");
+    check_part_numbers(part, 1, ZU_PART_ATTACHMENT, 15, 1);
+    EXPECT(ZU_E_INVALIDARG, zu_message_part(message, 4, &part));
+    EXPECT(ZU_E_INVALIDARG, zu_part_parameter(part, 1, &name, &value));
+    zu_message_free(message);
+
+    /* A related page: the charset, the parameters in the form of RFC 2231, the Date. */
+    EXPECT(ZU_S_OK, zu_scan_message(kPage, sizeof kPage - 1, 0, &message));
+    EXPECT(ZU_S_OK, zu_message_part_count(message, &count));
+    CHECK(count == 3);
+    part = part_of(message, 0);
+    check_part_numbers(part, 0, ZU_PART_MULTIPART | ZU_PART_MESSAGE_ENTITY, -1, -1);
+    EXPECT(ZU_S_OK, zu_part_date(part, &date));
+    CHECK(date == 1057049557u);
+    part = part_of(message, 1);
+    check_part_texts(part, "1", "text/html", "utf-8", "", "", "");
+    check_part_numbers(part, 1, ZU_PART_IN_RELATED, 18, -1);
+    EXPECT(ZU_S_OK, zu_part_parameter(part, 0, &name, NULL));
+    CHECK_TEXT("charset", name);
+    EXPECT(ZU_S_OK, zu_part_parameter(part, 0, NULL, &value));
+    CHECK_TEXT("UTF-8", value); /* the parameter as it stands; the charset in lower case */
+    part = part_of(message, 2);
+    check_part_texts(part, "2", "image/png", "", "inline", "\xC3\xA9t\xC3\xA9.png", "base64");
+    check_part_numbers(part, 1, ZU_PART_ATTACHMENT | ZU_PART_IN_RELATED, 4, 0);
+    EXPECT(ZU_S_OK, zu_part_parameter_count(part, &count));
+    CHECK(count == 2);
+    EXPECT(ZU_S_OK, zu_part_parameter(part, 0, &name, &value));
+    CHECK_TEXT("name", name);
+    CHECK_TEXT("\xC3\xA9t\xC3\xA9.png", value);
+    EXPECT(ZU_S_OK, zu_part_parameter(part, 1, &name, &value));
+    CHECK_TEXT("x-a", name);
+    CHECK_TEXT("1", value);
+    zu_message_free(message);
+
+    /* Null arguments. */
+    EXPECT(ZU_E_INVALIDARG, zu_message_part_count(NULL, &count));
+    EXPECT(ZU_E_INVALIDARG, zu_message_part(NULL, 0, &part));
+    EXPECT(ZU_E_INVALIDARG, zu_part_path(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_depth(NULL, &count));
+    EXPECT(ZU_E_INVALIDARG, zu_part_type(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_parameter_count(NULL, &count));
+    EXPECT(ZU_E_INVALIDARG, zu_part_parameter(NULL, 0, &name, &value));
+    EXPECT(ZU_E_INVALIDARG, zu_part_charset(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_disposition(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_name(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_transfer_encoding(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_flags(NULL, &count));
+    EXPECT(ZU_E_INVALIDARG, zu_part_size(NULL, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_record(NULL, &count));
+    EXPECT(ZU_E_INVALIDARG, zu_part_date(NULL, &date));
+    EXPECT(ZU_S_OK, zu_scan_message(kMessage, kMessageLength, 0, &message));
+    part = part_of(message, 2);
+    EXPECT(ZU_E_INVALIDARG, zu_message_part(message, 0, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_message_part_count(message, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_path(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_depth(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_parameter_count(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_flags(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_size(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_record(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_date(part, NULL));
+    zu_message_free(message);
+}
+
+/* The content of the scanned message in the same pass, and its parts and defects beside it. */
+static void test_scanned_message_with_content(void) {
+    zu_message* message = NULL;
+    zu_list* list = NULL;
+    struct Gathered gathered;
+    uint32_t count = 0;
+
+    memset(&gathered, 0, sizeof gathered);
+    EXPECT(ZU_S_OK, zu_scan_message_with_content(kMessage, kMessageLength, 0, open_record,
+                                                 &gathered, &message));
+    CHECK(gathered.opened == 2);
+    CHECK(gathered.length[1] == kNotesLength &&
+          memcmp(gathered.content[1], kNotes, kNotesLength) == 0);
+    EXPECT(ZU_S_OK, zu_message_list(message, &list));
+    EXPECT(ZU_S_OK, zu_list_record_count(list, &count));
+    CHECK(count == 2);
+    EXPECT(ZU_S_OK, zu_message_part_count(message, &count));
+    CHECK(count == 4);
+    zu_message_free(message);
+
+    memset(&gathered, 0, sizeof gathered);
+    EXPECT(ZU_S_OK, zu_scan_message_with_content(kDamaged, sizeof kDamaged - 1, 0, open_record,
+                                                 &gathered, &message));
+    CHECK(gathered.opened == 1);
+    EXPECT(ZU_S_OK, zu_message_defect_count(message, &count));
+    CHECK(count == 3);
+    zu_message_free(message);
+
+    /* A callback's failure stops the scan and is returned; no message is handed out. */
+    memset(&gathered, 0, sizeof gathered);
+    gathered.sink_answer = CALLERS_CODE;
+    message = (zu_message*)&count;
+    EXPECT(CALLERS_CODE, zu_scan_message_with_content(kMessage, kMessageLength, 0, open_record,
+                                                      &gathered, &message));
+    CHECK(message == NULL);
+    message = (zu_message*)&count;
+    EXPECT(ZU_E_INVALIDARG,
+           zu_scan_message_with_content(kMessage, kMessageLength, 0, NULL, NULL, &message));
+    CHECK(message == NULL);
+    EXPECT(ZU_E_INVALIDARG, zu_scan_message_with_content(kMessage, kMessageLength, 8, open_record,
+                                                         &gathered, &message));
+    EXPECT(ZU_E_INVALIDARG,
+           zu_scan_message_with_content(kMessage, kMessageLength, 0, open_record, &gathered, NULL));
+}
+
 int main(void) {
     test_version_and_results();
     test_tag_lists();
@@ -1079,6 +1291,8 @@ int main(void) {
     test_list_faults();
     test_scanner();
     test_scanned_message();
+    test_message_parts();
+    test_scanned_message_with_content();
     printf("%d checks, %d failed\n", g_checks, g_failures);
     return g_failures == 0 ? 0 : 1;
 }

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zuattach::test {
@@ -192,6 +194,115 @@ TEST(Scan, TheMessageHasEveryDefectWithItsPart) {
     EXPECT_TRUE(Message().defects().empty());
 }
 
+// A part as the walk tells it, for the table below.
+Part PartOf(std::string path, std::uint32_t depth, std::string type,
+            std::vector<std::pair<std::string, std::string>> parameters) {
+    Part part;
+    part.path = std::move(path);
+    part.depth = depth;
+    part.type = std::move(type);
+    part.parameters = std::move(parameters);
+    return part;
+}
+
+TEST(Scan, PartsTellEveryEntityAndTheAttachmentsTheirCharset) {
+    // A dated message whose alternative bodies precede a related page with an image, and a
+    // text attachment in ISO-8859-1.
+    const std::string message =
+        "Date: Tue, 1 Jul 2003 10:52:37 +0200\r\n"
+        "Content-Type: multipart/mixed; boundary=m\r\n"
+        "\r\n"
+        "--m\r\n"
+        "Content-Type: multipart/alternative; boundary=a\r\n"
+        "\r\n"
+        "--a\r\n"
+        "Content-Type: text/plain; charset=us-ascii\r\n"
+        "\r\n"
+        "Hi\r\n"
+        "--a\r\n"
+        "Content-Type: multipart/related; boundary=r\r\n"
+        "\r\n"
+        "--r\r\n"
+        "Content-Type: text/html; charset=UTF-8\r\n"
+        "Content-Transfer-Encoding: quoted-printable\r\n"
+        "\r\n"
+        "<b>Hi</b>=\r\n"
+        "--r\r\n"
+        "Content-Type: image/png\r\n"
+        "Content-ID: <i1>\r\n"
+        "Content-Transfer-Encoding: base64\r\n"
+        "\r\n"
+        "iVBORw==\r\n"
+        "--r--\r\n"
+        "--a--\r\n"
+        "--m\r\n"
+        "Content-Type: text/plain; charset=\"ISO-8859-1\"; name=\"a.txt\"\r\n"
+        "Content-Disposition: attachment\r\n"
+        "\r\n"
+        "caf\xE9\r\n"
+        "--m--\r\n";
+    std::vector<Part> expected;
+    expected.push_back(PartOf("", 0, "multipart/mixed", {{"boundary", "m"}}));
+    expected.back().multipart = true;
+    expected.back().message_entity = true;
+    expected.back().date = 1057049557u;
+    expected.push_back(PartOf("1", 1, "multipart/alternative", {{"boundary", "a"}}));
+    expected.back().multipart = true;
+    expected.push_back(PartOf("1.1", 2, "text/plain", {{"charset", "us-ascii"}}));
+    expected.back().charset = "us-ascii";
+    expected.back().size = 2;
+    expected.back().in_alternative = true;
+    expected.push_back(PartOf("1.2", 2, "multipart/related", {{"boundary", "r"}}));
+    expected.back().multipart = true;
+    expected.back().in_alternative = true;
+    expected.push_back(PartOf("1.2.1", 3, "text/html", {{"charset", "UTF-8"}}));
+    expected.back().charset = "utf-8";
+    expected.back().transfer_encoding = "quoted-printable";
+    expected.back().size = 9;
+    expected.back().in_related = true;
+    expected.push_back(PartOf("1.2.2", 3, "image/png", {}));
+    expected.back().transfer_encoding = "base64";
+    expected.back().size = 4;
+    expected.back().in_related = true;
+    expected.push_back(
+        PartOf("2", 1, "text/plain", {{"charset", "ISO-8859-1"}, {"name", "a.txt"}}));
+    expected.back().charset = "iso-8859-1";
+    expected.back().disposition = "attachment";
+    expected.back().name = "a.txt";
+    expected.back().size = 4;
+
+    const Message scanned = scan(message);
+    // The image and the text file are attachments, the image's record first; it is named
+    // from its path and type.
+    ASSERT_EQ(scanned.attachments().size(), 2u);
+    expected[5].record = 0;
+    expected[5].name = "part-1.2.2.png";
+    expected[6].record = 1;
+    ASSERT_EQ(scanned.parts().size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        SCOPED_TRACE(expected[index].path);
+        EXPECT_EQ(scanned.parts()[index], expected[index]);
+    }
+    EXPECT_TRUE(scanned.parts()[6].is_attachment());
+    EXPECT_FALSE(scanned.parts()[4].is_attachment());
+    EXPECT_EQ(scanned.attachments()[0].part(), "1.2.2");
+    EXPECT_EQ(scanned.attachments()[0].charset(), "");
+    EXPECT_EQ(scanned.attachments()[1].charset(), "iso-8859-1");
+    EXPECT_EQ(scanned.attachments()[1].type(), "text/plain");
+
+    // The same from a scan that reads the content, and from the overload with a code.
+    const Message again =
+        scan_with_content(message, [](std::size_t, std::string_view) { return ContentSink(); });
+    EXPECT_EQ(again.parts(), scanned.parts());
+    std::error_code ec = make_error_code(ZU_E_FAIL);
+    EXPECT_EQ(scan(message, ec).parts(), scanned.parts());
+    EXPECT_FALSE(ec);
+    // A message built from a list alone has no parts, and its attachments no charset.
+    const Message fromList(scanned.list());
+    EXPECT_TRUE(fromList.parts().empty());
+    EXPECT_EQ(fromList.attachments()[1].charset(), "");
+}
+
 TEST(Scan, ContentGoesToTheSinkTheOpenerChooses) {
     std::vector<std::string> parts;
     std::string notes;
@@ -204,6 +315,8 @@ TEST(Scan, ContentGoesToTheSinkTheOpenerChooses) {
     EXPECT_EQ(parts, (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(notes, "two\0lines"s);
     EXPECT_EQ(message.attachments().size(), 2u);
+    EXPECT_EQ(message.parts().size(), 4u);
+    EXPECT_TRUE(message.defects().empty());
 
     // What the opener or a sink throws comes back once the library has returned.
     EXPECT_THROW(scan_with_content(kMessage,
