@@ -27,7 +27,7 @@ zu_tool(NAME json_base64_without_version ARGS show "${DATA}/bad/base64_without_v
 zu_tool(NAME json_bad_base64 ARGS show "${DATA}/bad/bad_base64.json" STATUS 3
         STDERR_HAS "bad JSON form: list tags: \"/w=\" is not base64 as the form writes it")
 zu_tool(NAME json_version3 ARGS show "${DATA}/bad/version3.json" STATUS 3
-        STDERR_HAS "bad JSON form: unknown version 3")
+        STDERR_HAS "bad JSON form: this is a line of zuattach scan --json")
 
 zu_tool(NAME mime_no_message_id ARGS mime-to-tags "${DATA}/bad/no_message_id.mime" STATUS 3
         STDERR_HAS "TYPE_E_ELEMENTNOTFOUND (0x8002802B): the list has no Message-ID, which the tag string needs")

@@ -6,7 +6,7 @@ zu_tool(NAME to_file ARGS scan "${DATA}/scan.eml" -o "${WORK}/scan.table" STDOUT
 zu_expect_same_file(NAME to_file_content GOT "${WORK}/scan.table" EXPECTED "${DATA}/scan.table")
 # The zip inside the forwarded message, with the option.
 zu_tool(NAME nested ARGS scan --nested "${DATA}/scan.eml"
-        STDOUT_HAS "\n4.2    inner.zip                         application/zip  4     zu-part-4.2\n"
+        STDOUT_HAS "\n4.2    inner.zip                         application/zip               4\n"
                    "\n5 attachments\n")
 
 # The list forms, as convert writes them; what scan writes reads back as a valid list.
@@ -20,12 +20,12 @@ zu_tool(NAME to_json ARGS scan --hash --to json "${DATA}/scan.eml" SAVE "${WORK}
                    # the SHA-256 of the PDF's content, "%PDF-1.4" and a line feed
                    "\"CONTENTHASH\": \"e5c62df5dab5c87b6a015ef3d43597074d1eec433b15f51aec63b8582d0e4ab4\"")
 zu_tool(NAME json_validates ARGS validate "${WORK}/scan.json" STDOUT_TEXT "valid: 4 attachments\n")
-# One JSON line with the file it comes from, which the readers of the other subcommands pass
-# over.
+# One JSON line (version 3) with the file it comes from, which the list readers refuse with a
+# hint; --to json writes the list.
 zu_tool(NAME json_line ARGS scan --json "${DATA}/scan.eml" SAVE "${WORK}/scan.jsonl"
-        STDOUT_MATCHES "^{\"version\": 2, \"file\": \"[^\"]*scan.eml\", \"tags\": {\"Message-ID\": \"<scan.1@example.org>\", \"Subject\": \"Unterlagen für Montag\"}, \"records\": \\[{[^\n]*}\\]}\n$")
-zu_tool(NAME json_line_validates ARGS validate "${WORK}/scan.jsonl"
-        STDOUT_TEXT "valid: 4 attachments\n")
+        STDOUT_MATCHES "^{\"version\": 3, \"file\": \"[^\"]*scan.eml\", \"messageId\": \"<scan.1@example.org>\", \"subject\": \"Unterlagen für Montag\", \"defects\": \\[\\], \"attachments\": \\[{\"partId\": \"1.2.2\", \"name\": \"logo.png\", \"type\": \"image/png\", \"disposition\": \"inline\", \"cid\": \"logo@example.org\", \"size\": 8, \"localName\": \"logo.png\"}, [^\n]*}\\]}\n$")
+zu_tool(NAME json_line_refused ARGS validate "${WORK}/scan.jsonl" STATUS 3
+        STDERR_HAS "zuattach scan --to json writes its list")
 zu_tool(NAME json_and_to ARGS scan --json --to mime "${DATA}/scan.eml" STATUS 2)
 zu_tool(NAME to_mime ARGS scan --to mime "${DATA}/scan.eml" SAVE "${WORK}/scan.mime"
         STDOUT_HAS "Content-Description: Tafel Übersicht.pdf\r\n" "X-ZU-Part: 4\r\n")
@@ -40,19 +40,19 @@ zu_tool(NAME format_tif ARGS format tif "${WORK}/scan.mime"
 # A message without Message-ID has no tag string; a missing file is an I/O error.
 file(WRITE "${WORK}/no_id.eml" "Content-Type: application/pdf; name=a.pdf\n\n%PDF\n")
 zu_tool(NAME no_id_table ARGS scan "${WORK}/no_id.eml"
-        STDOUT_TEXT "part  name   type             size  Content-ID\n1     a.pdf  application/pdf  5     zu-part-1\n1 attachment\n")
+        STDOUT_TEXT "part  name   type             disposition  size  Content-ID\n1     a.pdf  application/pdf               5\n1 attachment\n")
 zu_tool(NAME no_id_tags ARGS scan --to tags "${WORK}/no_id.eml" STATUS 3
         STDERR_HAS "TYPE_E_ELEMENTNOTFOUND")
 # The first line as the scanner reads it: a field line with white space before its colon, or
 # before its name (a bad export), is a message like any other.
 file(WRITE "${WORK}/obsolete.eml" "Subject : x\nContent-Type : application/pdf; name=a.pdf\n\n%PDF\n")
 zu_tool(NAME obsolete_colon ARGS scan "${WORK}/obsolete.eml"
-        STDOUT_HAS "\n1     a.pdf  application/pdf  5     zu-part-1\n")
+        STDOUT_HAS "\n1     a.pdf  application/pdf               5\n")
 file(WRITE "${WORK}/indented/first.eml" " From: a@example.com\nContent-Type: application/pdf; name=b.pdf\n\n%PDF\n")
 zu_tool(NAME indented_first_line ARGS scan "${WORK}/indented/first.eml"
-        STDOUT_HAS "\n1     b.pdf  application/pdf  5     zu-part-1\n")
+        STDOUT_HAS "\n1     b.pdf  application/pdf               5\n")
 zu_tool(NAME indented_first_line_found ARGS scan -r "${WORK}/indented"
-        STDOUT_HAS "  1     b.pdf  application/pdf  5     zu-part-1\n"
+        STDOUT_HAS "  1     b.pdf  application/pdf               5\n"
         STDERR_HAS "zuattach: 1 file, 1 message, 1 message damaged, 1 attachment, 0 errors")
 # A message of more than 1 MiB: its file is mapped, not read. The list and the content are the
 # same as from standard input, which is read.

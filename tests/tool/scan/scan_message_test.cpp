@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "forms/json_form.h"
 #include "scan/scan_message.h"
 #include "support/temp_folder.h"
 
@@ -42,49 +44,68 @@ const char kMessage[] =
 
 class ScanMessageTest : public test::TempFolder {};
 
+MessageReport Scan(std::string_view bytes, const ScanRequest& request, const MessageJob& job) {
+    return ScanMessage(bytes, job, request);
+}
+
 TEST_F(ScanMessageTest, TableWithAHeadingWhenTheRunReadsMore) {
     ScanRequest request;
-    ScannedMessage alone;
-    ASSERT_EQ(ScanMessage(kMessage, MessageOrigin{"a.eml", 0, false}, request, nullptr, alone),
-              std::nullopt);
-    EXPECT_EQ(alone.text,
-              "part  name       type             size  Content-ID\n"
-              "2     a.txt      text/plain       5     zu-part-2\n"
-              "3     a (2).txt  application/pdf  6     zu-part-3\n"
+    const MessageReport alone = Scan(kMessage, request, MessageJob{"a.eml", 0, true, nullptr});
+    EXPECT_EQ(alone.failure, std::nullopt);
+    EXPECT_EQ(alone.output,
+              "part  name       type             disposition  size  Content-ID\n"
+              "2     a.txt      text/plain       attachment   5\n"
+              "3     a (2).txt  application/pdf               6\n"
               "2 attachments\n");
     EXPECT_EQ(alone.attachments, 2u);
-    ScannedMessage headed;
-    ASSERT_EQ(
-        ScanMessage(kMessage, MessageOrigin{"mail\x01.mbox", 3, true}, request, nullptr, headed),
-        std::nullopt);
-    EXPECT_EQ(headed.text,
+    request.hashes = true;
+    const MessageReport headed =
+        Scan(kMessage, request, MessageJob{"mail\x01.mbox", 3, false, nullptr});
+    EXPECT_EQ(headed.output,
               "mail\\x01.mbox#3\n"
-              "  part  name       type             size  Content-ID\n"
-              "  2     a.txt      text/plain       5     zu-part-2\n"
-              "  3     a (2).txt  application/pdf  6     zu-part-3\n"
+              "  part  name       type             disposition  size  Content-ID  hash\n"
+              "  2     a.txt      text/plain       attachment   5                 a7937b64b8ca\n"
+              "  3     a (2).txt  application/pdf               6                 16367aacb67a\n"
               "  2 attachments\n");
 }
 
-TEST_F(ScanMessageTest, JsonLineSaysWhereTheMessageComesFrom) {
+// Columns are as wide as a terminal shows their text: a CJK character takes two columns.
+TEST_F(ScanMessageTest, TableWidthsInTerminalColumns) {
+    const std::string message =
+        "Content-Type: multipart/mixed; boundary=b\n\n--b\n"
+        "Content-Type: text/plain; name=\"\xE5\xA0\xB1\xE5\x91\x8A.txt\"\n"
+        "Content-ID: <r@x>\n\nx\n--b\n"
+        "Content-Type: text/plain; name=abcdefgh.txt\n\nyy\n--b--\n";
+    const MessageReport report =
+        Scan(message, ScanRequest(), MessageJob{"a.eml", 0, true, nullptr});
+    EXPECT_EQ(report.output,
+              "part  name          type        disposition  size  Content-ID\n"
+              "1     \xE5\xA0\xB1\xE5\x91\x8A.txt      text/plain               1     r@x\n"
+              "2     abcdefgh.txt  text/plain               2\n"
+              "2 attachments\n");
+}
+
+TEST_F(ScanMessageTest, JsonLineOfVersion3) {
     ScanRequest request;
     request.output = ScanOutput::kJson;
-    const struct {
-        const char* file;
-        std::uint64_t number;
-        std::string start;
-    } cases[] = {
-        {"a.eml", 0, "{\"version\": 2, \"file\": \"a.eml\", \"tags\": "},
-        {"mail.mbox", 2, "{\"version\": 2, \"file\": \"mail.mbox\", \"message\": 2, "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.start);
-        ScannedMessage scanned;
-        ASSERT_EQ(
-            ScanMessage(kMessage, MessageOrigin{c.file, c.number, true}, request, nullptr, scanned),
-            std::nullopt);
-        EXPECT_EQ(scanned.text.substr(0, c.start.size()), c.start);
-        EXPECT_EQ(std::count(scanned.text.begin(), scanned.text.end(), '\n'), 1);
-    }
+    request.hashes = true;
+    const MessageReport report =
+        Scan(kMessage, request, MessageJob{"mail.mbox", 2, false, nullptr});
+    EXPECT_EQ(report.output,
+              "{\"version\": 3, \"file\": \"mail.mbox\", \"index\": 2, \"messageId\": "
+              "\"<m1@example.org>\", \"subject\": \"two of a name\", \"defects\": [], "
+              "\"attachments\": [{\"partId\": \"2\", \"name\": \"a.txt\", \"type\": "
+              "\"text/plain\", \"disposition\": \"attachment\", \"size\": 5, \"sha256\": "
+              "\"a7937b64b8caa58f03721bb6bacf5c78cb235febe0e70b1b84cd99541461a08e\", "
+              "\"localName\": \"a.txt\"}, {\"partId\": \"3\", \"name\": \"a (2).txt\", \"type\": "
+              "\"application/pdf\", \"size\": 6, \"sha256\": "
+              "\"16367aacb67a4a017c8da8ab95682ccb390863780f7114dda0a0e0c55644c7c4\", "
+              "\"localName\": \"a (2).txt\"}]}\n");
+    // A list reader refuses it, with a hint.
+    ListModel list;
+    std::string problem;
+    EXPECT_FALSE(ReadJson(report.output, list, problem));
+    EXPECT_NE(problem.find("zuattach scan --to json"), std::string::npos) << problem;
 }
 
 // A message cut short in its base64 attachment, whose header's first line begins with white
@@ -92,72 +113,151 @@ TEST_F(ScanMessageTest, JsonLineSaysWhereTheMessageComesFrom) {
 TEST_F(ScanMessageTest, EveryFormTellsTheDefects) {
     std::string damaged = std::string(" X-Export: 1\n") + kMessage;
     damaged.resize(damaged.size() - std::string("bmQ=\n--b--\n").size() + 1);  // "c2Vj"
-    const MessageOrigin origin{"cut.eml", 0, false};
+    const MessageJob job{"cut.eml", 0, true, nullptr};
     ScanRequest request;
-    ScannedMessage table;
-    ASSERT_EQ(ScanMessage(damaged, origin, request, nullptr, table), std::nullopt);
-    EXPECT_EQ(table.text,
-              "part  name       type             size  Content-ID\n"
-              "2     a.txt      text/plain       5     zu-part-2\n"
-              "3     a (2).txt  application/pdf  3     zu-part-3\n"
+    const MessageReport table = Scan(damaged, request, job);
+    EXPECT_EQ(table.output,
+              "part  name       type             disposition  size  Content-ID\n"
+              "2     a.txt      text/plain       attachment   5\n"
+              "3     a (2).txt  application/pdf               3\n"
               "2 attachments\n"
               "damaged: header-continuation-first, truncated@3\n");
-    EXPECT_EQ(table.defects.size(), 2u);
+    EXPECT_TRUE(table.damaged);
     request.output = ScanOutput::kJson;
-    ScannedMessage json;
-    ASSERT_EQ(ScanMessage(damaged, origin, request, nullptr, json), std::nullopt);
-    EXPECT_NE(json.text.find("\"X-ZU-Defects\": \"header-continuation-first,truncated@3\""),
+    const MessageReport json = Scan(damaged, request, job);
+    EXPECT_NE(json.output.find("\"defects\": [{\"part\": \"\", \"defect\": "
+                               "\"header-continuation-first\"}, {\"part\": \"3\", \"defect\": "
+                               "\"truncated\"}]"),
               std::string::npos)
-        << json.text;
-    EXPECT_NE(json.text.find("], \"defects\": [{\"part\": \"\", \"defect\": "
-                             "\"header-continuation-first\"}, {\"part\": \"3\", \"defect\": "
-                             "\"truncated\"}]}\n"),
-              std::string::npos)
-        << json.text;
+        << json.output;
     request.output = ScanOutput::kForm;
     request.form = Form::kMime;
-    ScannedMessage mime;
-    ASSERT_EQ(ScanMessage(damaged, origin, request, nullptr, mime), std::nullopt);
-    EXPECT_NE(mime.text.find("X-ZU-Defects: header-continuation-first,truncated@3\r\n"),
+    const MessageReport mime = Scan(damaged, request, job);
+    EXPECT_NE(mime.output.find("X-ZU-Defects: header-continuation-first,truncated@3\r\n"),
               std::string::npos)
-        << mime.text;
-    // A sound message has none.
-    ScannedMessage sound;
-    ASSERT_EQ(ScanMessage(kMessage, origin, request, nullptr, sound), std::nullopt);
-    EXPECT_EQ(sound.defects.size(), 0u);
-    EXPECT_EQ(sound.text.find("X-ZU-Defects"), std::string::npos);
+        << mime.output;
+    const MessageReport sound = Scan(kMessage, request, job);
+    EXPECT_FALSE(sound.damaged);
+    EXPECT_EQ(sound.output.find("X-ZU-Defects"), std::string::npos);
 }
 
+TEST_F(ScanMessageTest, SelectionAndContent) {
+    struct Case {
+        PartSelection selection;
+        std::string listed;   // the part paths listed
+        std::string content;  // -O: the content, or the start of the failure
+    };
+    PartSelection byPart;
+    byPart.paths = {"3"};
+    PartSelection byName;
+    byName.names = {"A.TXT"};
+    PartSelection byType;
+    byType.types = {"text/*", "image/*"};
+    PartSelection none;
+    none.types = {"video/*"};
+    const Case cases[] = {
+        {PartSelection(), "2 3 ", "-O writes the content of one attachment, and 2 are"},
+        {byPart, "3 ", "second"},
+        // Both are named a.txt before the list numbers the second.
+        {byName, "2 3 ", "-O writes the content of one attachment, and 2 are"},
+        {byType, "2 ", "first"},
+        {none, "", "-O writes the content of one attachment, and none is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed);
+        ScanRequest request;
+        request.output = ScanOutput::kJson;
+        request.selection = c.selection;
+        const MessageReport listed = Scan(kMessage, request, MessageJob{"a", 0, true, nullptr});
+        std::string paths;
+        for (std::size_t at = 0;
+             (at = listed.output.find("\"partId\": \"", at)) != std::string::npos;) {
+            at += 11;
+            paths += listed.output.substr(at, listed.output.find('"', at) - at) + " ";
+        }
+        EXPECT_EQ(paths, c.listed);
+        request.output = ScanOutput::kContent;
+        const MessageReport content = Scan(kMessage, request, MessageJob{"a", 0, true, nullptr});
+        if (content.failure) {
+            EXPECT_EQ(content.failure->status, ExitStatus::kBadInput);
+            EXPECT_EQ(content.failure->message.rfind(c.content, 0), 0u) << content.failure->message;
+        } else {
+            EXPECT_EQ(content.output, c.content);
+        }
+    }
+}
+
+TEST_F(ScanMessageTest, TreeOfEveryPart) {
+    ScanRequest request;
+    request.output = ScanOutput::kTree;
+    const MessageReport tree = Scan(kMessage, request, MessageJob{"a", 0, true, nullptr});
+    EXPECT_EQ(tree.output,
+              "   part  type               disposition  name   charset  encoding  size\n"
+              "         multipart/mixed\n"
+              "   1       text/plain                                              4\n"
+              "*  2       text/plain       attachment   a.txt                     5\n"
+              "*  3       application/pdf               a.txt           base64    6\n"
+              "4 parts, 2 attachments (*)\n");
+}
+
+// The content of each attachment selected goes to its file in one pass; a folder that cannot be
+// made keeps the message's list, each save it failed reported.
 TEST_F(ScanMessageTest, SavesEachAttachmentUnderItsLocalName) {
     Write("out/a.txt", "there before");
-    SaveFolder top;
-    ASSERT_EQ(top.Open(Argument("out"), 0600), std::nullopt);
-    SaveFolder message;
-    ASSERT_EQ(top.MakeFolder("mail.mbox#2", message), std::nullopt);
-    SaveFolder* folders[] = {&top, &message};
-    const char* saved[][2] = {{"a (2).txt", "a (2) (2).txt"},
-                              {"mail.mbox#2/a.txt", "mail.mbox#2/a (2).txt"}};
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(saved[i][0]);
-        ScanRequest request;
-        request.output = ScanOutput::kForm;
-        request.form = Form::kJson;
-        ScannedMessage scanned;
-        ASSERT_EQ(
-            ScanMessage(kMessage, MessageOrigin{"a.eml", 0, false}, request, folders[i], scanned),
-            std::nullopt);
-        EXPECT_EQ(scanned.saveFailure, std::nullopt);
-        EXPECT_EQ(scanned.saved, 2u);
-        EXPECT_NE(scanned.text.find(std::string("\"X-ZU-Saved-As\": \"") + saved[i][0] + "\""),
-                  std::string::npos)
-            << scanned.text;
-        EXPECT_NE(scanned.text.find(std::string("\"X-ZU-Saved-As\": \"") + saved[i][1] + "\""),
-                  std::string::npos)
-            << scanned.text;
-        EXPECT_EQ(test::ReadFile(m_root / "out" / fs::u8path(saved[i][0])), "first");
-        EXPECT_EQ(test::ReadFile(m_root / "out" / fs::u8path(saved[i][1])), "second");
-    }
+    ExtractRun run;
+    ASSERT_EQ(run.Open(ExtractChoices{Argument("out")}), std::nullopt);
+    ScanRequest request;
+    request.output = ScanOutput::kForm;
+    request.form = Form::kJson;
+    auto ticket = run.Ticket(false);
+    const MessageReport report =
+        Scan(kMessage, request, MessageJob{"a.eml", 0, true, ticket.get()});
+    EXPECT_EQ(report.failure, std::nullopt);
+    EXPECT_EQ(report.saved, 2u);
+    EXPECT_NE(report.output.find("\"X-ZU-Saved-As\": \"a (2).txt\""), std::string::npos)
+        << report.output;
+    EXPECT_NE(report.output.find("\"X-ZU-Saved-As\": \"a (2) (2).txt\""), std::string::npos)
+        << report.output;
+    EXPECT_EQ(test::ReadFile(m_root / "out" / "a (2).txt"), "first");
+    EXPECT_EQ(test::ReadFile(m_root / "out" / "a (2) (2).txt"), "second");
     EXPECT_EQ(test::ReadFile(m_root / "out" / "a.txt"), "there before");
+}
+
+int RefuseFolders(SeamStep step, void*) {
+    return step == SeamStep::kMakeFolder ? EACCES : 0;
+}
+
+// In a run of many messages, a message whose folder cannot be made keeps its list, and every
+// save that failed is told: on standard error, or in JSON by each attachment.
+TEST_F(ScanMessageTest, AFolderThatCannotBeMadeKeepsTheList) {
+    ExtractRun run;
+    ASSERT_EQ(run.Open(ExtractChoices{Argument("out")}), std::nullopt);
+    SetSeamHookForTests(&RefuseFolders, nullptr);
+    for (const ScanOutput output : {ScanOutput::kTable, ScanOutput::kJson}) {
+        ScanRequest request;
+        request.output = output;
+        auto ticket = run.Ticket(true);
+        const MessageReport report =
+            Scan(kMessage, request, MessageJob{"m.mbox", 1, false, ticket.get()});
+        ASSERT_NE(report.failure, std::nullopt);
+        EXPECT_EQ(report.failure->status, ExitStatus::kIo);
+        EXPECT_NE(report.failure->message.find("(and 1 more attachments not saved)"),
+                  std::string::npos)
+            << report.failure->message;
+        EXPECT_EQ(report.attachments, 2u);
+        EXPECT_EQ(report.saved, 0u);
+        if (output == ScanOutput::kTable) {
+            EXPECT_NE(report.output.find("  3     a (2).txt  application/pdf"), std::string::npos)
+                << report.output;
+            EXPECT_FALSE(report.failureInOutput);
+        } else {
+            EXPECT_NE(report.output.find("\"saveError\": \"cannot save in '"), std::string::npos)
+                << report.output;
+            EXPECT_TRUE(report.failureInOutput);
+        }
+    }
+    SetSeamHookForTests(nullptr, nullptr);
+    EXPECT_EQ(test::NamesIn(m_root / "out"), std::vector<std::string>{});
 }
 
 }  // namespace

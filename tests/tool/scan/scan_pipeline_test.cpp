@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,8 +24,20 @@ namespace {
 namespace fs = std::filesystem;
 
 // One line per message: the file, the number of an mbox message, its first line; each line
-// "Attach: NAME CONTENT" is an attachment, saved as NAME with CONTENT when there is a folder.
+// "Attach: NAME CONTENT" is an attachment, saved as NAME with CONTENT with --extract, in a
+// folder named by the subject (the first line) and a line "Message-ID: ID".
 // A message whose first line is "Subject: broken" cannot be read.
+MessageNaming Naming(std::string_view bytes, const MessageJob& job) {
+    MessageNaming naming;
+    naming.subject = std::string(bytes.substr(9, bytes.find('\n') - 9));
+    naming.origin = job.file + (job.number > 0 ? "#" + std::to_string(job.number) : "");
+    const std::size_t id = bytes.find("\nMessage-ID: ");
+    if (id != std::string_view::npos) {
+        naming.messageId = std::string(bytes.substr(id + 13, bytes.find('\n', id + 1) - id - 13));
+    }
+    return naming;
+}
+
 MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
     MessageReport report;
     const std::string_view first = bytes.substr(0, bytes.find('\n'));
@@ -34,23 +47,32 @@ MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
     }
     report.output = job.file + (job.number > 0 ? "#" + std::to_string(job.number) : "") + " " +
                     std::string(first) + "\n";
+    std::unique_ptr<MessageSaver> saver;
+    if (job.ticket != nullptr) {
+        saver.reset(new MessageSaver(job.ticket->Run()));
+    }
+    std::vector<std::string> names;
     std::size_t at = 0;
     while ((at = bytes.find("\nAttach: ", at)) != std::string_view::npos) {
         at += 9;
         const std::size_t space = bytes.find(' ', at);
         const std::size_t end = bytes.find('\n', at);
-        ++report.attachments;
-        if (job.folder != nullptr) {
-            SavedFile file;
-            const std::string name(bytes.substr(at, space - at));
+        names.emplace_back(bytes.substr(at, space - at));
+        if (saver) {
             const std::string_view content = bytes.substr(space + 1, end - space - 1);
-            if (Status failure = job.folder->CreateFile(name, file)) {
-                report.failure = failure;
-                return report;
-            }
-            file.Write(content.data(), content.size());
-            file.Finish();
-            report.output += "  saved " + file.Shown() + "\n";
+            saver->Open(names.size() - 1, true);
+            saver->Write(content.data(), content.size());
+        }
+    }
+    report.attachments = names.size();
+    if (saver) {
+        std::vector<ProvisionalFile> files = saver->Take();
+        for (ProvisionalFile& file : files) {
+            file.localName = names[file.record];
+        }
+        for (const SaveResult& saved :
+             job.ticket->Run().Place(*job.ticket, Naming(bytes, job), files)) {
+            report.output += "  saved " + saved.savedAs + "\n";
             ++report.saved;
         }
     }
@@ -76,8 +98,9 @@ class ScanPipeline : public test::TempFolder {
         sinks.error = [&](std::string_view text) { run.errors += text; };
         if (errorsToOutput) {
             sinks.errorToOutput = [](const std::string& file, std::uint64_t number,
-                                     const std::string& text) {
-                return "error " + file + " " + std::to_string(number) + " " + text + "\n";
+                                     const Failure& failure) {
+                return "error " + file + " " + std::to_string(number) + " " + failure.message +
+                       "\n";
             };
         }
         sinks.clock = [] { return std::chrono::steady_clock::time_point(); };
@@ -281,7 +304,7 @@ TEST_F(ScanPipeline, OneMessageOnlyWithTo) {
         for (const std::string& path : c.paths) {
             plan.paths.push_back(Argument(path));
         }
-        plan.oneMessage = true;
+        plan.oneMessage = "--to writes the list of one message";
         plan.summary = false;
         const Run run = Scan(plan);
         EXPECT_EQ(Rooted(run.output), c.output);
@@ -296,10 +319,24 @@ TEST_F(ScanPipeline, OneMessageOnlyWithTo) {
     }
 }
 
+// Each message's folder is named in input order, whatever the workers: two messages of one
+// Message-ID and subject get "NAME" and "NAME (2)", a folder there of that name is used, and a
+// message without attachments leaves none.
 TEST_F(ScanPipeline, ExtractsIntoAFolderPerMessageNamedInInputOrder) {
     MakeMail();
-    Write("other/a.eml", "Subject: other a\n\nAttach: a.txt from the other a\n");
-    Write("out/a.eml/kept.txt", "there before");
+    Write("a.eml", "Subject: a\nMessage-ID: <a@x>\n\nAttach: a.txt from a\n");
+    Write("other/a.eml", "Subject: a\nMessage-ID: <a@x>\n\nAttach: a.txt from the other a\n");
+    const auto folder = [](const char* subject, const char* id, const std::string& origin) {
+        MessageNaming naming;
+        naming.subject = subject;
+        naming.messageId = id;
+        naming.origin = origin;
+        return MessageFolderName(naming);
+    };
+    const std::string a = folder("a", "<a@x>", "");
+    const std::string x1 = folder("x1", "", Argument("mail.mbox") + "#1");
+    const std::string x3 = folder("x3", "", Argument("mail.mbox") + "#3");
+    const std::string m2 = folder("m2", "", Argument("Maildir/cur/2!2,S"));
     for (unsigned workers : {1u, 8u}) {
         SCOPED_TRACE(std::to_string(workers) + " workers");
         const std::string out = "out" + std::to_string(workers);
@@ -308,42 +345,42 @@ TEST_F(ScanPipeline, ExtractsIntoAFolderPerMessageNamedInInputOrder) {
                       Argument("Maildir")};
         plan.workers = workers;
         plan.summary = false;
-        plan.extractFolder = Argument(out);
-        Write(out + "/a.eml/kept.txt", "there before");
+        plan.extract.folder = Argument(out);
+        Write(out + "/" + a + "/kept.txt", "there before");
         const Run run = Scan(plan);
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(Rooted(run.output),
                   "ROOT/a.eml Subject: a\n"
-                  "  saved ROOT/" +
-                      out +
-                      "/a (2).eml/a.txt\n"
-                      "ROOT/other/a.eml Subject: other a\n"
-                      "  saved ROOT/" +
-                      out +
-                      "/a (3).eml/a.txt\n"
+                  "  saved " +
+                      a +
+                      "/a.txt\n"
+                      "ROOT/other/a.eml Subject: a\n"
+                      "  saved " +
+                      a +
+                      " (2)/a.txt\n"
                       "ROOT/mail.mbox#1 Subject: x1\n"
-                      "  saved ROOT/" +
-                      out +
-                      "/mail.mbox#1/x.pdf\n"
+                      "  saved " +
+                      x1 +
+                      "/x.pdf\n"
                       "ROOT/mail.mbox#2 Subject: x2\n"
                       "ROOT/mail.mbox#3 Subject: x3\n"
-                      "  saved ROOT/" +
-                      out +
-                      "/mail.mbox#3/x.pdf\n"
-                      "  saved ROOT/" +
-                      out +
-                      "/mail.mbox#3/y.txt\n"
+                      "  saved " +
+                      x3 +
+                      "/x.pdf\n"
+                      "  saved " +
+                      x3 +
+                      "/y.txt\n"
                       "ROOT/Maildir/cur/1!2,S Subject: m1\n"
                       "ROOT/Maildir/cur/2!2,S Subject: m2\n"
-                      "  saved ROOT/" +
-                      out +
-                      "/2!2,S/x.pdf\n"
+                      "  saved " +
+                      m2 +
+                      "/x.pdf\n"
                       "ROOT/Maildir/new/3 Subject: m3\n");
-        const std::vector<std::string> folders = test::NamesIn(m_root / out);
-        EXPECT_EQ(folders, (std::vector<std::string>{"2!2,S", "a (2).eml", "a (3).eml", "a.eml",
-                                                     "mail.mbox#1", "mail.mbox#3"}));
-        EXPECT_EQ(test::ReadFile(m_root / out / "a.eml" / "kept.txt"), "there before");
-        EXPECT_EQ(test::ReadFile(m_root / out / "mail.mbox#3" / "y.txt"), "why");
+        std::vector<std::string> expected{a, a + " (2)", x1, x3, m2};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(test::NamesIn(m_root / out), expected);
+        EXPECT_EQ(test::ReadFile(m_root / out / a / "kept.txt"), "there before");
+        EXPECT_EQ(test::ReadFile(m_root / out / x3 / "y.txt"), "why");
     }
 }
 
@@ -353,9 +390,9 @@ TEST_F(ScanPipeline, OneMessageFileExtractsIntoTheFolderItself) {
     ScanPlan plan;
     plan.paths = {Argument("a.eml")};
     plan.summary = false;
-    plan.extractFolder = Argument("out");
+    plan.extract.folder = Argument("out");
     const Run run = Scan(plan);
-    EXPECT_EQ(Rooted(run.output), "ROOT/a.eml Subject: a\n  saved ROOT/out/a (2).txt\n");
+    EXPECT_EQ(Rooted(run.output), "ROOT/a.eml Subject: a\n  saved a (2).txt\n");
     EXPECT_EQ(test::ReadFile(m_root / "out" / "a (2).txt"), "new");
     EXPECT_EQ(test::ReadFile(m_root / "out" / "a.txt"), "there before");
 }
@@ -364,7 +401,7 @@ TEST_F(ScanPipeline, AFolderThatCannotBeMadeStopsTheRunFirst) {
     Write("a.eml", "Subject: a\n");
     ScanPlan plan;
     plan.paths = {Argument("a.eml")};
-    plan.extractFolder = Argument("missing/out");
+    plan.extract.folder = Argument("missing/out");
     const Run run = Scan(plan);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "");

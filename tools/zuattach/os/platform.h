@@ -210,6 +210,7 @@ void CloseFolder(FolderRef& folder);
 // For tests: the steps of the seam where a test may act, or make the step fail. The hook is
 // called at each with `context`; an answer other than 0 is an errno the step fails with.
 enum class SeamStep {
+    kMakeFolder,  // before a folder is made
     kFolderMade,  // a folder was made, before it is opened again
     kWrite,       // before each write call of WriteAll
     kRename       // before the rename of PlaceProvisional (EINVAL: as a file system without it)

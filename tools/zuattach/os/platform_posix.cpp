@@ -225,6 +225,10 @@ PlaceOutcome Outcome(int code, std::string& reason) {
 // is there already is opened for search (a link there is NotAFolder).
 MakeOutcome MakeFolder(const FolderRef& parent, const std::string& name,
                        const Permissions& permissions, FolderRef& folder, std::string& reason) {
+    if (const int code = Hook(SeamStep::kMakeFolder)) {
+        reason = ErrorText(code);
+        return MakeOutcome::kFailed;
+    }
     if (mkdirat(parent.descriptor, name.c_str(), permissions.exact ? 0700 : 0777) != 0) {
         if (errno != EEXIST) {
             reason = ErrorText(errno);

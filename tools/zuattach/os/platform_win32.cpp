@@ -334,6 +334,10 @@ MakeOutcome MakeOrOpenFolderIn(const FolderRef& parent, const std::string& name,
                                FolderRef& folder, std::string& reason) {
     const std::wstring path = Inside(parent, name);
     folder.path = parent.path + "\\" + name;
+    if (const int code = Hook(SeamStep::kMakeFolder)) {
+        reason = ErrorText(code);
+        return MakeOutcome::kFailed;
+    }
     if (CreateDirectoryW(path.c_str(), nullptr)) {
         return MakeOutcome::kMade;
     }
