@@ -17,8 +17,9 @@ import sys
 
 DECLARATION = re.compile(r"ZU_API\s+[^;{}]*?\bZU_CALL\s+(zu_\w+)\s*\(([^)]*)\)\s*;", re.S)
 DEF_ENTRY = re.compile(r"^\s+(zu_\w+)@(\d+)\s*$", re.M)
-# Types wider than the 4 bytes a __stdcall argument takes on 32-bit Windows.
-WIDE_TYPES = re.compile(r"\b(u?int64_t|long\s+long|double)\b")
+# Types wider than the 4 bytes a __stdcall argument takes on 32-bit Windows, passed by value (a
+# pointer to one is 4 bytes).
+WIDE_TYPES = re.compile(r"\b(u?int64_t|long\s+long|double)\b(?!\s*\*)")
 PLAIN_FUNCTIONS = {"CreateListFromTagString", "CreateTagStringFromList",
                    "FreeAttachmentEncoderDecoder", "GetAttachmentEncoderDecoder",
                    "GetBeginningMarker", "GetEndingMarker", "MimeToTags", "TagsToMime",

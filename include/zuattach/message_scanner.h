@@ -58,7 +58,9 @@ struct ZuScannedPart {
     /// "name" for "name*0*"), `parameterValues[i]` its value, the RFC 2231 form first (decoded
     /// from its charset), else the plain one with its encoded words decoded.
     const char* const* parameterNames;
+    /// The values of the parameters, `parameterValues[i]` that of `parameterNames[i]`.
     const char* const* parameterValues;
+    /// The number of parameters, of names and of values.
     ZuULong parameterCount;
     /// The value of the "charset" parameter in lower case, trimmed.
     const char* charset;
@@ -97,7 +99,9 @@ enum ZUSP_FLAGS : ZuULong {
     /// A message's own entity: the message's, or that of a message enclosed in a part
     /// (ZUMS_ENCLOSED_MESSAGES).
     ZUSP_MESSAGE_ENTITY = 16,
+    /// ZuScannedPart::size is the part's decoded length (every part but a multipart).
     ZUSP_HAS_SIZE = 32,
+    /// ZuScannedPart::date is the Date of a message's own entity.
     ZUSP_HAS_DATE = 64
 };
 
@@ -111,13 +115,16 @@ typedef ZuLong(ZUATTACH_CALL* ZuPartSink)(void* context, const ZuScannedPart* pa
 struct ZuScanHandlers {
     /// The content of each record, as ScanWithContent hands it.
     ZuContentOpener opener;
+    /// The context that goes to `opener`.
     void* openerContext;
     /// Every defect, as ScanWithDefects hands them: once the message is read, before the list
     /// changes.
     ZuDefectSink defectSink;
+    /// The context that goes to `defectSink`.
     void* defectContext;
     /// Every part, before the opener is asked for its record.
     ZuPartSink partSink;
+    /// The context that goes to `partSink`.
     void* partContext;
 };
 

@@ -273,8 +273,9 @@ class AttachmentList {
 /// record by name.
 class Attachment {
   public:
-    /// The attachment of a scanned record.
-    explicit Attachment(Record record) : m_record(std::move(record)) {}
+    /// The attachment of a scanned record, whose part has the charset `charset` ("" for none).
+    explicit Attachment(Record record, std::string charset = std::string())
+        : m_record(std::move(record)), m_charset(std::move(charset)) {}
 
     /// Its part path, "2" or "1.3" ("X-ZU-Part").
     std::string part() const { return Value(ZU_TAG_PART); }
@@ -294,6 +295,9 @@ class Attachment {
     }
     /// "attachment" or "inline", or empty when the part says neither ("Content-Disposition").
     std::string disposition() const { return Value(ZU_TAG_DISPOSITION); }
+    /// The "charset" parameter of its Content-Type in lower case ("utf-8"), from the part walk;
+    /// empty when the part has none.
+    const std::string& charset() const noexcept { return m_charset; }
     /// Its Content-ID, unique in the message.
     std::optional<std::string> content_id() const { return m_record.content_id(); }
     /// The SHA-256 of its content, 64 lower-case hex digits, when the scan was asked for it
@@ -310,18 +314,97 @@ class Attachment {
     std::string Value(std::string_view name) const { return m_record.get(name).value_or(""); }
 
     Record m_record;
+    std::string m_charset;
 };
 
-/// A scanned message: its ids and its attachments.
+/// Damage the scanner worked around in a message, as zu_message_defect() tells it.
+struct Defect {
+    /// The part path of the part it concerns; empty for the message itself, the path of the
+    /// enclosing part for a message enclosed in one.
+    std::string part;
+    /// Its name, one of the scanner's vocabulary ("truncated", "base64-junk", ...).
+    std::string defect;
+
+    /// Defects are equal when their parts and names are.
+    friend bool operator==(const Defect& a, const Defect& b) {
+        return a.part == b.part && a.defect == b.defect;
+    }
+    /// Defects differ when their parts or names do.
+    friend bool operator!=(const Defect& a, const Defect& b) { return !(a == b); }
+};
+
+/// One entity of a scanned message as the part walk tells it (zu_message_part()): multiparts
+/// and body texts as well as attachments. Texts are UTF-8; one the part does not have is empty.
+struct Part {
+    /// The "X-ZU-Part" path ("1", "1.2"); a message's own multipart has its message's path ("").
+    std::string path;
+    /// The depth the walk counts: the message's own entity 0, the parts of a multipart one more.
+    std::uint32_t depth = 0;
+    /// type/subtype in lower case.
+    std::string type;
+    /// The Content-Type's parameters in the order of their first appearance, each name once, in
+    /// lower case and without the sections of RFC 2231; their values decoded.
+    std::vector<std::pair<std::string, std::string>> parameters;
+    /// The "charset" parameter in lower case.
+    std::string charset;
+    /// The Content-Disposition's type in lower case.
+    std::string disposition;
+    /// For an attachment the display name its record gets before names are made unique; for
+    /// another part the file name it gives.
+    std::string name;
+    /// The Content-Transfer-Encoding in lower case.
+    std::string transfer_encoding;
+    /// The decoded length in bytes, not bounded at 2147483647; none for a multipart.
+    std::optional<std::uint64_t> size;
+    /// For an attachment, the index of its record in the message's list.
+    std::optional<std::size_t> record;
+    /// For a message's own entity with a Date that can be read: seconds since 1970 UTC.
+    std::optional<std::uint32_t> date;
+    /// A multipart, whose parts follow it.
+    bool multipart = false;
+    /// Directly inside a multipart/related.
+    bool in_related = false;
+    /// Directly inside a multipart/alternative.
+    bool in_alternative = false;
+    /// A message's own entity: the message's, or that of a message enclosed in a part.
+    bool message_entity = false;
+
+    /// Whether the scan made a record of the part.
+    bool is_attachment() const noexcept { return record.has_value(); }
+
+    /// Parts are equal when all their fields are.
+    friend bool operator==(const Part& a, const Part& b) {
+        return a.path == b.path && a.depth == b.depth && a.type == b.type &&
+               a.parameters == b.parameters && a.charset == b.charset &&
+               a.disposition == b.disposition && a.name == b.name &&
+               a.transfer_encoding == b.transfer_encoding && a.size == b.size &&
+               a.record == b.record && a.date == b.date && a.multipart == b.multipart &&
+               a.in_related == b.in_related && a.in_alternative == b.in_alternative &&
+               a.message_entity == b.message_entity;
+    }
+    /// Parts differ when a field does.
+    friend bool operator!=(const Part& a, const Part& b) { return !(a == b); }
+};
+
+/// A scanned message: its ids, its attachments, its defects and its parts.
 class Message {
   public:
     /// An empty message.
     Message() = default;
-    /// The message of a scanned list.
-    explicit Message(AttachmentList list) : m_list(std::move(list)) {
+    /// The message of a scanned list, with the defects and the parts the scan told; each
+    /// attachment gets the charset of its part.
+    explicit Message(AttachmentList list, std::vector<Defect> defects = {},
+                     std::vector<Part> parts = {})
+        : m_list(std::move(list)), m_defects(std::move(defects)), m_parts(std::move(parts)) {
+        std::vector<std::string> charsets(m_list.size());
+        for (const Part& part : m_parts) {
+            if (part.record && *part.record < charsets.size()) {
+                charsets[*part.record] = part.charset;
+            }
+        }
         m_attachments.reserve(m_list.size());
-        for (const Record& record : m_list) {
-            m_attachments.emplace_back(record);
+        for (std::size_t index = 0; index < m_list.size(); ++index) {
+            m_attachments.emplace_back(m_list[index], std::move(charsets[index]));
         }
     }
     /// Its "Message-ID" as it stands, when it has one.
@@ -330,12 +413,20 @@ class Message {
     std::optional<std::string> subject() const { return m_list.tag(ZU_TAG_SUBJECT); }
     /// Its attachments in walk order.
     const std::vector<Attachment>& attachments() const noexcept { return m_attachments; }
+    /// Every defect of the message in walk order, each (part, defect) once; empty for a message
+    /// read without damage. The list tag "X-ZU-Defects" holds them up to its 999 bytes.
+    const std::vector<Defect>& defects() const noexcept { return m_defects; }
+    /// Every entity of the message in walk order: its own, multiparts, body texts and
+    /// attachments (with ScanOptions::enclosed_messages those of enclosed messages too).
+    const std::vector<Part>& parts() const noexcept { return m_parts; }
     /// The attachment list the scanner made, to encode, format or merge.
     const AttachmentList& list() const noexcept { return m_list; }
 
   private:
     AttachmentList m_list;
     std::vector<Attachment> m_attachments;
+    std::vector<Defect> m_defects;
+    std::vector<Part> m_parts;
 };
 
 /// What a scan adds to each record and reads.
@@ -374,10 +465,14 @@ struct FreeEncoder {
 struct FreeText {
     void operator()(char* text) const noexcept { zu_free(text); }
 };
+struct FreeMessage {
+    void operator()(zu_message* message) const noexcept { zu_message_free(message); }
+};
 using ListHandle = std::unique_ptr<zu_list, FreeList>;
 using RecordHandle = std::unique_ptr<zu_record, FreeRecord>;
 using EncoderHandle = std::unique_ptr<zu_encoder, FreeEncoder>;
 using TextHandle = std::unique_ptr<char, FreeText>;
+using MessageHandle = std::unique_ptr<zu_message, FreeMessage>;
 
 // False, with `ec` set, for a failure; success codes (0 or more) are no error.
 inline bool Ok(zu_result result, std::error_code& ec) {
@@ -496,6 +591,74 @@ inline AttachmentList ValueOf(zu_list* list) {
     return AttachmentList(std::move(tags), std::move(records));
 }
 
+inline std::string PartText(const zu_part* part, zu_result (*get)(const zu_part*, const char**)) {
+    const char* text = "";
+    get(part, &text);
+    return text;
+}
+
+inline Part PartOf(const zu_part* handle) {
+    Part part;
+    part.path = PartText(handle, zu_part_path);
+    zu_part_depth(handle, &part.depth);
+    part.type = PartText(handle, zu_part_type);
+    std::uint32_t count = 0;
+    zu_part_parameter_count(handle, &count);
+    part.parameters.reserve(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const char* name = "";
+        const char* value = "";
+        zu_part_parameter(handle, index, &name, &value);
+        part.parameters.emplace_back(name, value);
+    }
+    part.charset = PartText(handle, zu_part_charset);
+    part.disposition = PartText(handle, zu_part_disposition);
+    part.name = PartText(handle, zu_part_name);
+    part.transfer_encoding = PartText(handle, zu_part_transfer_encoding);
+    std::uint64_t size = 0;
+    if (zu_part_size(handle, &size) == ZU_S_OK) {
+        part.size = size;
+    }
+    std::uint32_t number = 0;
+    if (zu_part_record(handle, &number) == ZU_S_OK) {
+        part.record = number;
+    }
+    if (zu_part_date(handle, &number) == ZU_S_OK) {
+        part.date = number;
+    }
+    std::uint32_t flags = 0;
+    zu_part_flags(handle, &flags);
+    part.multipart = (flags & ZU_PART_MULTIPART) != 0;
+    part.in_related = (flags & ZU_PART_IN_RELATED) != 0;
+    part.in_alternative = (flags & ZU_PART_IN_ALTERNATIVE) != 0;
+    part.message_entity = (flags & ZU_PART_MESSAGE_ENTITY) != 0;
+    return part;
+}
+
+inline Message MessageOf(zu_message* message) {
+    zu_list* list = nullptr;
+    zu_message_list(message, &list);
+    std::uint32_t count = 0;
+    zu_message_defect_count(message, &count);
+    std::vector<Defect> defects;
+    defects.reserve(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const char* part = nullptr;
+        const char* name = nullptr;
+        zu_message_defect(message, index, &part, &name);
+        defects.push_back(Defect{part, name});
+    }
+    zu_message_part_count(message, &count);
+    std::vector<Part> parts;
+    parts.reserve(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const zu_part* part = nullptr;
+        zu_message_part(message, index, &part);
+        parts.push_back(PartOf(part));
+    }
+    return Message(ValueOf(list), std::move(defects), std::move(parts));
+}
+
 inline EncoderHandle EncoderOf(Form form, std::error_code& ec) {
     zu_encoder* made = nullptr;
     const zu_result result = form == Form::mime
@@ -594,19 +757,18 @@ inline std::optional<std::uint32_t> Record::date() const {
 /// The message is the bytes of an RFC 5322 / MIME message: it may hold NUL bytes.
 /// @{
 
-/// The message's ids and attachments (CZuMessageScanner::Scan).
+/// The message's ids, attachments, defects and parts (zu_scan_message(),
+/// CZuMessageScanner::ScanWithHandlers).
 inline Message scan(std::string_view message, ScanOptions options, std::error_code& ec) {
     ec.clear();
-    zu_list* made = nullptr;
-    if (!detail::Ok(zu_list_create(&made), ec)) {
+    zu_message* made = nullptr;
+    if (!detail::Ok(
+            zu_scan_message(message.data(), message.size(), detail::OptionsOf(options), &made),
+            ec)) {
         return Message();
     }
-    const detail::ListHandle list(made);
-    if (!detail::Ok(zu_scan(message.data(), message.size(), detail::OptionsOf(options), made),
-                    ec)) {
-        return Message();
-    }
-    return Message(detail::ValueOf(made));
+    const detail::MessageHandle handle(made);
+    return detail::MessageOf(made);
 }
 /// scan() with the default options, setting `ec`.
 inline Message scan(std::string_view message, std::error_code& ec) {
@@ -619,29 +781,26 @@ inline Message scan(std::string_view message, ScanOptions options = ScanOptions(
 }
 
 /// scan(), handing each attachment's content to the sink that `opener` returns for it, in the
-/// same pass (CZuMessageScanner::ScanWithContent): `opener(index, part)` is called once per
+/// same pass (zu_scan_message_with_content()): `opener(index, part)` is called once per
 /// attachment in walk order and returns a ContentSink, empty to pass the content over.
 template <typename Opener>
 Message scan_with_content(std::string_view message, Opener&& opener, ScanOptions options,
                           std::error_code& ec) {
     ec.clear();
-    zu_list* made = nullptr;
-    if (!detail::Ok(zu_list_create(&made), ec)) {
-        return Message();
-    }
-    detail::ListHandle list(made);
     using Callable = std::remove_reference_t<Opener>;
     detail::OpenerState<Callable> state{&opener, {}};
+    zu_message* made = nullptr;
     const zu_result result =
-        zu_scan_with_content(message.data(), message.size(), detail::OptionsOf(options), made,
-                             &detail::Open<Callable>, &state);
+        zu_scan_message_with_content(message.data(), message.size(), detail::OptionsOf(options),
+                                     &detail::Open<Callable>, &state, &made);
+    const detail::MessageHandle handle(made);
     if (state.current.thrown) {
         std::rethrow_exception(state.current.thrown);
     }
     if (!detail::Ok(result, ec)) {
         return Message();
     }
-    return Message(detail::ValueOf(made));
+    return detail::MessageOf(made);
 }
 /// scan_with_content(), throwing zuattach::error.
 template <typename Opener>
@@ -882,6 +1041,134 @@ inline void validate(Form form, const Record& record) {
 }
 /// @}
 
+/// @name The faults of a list
+/// @{
+
+/// The operation whose rules list_faults() checks a list against.
+enum class Rule {
+    /// validate() in Form::mime (ZuValidationFaults): a missing or empty attachment id or
+    /// display name, a repeated id, a repeated name.
+    validation = ZU_LIST_RULE_VALIDATION,
+    /// to_length_prefixed() (ZuLengthPrefixedFaults): counts and lengths past three digits, a
+    /// missing or empty attachment id or display name.
+    length_prefixed = ZU_LIST_RULE_LENGTH_PREFIXED,
+    /// to_mime() (ZuMimeFaults): tags that cannot be header fields, a list "Content-Type"
+    /// without a usable boundary, record lines that boundary delimits, then Rule::validation's.
+    mime = ZU_LIST_RULE_MIME,
+    /// write_tag_string() (ZuTagStringFaults): no "Message-ID", a record without attachment id
+    /// or display name.
+    tag_string = ZU_LIST_RULE_TAG_STRING
+};
+
+/// What is wrong with a list, the kind of a ListFault (zu_list_fault_kind).
+enum class FaultKind {
+    tag_missing = ZU_LIST_FAULT_TAG_MISSING,            ///< No tag `tag`.
+    tag_empty = ZU_LIST_FAULT_TAG_EMPTY,                ///< The value of `tag` is empty.
+    tag_repeated = ZU_LIST_FAULT_TAG_REPEATED,          ///< The value of `other_record`'s `tag`.
+    too_many_records = ZU_LIST_FAULT_TOO_MANY_RECORDS,  ///< `number` records, more than 999.
+    too_many_tags = ZU_LIST_FAULT_TOO_MANY_TAGS,        ///< `number` tags, more than 999.
+    name_too_long = ZU_LIST_FAULT_NAME_TOO_LONG,        ///< A name of `number` bytes, over 999.
+    value_too_long = ZU_LIST_FAULT_VALUE_TOO_LONG,      ///< A value of `number` bytes, over 999.
+    not_field_name = ZU_LIST_FAULT_NOT_FIELD_NAME,      ///< `tag` is no header field name.
+    /// The value begins with white space, which a header field loses.
+    value_begins_with_white_space = ZU_LIST_FAULT_VALUE_BEGINS_WITH_WHITE_SPACE,
+    /// The value holds a control byte or a line break that is no fold.
+    not_field_body = ZU_LIST_FAULT_NOT_FIELD_BODY,
+    /// The list's "Content-Type" cannot take a boundary.
+    unreadable_media_type = ZU_LIST_FAULT_UNREADABLE_MEDIA_TYPE,
+    /// A line of the record's field reads as a delimiter line of the list's boundary.
+    delimiter_line = ZU_LIST_FAULT_DELIMITER_LINE
+};
+
+/// One fault that keeps a list from an operation: where it is, what is wrong, and the code the
+/// operation answers for it.
+struct ListFault {
+    /// The code the operation answers for this fault, in category().
+    std::error_code code;
+    /// What is wrong.
+    FaultKind kind = FaultKind::tag_missing;
+    /// The index of the record; none for the list itself.
+    std::optional<std::size_t> record;
+    /// For FaultKind::tag_repeated the index of the earlier record with that value.
+    std::optional<std::size_t> other_record;
+    /// The tag's name, when the fault concerns one tag.
+    std::optional<std::string> tag;
+    /// The tag's value, when there is one.
+    std::optional<std::string> value;
+    /// The count or length past a limit; 0 for the other kinds.
+    std::uint32_t number = 0;
+
+    /// Faults are equal when all their fields are.
+    friend bool operator==(const ListFault& a, const ListFault& b) {
+        return a.code == b.code && a.kind == b.kind && a.record == b.record &&
+               a.other_record == b.other_record && a.tag == b.tag && a.value == b.value &&
+               a.number == b.number;
+    }
+    /// Faults differ when a field does.
+    friend bool operator!=(const ListFault& a, const ListFault& b) { return !(a == b); }
+};
+
+namespace detail {
+
+inline std::optional<std::size_t> IndexOf(std::int32_t index) {
+    return index >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(index)) : std::nullopt;
+}
+
+inline std::optional<std::string> OptionalText(const char* text) {
+    return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+}
+
+// Faults gathered into values; memory that runs out stops the walk and is thrown again once
+// the library has returned.
+struct FaultsState {
+    std::vector<ListFault> faults;
+    std::exception_ptr thrown;
+};
+
+inline std::int32_t ZU_CALL KeepFault(void* context, const zu_list_fault* fault) {
+    auto* state = static_cast<FaultsState*>(context);
+    try {
+        state->faults.push_back(
+            ListFault{make_error_code(fault->code), static_cast<FaultKind>(fault->kind),
+                      IndexOf(fault->record), IndexOf(fault->other_record),
+                      OptionalText(fault->tag), OptionalText(fault->value), fault->number});
+        return ZU_LIST_FAULTS_GO_ON;
+    } catch (...) {
+        state->thrown = std::current_exception();
+        return ZU_LIST_FAULTS_STOP;
+    }
+}
+
+}  // namespace detail
+
+/// Every fault that keeps `list` from the operation `rule` names, in the order the operation
+/// meets them (<zuattach/list_faults.h>): the first is the one the operation fails for, and a
+/// list the operation takes has none.
+inline std::vector<ListFault> list_faults(const AttachmentList& list, Rule rule,
+                                          std::error_code& ec) {
+    ec.clear();
+    detail::ListHandle handle = detail::HandleOf(list, ec);
+    if (ec) {
+        return {};
+    }
+    detail::FaultsState state;
+    const zu_result result =
+        zu_list_faults(handle.get(), static_cast<std::int32_t>(rule), &detail::KeepFault, &state);
+    if (state.thrown) {
+        std::rethrow_exception(state.thrown);
+    }
+    if (!detail::Ok(result, ec)) {
+        return {};
+    }
+    return std::move(state.faults);
+}
+/// list_faults(), throwing zuattach::error.
+inline std::vector<ListFault> list_faults(const AttachmentList& list, Rule rule) {
+    return detail::OrThrow("zuattach::list_faults",
+                           [&](std::error_code& ec) { return list_faults(list, rule, ec); });
+}
+/// @}
+
 /// @name The Format operations
 /// Body texts made from the list encoded in `encoded`, in `form`.
 /// @{
@@ -1047,6 +1334,34 @@ inline std::string extension_of(std::string_view type, std::error_code& ec) {
 inline std::string extension_of(std::string_view type) {
     return detail::OrThrow("zuattach::extension_of",
                            [&](std::error_code& ec) { return extension_of(type, ec); });
+}
+
+/// Where the lookups read Mimes.ini (zu_mimes_ini_path()).
+struct MimesIniPath {
+    /// The file the lookups read; when it is not there, where the library looks first.
+    std::string path;
+    /// Whether the file is there and may be read.
+    bool found = false;
+};
+
+/// The path of the Mimes.ini beside the library (for a program linked with the static library
+/// beside the program, else where its install put one), and whether it is there: E_FAIL when
+/// no path can be named.
+inline MimesIniPath mimes_ini_path(std::error_code& ec) {
+    ec.clear();
+    std::int32_t found = 0;
+    std::string path = detail::TextOf(ec, [&](char** text, std::size_t* length) {
+        return zu_mimes_ini_path(text, length, &found);
+    });
+    if (ec) {
+        return MimesIniPath();
+    }
+    return MimesIniPath{std::move(path), found != 0};
+}
+/// mimes_ini_path(), throwing zuattach::error.
+inline MimesIniPath mimes_ini_path() {
+    return detail::OrThrow("zuattach::mimes_ini_path",
+                           [&](std::error_code& ec) { return mimes_ini_path(ec); });
 }
 /// @}
 

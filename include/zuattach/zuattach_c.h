@@ -10,11 +10,12 @@
 /// - Each returns a result code (zu_result) of the class it stands on, unchanged: 0 or more is
 ///   success, negative is failure. zu_result_name() and zu_result_message() name and describe
 ///   each. No exception leaves a function: running out of memory is ZU_E_OUTOFMEMORY.
-/// - Objects are opaque handles (zu_tag_list, zu_record, zu_list, zu_encoder), made by a
-///   `_create` or `_copy` function and released by the `_free` function of their kind, which
-///   accepts null. A record handed out by a list (zu_list_record(), zu_list_next_record())
-///   belongs to the list: it is never freed by the caller, and stays valid until it is removed
-///   or the list is freed.
+/// - Objects are opaque handles (zu_tag_list, zu_record, zu_list, zu_encoder, zu_message),
+///   made by a `_create`, `_copy` or scan function and released by the `_free` function of
+///   their kind, which accepts null. A record handed out by a list (zu_list_record(),
+///   zu_list_next_record()) belongs to the list: it is never freed by the caller, and stays
+///   valid until it is removed or the list is freed; so do the list and the parts (zu_part) of
+///   a scanned message (zu_message_list(), zu_message_part()) belong to the message.
 /// - Text handed out (`char** text, size_t* length`) is allocated by the library, ends with a
 ///   NUL that `*length` does not count, and is released with zu_free(); `length` may be null.
 ///   On failure `*text` is set to null and `*length` to 0, when those pointers are not null.
@@ -160,6 +161,9 @@ ZU_API void ZU_CALL zu_free(void* text);
 #define ZU_TAG_MESSAGE_ID "Message-ID"
 /// A scanned list's subject.
 #define ZU_TAG_SUBJECT "Subject"
+/// A scanned list's defects, "name@part" each ("name" alone for the message itself) joined by
+/// ",", at most 999 bytes (zu_message_defect() gives every one); only when there are some.
+#define ZU_TAG_DEFECTS "X-ZU-Defects"
 /// The id of the message's IMAP4 copy, a list tag.
 #define ZU_TAG_REFERENCE_ID_IMAP4 "X-ZU-ReferenceID_IMAP4"
 /// The id of the message's POP3 copy, a list tag.
@@ -423,6 +427,98 @@ ZU_API zu_result ZU_CALL zu_mime_to_tags(const char* mime, char** tags, size_t* 
 ZU_API zu_result ZU_CALL zu_tags_to_mime(const char* tags, char** mime, size_t* length);
 /// @}
 
+/// @name The faults of a list
+/// Every fault that keeps a list from an operation, in the order the operation meets them, each
+/// with its record, its tag and the code the operation answers for it (<zuattach/list_faults.h>):
+/// the first fault is the one the operation fails for, and a list without faults passes.
+/// @{
+
+/// The operation whose rules zu_list_faults() checks a list against.
+typedef enum zu_list_rule {
+    /// The validation of the MIME encoder (zu_encoder_validate_list(), ZuValidationFaults): a
+    /// missing or empty attachment id or display name, a repeated id, a repeated name.
+    ZU_LIST_RULE_VALIDATION = 1,
+    /// The list encode of the length-prefixed encoder (ZuLengthPrefixedFaults): counts and
+    /// lengths that three digits do not hold, a missing or empty attachment id or display name.
+    ZU_LIST_RULE_LENGTH_PREFIXED = 2,
+    /// The list encode of the MIME encoder (ZuMimeFaults): tags that cannot be header fields, a
+    /// list "Content-Type" that cannot take a boundary, record lines its boundary delimits, then
+    /// the faults of ZU_LIST_RULE_VALIDATION.
+    ZU_LIST_RULE_MIME = 3,
+    /// zu_tag_string_write() (ZuTagStringFaults): no "Message-ID", a record without attachment
+    /// id or display name.
+    ZU_LIST_RULE_TAG_STRING = 4
+} zu_list_rule;
+
+/// What is wrong: the `kind` of a zu_list_fault, with the values of ZuListFaultKind.
+typedef enum zu_list_fault_kind {
+    /// The record, or for `record` -1 the list, has no tag `tag`.
+    ZU_LIST_FAULT_TAG_MISSING = 1,
+    /// The value of `tag` is empty.
+    ZU_LIST_FAULT_TAG_EMPTY = 2,
+    /// The value of `tag` is that of the record `other_record`, the first before it with that
+    /// value.
+    ZU_LIST_FAULT_TAG_REPEATED = 3,
+    /// The list has `number` records, more than a length-prefixed count holds.
+    ZU_LIST_FAULT_TOO_MANY_RECORDS = 4,
+    /// The record, or for `record` -1 the list, has `number` tags, more than a length-prefixed
+    /// count holds.
+    ZU_LIST_FAULT_TOO_MANY_TAGS = 5,
+    /// The name `tag` is `number` bytes long, more than a length-prefixed length holds.
+    ZU_LIST_FAULT_NAME_TOO_LONG = 6,
+    /// The value of `tag` is `number` bytes long, more than a length-prefixed length holds.
+    ZU_LIST_FAULT_VALUE_TOO_LONG = 7,
+    /// The name `tag` is no header field name: empty, or with a byte outside 33 to 126, or ':'.
+    ZU_LIST_FAULT_NOT_FIELD_NAME = 8,
+    /// The value of `tag` begins with white space, which a header field loses.
+    ZU_LIST_FAULT_VALUE_BEGINS_WITH_WHITE_SPACE = 9,
+    /// The value of `tag` holds a control byte other than tab, or a line break that is not a
+    /// CR LF fold followed by more text.
+    ZU_LIST_FAULT_NOT_FIELD_BODY = 10,
+    /// The list's "Content-Type" tag `tag` (any spelling) cannot take a boundary.
+    ZU_LIST_FAULT_UNREADABLE_MEDIA_TYPE = 11,
+    /// A line of the field that the record's tag `tag` makes reads as a delimiter line of the
+    /// boundary of the list's "Content-Type", so the part would end there.
+    ZU_LIST_FAULT_DELIMITER_LINE = 12
+} zu_list_fault_kind;
+
+/// One fault of a list. The texts are those of the list, valid while it stays unchanged.
+typedef struct zu_list_fault {
+    /// The result code the operation answers for this fault.
+    zu_result code;
+    /// What is wrong, a zu_list_fault_kind.
+    int32_t kind;
+    /// The index of the record, or -1 for the list itself.
+    int32_t record;
+    /// For ZU_LIST_FAULT_TAG_REPEATED the index of the earlier record, else -1.
+    int32_t other_record;
+    /// The tag's name, or null when the fault concerns no single tag.
+    const char* tag;
+    /// The tag's value, or null when there is none.
+    const char* value;
+    /// The count or length past a limit; 0 for the other kinds.
+    uint32_t number;
+} zu_list_fault;
+
+/// What a zu_list_fault_sink returns for the walk to go on to the next fault.
+#define ZU_LIST_FAULTS_GO_ON 1
+/// What a zu_list_fault_sink returns when it wants no more faults: zu_list_faults() returns.
+#define ZU_LIST_FAULTS_STOP 0
+
+/// Receives one fault with the caller's `context` and returns ZU_LIST_FAULTS_GO_ON, or
+/// ZU_LIST_FAULTS_STOP to end the walk (any answer other than 0 goes on). `fault` is valid only
+/// during the call; the sink must not change the list.
+typedef int32_t(ZU_CALL* zu_list_fault_sink)(void* context, const zu_list_fault* fault);
+
+/// Hands every fault that keeps `list` from the operation `rule` (a zu_list_rule) names to
+/// `sink`, in the order the operation meets them. ZU_S_OK once the list is walked, whether
+/// there were faults or the sink stopped the walk; ZU_E_INVALIDARG for a null `list` or `sink`
+/// or another `rule`, with nothing handed over; ZU_E_OUTOFMEMORY after the faults handed over
+/// until then. The walk moves the list's cursors, as the operations do.
+ZU_API zu_result ZU_CALL zu_list_faults(zu_list* list, int32_t rule, zu_list_fault_sink sink,
+                                        void* context);
+/// @}
+
 /// @name Scanning real messages
 /// The attachment list of an RFC 5322 / MIME message (CZuMessageScanner). The message is
 /// `length` bytes at `data`: it need not end with a NUL, may hold NUL bytes, and may be larger
@@ -464,6 +560,118 @@ ZU_API zu_result ZU_CALL zu_read_content(const char* data, size_t length, uint32
 /// `number` of 2 or more (CZuMessageScanner::MakeLocalName).
 ZU_API zu_result ZU_CALL zu_make_local_name(const char* name, uint32_t number, char** local_name,
                                             size_t* length);
+/// @}
+
+/// @name Scanned messages
+/// A message scanned once for everything the scanner tells of it: its attachment list, its
+/// defects and its parts, kept in a handle until zu_message_free(). The texts and parts it hands
+/// out belong to it and stay valid until it is freed.
+/// @{
+
+/// A scanned message.
+typedef struct zu_message zu_message;
+
+/// Scans the message and hands out its handle (CZuMessageScanner::ScanWithHandlers): the list
+/// zu_scan() makes with the same `options`, "X-ZU-Defects" among its list tags; every defect of
+/// the message, which that tag holds only up to its 999 bytes; and every part, multiparts and
+/// body texts as well as attachments. ZU_E_INVALIDARG for a null `message`, null `data` with a
+/// non-zero `length`, or an unknown option; `*message` is null after a failure.
+ZU_API zu_result ZU_CALL zu_scan_message(const char* data, size_t length, uint32_t options,
+                                         zu_message** message);
+/// zu_scan_message(), handing each record's decoded content to the sink that `opener` chooses
+/// for it in the same pass, as zu_scan_with_content() does. ZU_E_INVALIDARG also for a null
+/// `opener`; a failure of the opener or of a sink stops the scan and is returned.
+ZU_API zu_result ZU_CALL zu_scan_message_with_content(const char* data, size_t length,
+                                                      uint32_t options, zu_content_opener opener,
+                                                      void* context, zu_message** message);
+/// Releases a scanned message, its list, its parts and its texts; null is accepted.
+ZU_API void ZU_CALL zu_message_free(zu_message* message);
+/// Sets `*list` to the message's attachment list, which belongs to the message: it may be read
+/// and changed like any list, and is never freed by the caller.
+ZU_API zu_result ZU_CALL zu_message_list(zu_message* message, zu_list** list);
+/// Sets `*count` to the number of defects, 0 for a message the scanner read without damage.
+ZU_API zu_result ZU_CALL zu_message_defect_count(const zu_message* message, uint32_t* count);
+/// Sets `*part` to the part path of the defect at `index`, in walk order ("" for the message
+/// itself, the path of the enclosing part for a message enclosed in one), and `*name` to its
+/// name ("truncated", "base64-junk", ...; CZuMessageScanner lists them). Either pointer may be
+/// null. ZU_E_INVALIDARG for an index not below the count.
+ZU_API zu_result ZU_CALL zu_message_defect(const zu_message* message, uint32_t index,
+                                           const char** part, const char** name);
+/// @}
+
+/// @name Parts of a scanned message
+/// Every entity of the message in walk order (CZuMessageScanner::WalkParts, ZuScannedPart): the
+/// message's own, multiparts, body texts, attachments, and with ZU_SCAN_ENCLOSED_MESSAGES the
+/// parts of enclosed messages after the part that encloses them. A part belongs to its message.
+/// Texts are UTF-8 without control characters; one the part does not have is "".
+/// @{
+
+/// One part of a scanned message.
+typedef struct zu_part zu_part;
+
+/// A multipart: its parts follow it, one deeper; it has no size.
+#define ZU_PART_MULTIPART 1u
+/// An attachment: the list has a record of it (zu_part_record()).
+#define ZU_PART_ATTACHMENT 2u
+/// Directly inside a multipart/related: a part of one document, such as the image an HTML body
+/// shows.
+#define ZU_PART_IN_RELATED 4u
+/// Directly inside a multipart/alternative.
+#define ZU_PART_IN_ALTERNATIVE 8u
+/// A message's own entity: the message's, or that of a message enclosed in a part.
+#define ZU_PART_MESSAGE_ENTITY 16u
+
+/// Sets `*count` to the number of parts; a message has at least its own entity.
+ZU_API zu_result ZU_CALL zu_message_part_count(const zu_message* message, uint32_t* count);
+/// Sets `*part` to the part at `index` in walk order; ZU_E_INVALIDARG for an index not below the
+/// count.
+ZU_API zu_result ZU_CALL zu_message_part(const zu_message* message, uint32_t index,
+                                         const zu_part** part);
+/// Sets `*path` to the part's "X-ZU-Part" path ("1", "1.2", "2.1" for a part of a message
+/// enclosed in part 2). A multipart has the path it has as a part; the multipart that is a
+/// message's own entity has its message's path, as its defects do: "" for the message itself.
+ZU_API zu_result ZU_CALL zu_part_path(const zu_part* part, const char** path);
+/// Sets `*depth` to the depth the walk counts: the message's own entity is at 0, the parts of a
+/// multipart at depth d at d + 1, the entity of a message enclosed in a part at depth d at d + 1.
+ZU_API zu_result ZU_CALL zu_part_depth(const zu_part* part, uint32_t* depth);
+/// Sets `*type` to type/subtype in lower case, as the scanner reads it ("text/plain" for a part
+/// without Content-Type).
+ZU_API zu_result ZU_CALL zu_part_type(const zu_part* part, const char** type);
+/// Sets `*count` to the number of Content-Type parameters, each name counted once.
+ZU_API zu_result ZU_CALL zu_part_parameter_count(const zu_part* part, uint32_t* count);
+/// Sets `*name` to the name of the Content-Type parameter at `index`, in the order of their first
+/// appearance, in lower case and without the sections and stars of RFC 2231 ("name" for
+/// "name*0*"), and `*value` to its value: the RFC 2231 form decoded from its charset, else the
+/// plain one with its encoded words decoded. Either pointer may be null. ZU_E_INVALIDARG for an
+/// index not below the count.
+ZU_API zu_result ZU_CALL zu_part_parameter(const zu_part* part, uint32_t index, const char** name,
+                                           const char** value);
+/// Sets `*charset` to the value of the "charset" parameter in lower case ("utf-8"), "" without
+/// one.
+ZU_API zu_result ZU_CALL zu_part_charset(const zu_part* part, const char** charset);
+/// Sets `*disposition` to the Content-Disposition's type in lower case ("attachment", "inline",
+/// or another), "" without one.
+ZU_API zu_result ZU_CALL zu_part_disposition(const zu_part* part, const char** disposition);
+/// Sets `*name` to the display name an attachment's record gets before the names of the list are
+/// made unique (the file name the part gives, or the one the scanner makes: "Subject.eml",
+/// "part-2.pdf"); for another part, the file name it gives.
+ZU_API zu_result ZU_CALL zu_part_name(const zu_part* part, const char** name);
+/// Sets `*encoding` to the Content-Transfer-Encoding in lower case ("base64",
+/// "quoted-printable"), "" without one.
+ZU_API zu_result ZU_CALL zu_part_transfer_encoding(const zu_part* part, const char** encoding);
+/// Sets `*flags` to the ZU_PART_... flags of the part, or-ed together.
+ZU_API zu_result ZU_CALL zu_part_flags(const zu_part* part, uint32_t* flags);
+/// Sets `*size` to the part's decoded length in bytes, counted as ZU_TAG_SIZE is but without its
+/// bound of 2147483647 (a pointer, so that 32-bit callers of __stdcall pass it as every other
+/// argument). ZU_TYPE_E_ELEMENTNOTFOUND for a multipart, with `*size` 0.
+ZU_API zu_result ZU_CALL zu_part_size(const zu_part* part, uint64_t* size);
+/// Sets `*index` to the index of an attachment's record in the message's list.
+/// ZU_TYPE_E_ELEMENTNOTFOUND for a part that is no attachment, with `*index` 0.
+ZU_API zu_result ZU_CALL zu_part_record(const zu_part* part, uint32_t* index);
+/// Sets `*date` to the Date of a message's own entity as seconds since 1970 UTC (RFC 5322
+/// date-times, the obsolete forms included). ZU_TYPE_E_ELEMENTNOTFOUND for another part, or a
+/// message without a Date that can be read, with `*date` 0.
+ZU_API zu_result ZU_CALL zu_part_date(const zu_part* part, uint32_t* date);
 /// @}
 
 #ifdef __cplusplus

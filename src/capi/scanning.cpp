@@ -1,47 +1,9 @@
-// The scanner. Its callbacks are the library's convention (__cdecl on Windows), the C
-// interface's are ZU_CALL (__stdcall): the content goes through forwarders of the first kind
-// that call the caller's of the second.
+// The scanner: a list, the content of its records, one record's content, local names.
 #include <string>
 
 #include <zuattach/text.h>
 
-#include "capi/handles.h"
-
-namespace zuattach::capi {
-namespace {
-
-struct SinkCall {
-    zu_content_sink sink;
-    void* context;
-};
-
-ZuLong ZUATTACH_CALL ForwardContent(void* context, const char* data, size_t length) {
-    const auto* call = static_cast<const SinkCall*>(context);
-    return call->sink(call->context, data, length);
-}
-
-struct OpenerCall {
-    zu_content_opener opener;
-    void* context;
-    SinkCall current;  // the sink the opener chose for the record being read
-};
-
-ZuLong ZUATTACH_CALL ForwardOpen(void* context, ZuULong index, const char* part,
-                                 ZuContentSink* sink, void** sinkContext) {
-    auto* call = static_cast<OpenerCall*>(context);
-    zu_content_sink chosen = nullptr;
-    void* chosenContext = nullptr;
-    const zu_result result = call->opener(call->context, index, part, &chosen, &chosenContext);
-    if (ZU_SUCCEEDED(result) && chosen != nullptr) {
-        call->current = SinkCall{chosen, chosenContext};
-        *sink = &ForwardContent;
-        *sinkContext = &call->current;
-    }
-    return result;
-}
-
-}  // namespace
-}  // namespace zuattach::capi
+#include "capi/content_calls.h"
 
 using zuattach::capi::Guard;
 using zuattach::capi::Of;

@@ -731,6 +731,122 @@ static void test_conversions(void) {
     EXPECT(ZU_E_INVALIDARG, zu_tags_to_mime(kTagString, NULL, NULL));
 }
 
+/* Faults gathered by a list fault sink, their texts copied. */
+struct Faults {
+    zu_list_fault fault[4];
+    char tag[4][32];
+    char value[4][32];
+    int count;
+    int32_t answer; /* what the sink returns */
+};
+
+static void copy_text(char* target, size_t size, const char* text) {
+    target[0] = '\0';
+    if (text != NULL) {
+        strncpy(target, text, size - 1);
+        target[size - 1] = '\0';
+    }
+}
+
+static int32_t ZU_CALL gather_fault(void* context, const zu_list_fault* fault) {
+    struct Faults* faults = (struct Faults*)context;
+    if (faults->count < 4) {
+        faults->fault[faults->count] = *fault;
+        copy_text(faults->tag[faults->count], sizeof faults->tag[0], fault->tag);
+        copy_text(faults->value[faults->count], sizeof faults->value[0], fault->value);
+    }
+    ++faults->count;
+    return faults->answer;
+}
+
+/* The faults of `list` under `rule`, gathered by a sink that answers `answer`. */
+static void faults_of(zu_list* list, int32_t rule, int32_t answer, struct Faults* faults) {
+    memset(faults, 0, sizeof *faults);
+    faults->answer = answer;
+    EXPECT(ZU_S_OK, zu_list_faults(list, rule, gather_fault, faults));
+}
+
+#define CHECK_FAULT(faults, i, code_, kind_, record_, other_, tag_, value_, number_)             \
+    do {                                                                                         \
+        const zu_list_fault* fault_ = &(faults).fault[i];                                        \
+        CHECK(fault_->code == (code_) && fault_->kind == (kind_));                               \
+        CHECK(fault_->record == (record_) && fault_->other_record == (other_));                  \
+        CHECK(strcmp((faults).tag[i], (tag_)) == 0 && strcmp((faults).value[i], (value_)) == 0); \
+        CHECK(fault_->number == (number_));                                                      \
+    } while (0)
+
+static void test_list_faults(void) {
+    zu_list* list = make_list();
+    zu_record* record = make_record("c1", "c.txt");
+    struct Faults faults;
+    char long_value[1001];
+
+    /* A valid list has no fault under any rule. */
+    faults_of(list, ZU_LIST_RULE_VALIDATION, ZU_LIST_FAULTS_GO_ON, &faults);
+    CHECK(faults.count == 0);
+    faults_of(list, ZU_LIST_RULE_TAG_STRING, ZU_LIST_FAULTS_GO_ON, &faults);
+    CHECK(faults.count == 0);
+
+    /* A repeated id, then a record without display name: both, record by record. */
+    EXPECT(ZU_S_OK, zu_list_add_record(list, record, NULL));
+    EXPECT(ZU_S_OK, zu_record_remove_tag(record, ZU_TAG_DISPLAY_NAME));
+    EXPECT(ZU_S_OK, zu_record_set_tag(record, ZU_TAG_CONTENT_ID, "c4"));
+    EXPECT(ZU_S_OK, zu_list_add_record(list, record, NULL));
+    faults_of(list, ZU_LIST_RULE_VALIDATION, ZU_LIST_FAULTS_GO_ON, &faults);
+    CHECK(faults.count == 2);
+    CHECK_FAULT(faults, 0, ZU_TYPE_E_DUPLICATEID, ZU_LIST_FAULT_TAG_REPEATED, 2, 0,
+                ZU_TAG_CONTENT_ID, "c1", 0u);
+    CHECK_FAULT(faults, 1, ZU_TYPE_E_UNSUPFORMAT, ZU_LIST_FAULT_TAG_MISSING, 3, -1,
+                ZU_TAG_DISPLAY_NAME, "", 0u);
+    /* The first fault is the one the operation answers with; a sink may stop there. */
+    {
+        zu_encoder* mime = NULL;
+        EXPECT(ZU_S_OK, zu_encoder_create_mime(&mime));
+        EXPECT(ZU_TYPE_E_DUPLICATEID, zu_encoder_validate_list(mime, list));
+        zu_encoder_free(mime);
+    }
+    faults_of(list, ZU_LIST_RULE_VALIDATION, ZU_LIST_FAULTS_STOP, &faults);
+    CHECK(faults.count == 1);
+    /* The MIME encode adds what cannot be a header field, before the validation's faults. */
+    EXPECT(ZU_S_OK, zu_list_set_tag(list, "X Bad", "v"));
+    faults_of(list, ZU_LIST_RULE_MIME, ZU_LIST_FAULTS_GO_ON, &faults);
+    CHECK(faults.count == 3);
+    CHECK_FAULT(faults, 0, ZU_E_INVALIDDATA, ZU_LIST_FAULT_NOT_FIELD_NAME, -1, -1, "X Bad", "v",
+                0u);
+    CHECK_FAULT(faults, 1, ZU_TYPE_E_DUPLICATEID, ZU_LIST_FAULT_TAG_REPEATED, 2, 0,
+                ZU_TAG_CONTENT_ID, "c1", 0u);
+    CHECK_FAULT(faults, 2, ZU_TYPE_E_UNSUPFORMAT, ZU_LIST_FAULT_TAG_MISSING, 3, -1,
+                ZU_TAG_DISPLAY_NAME, "", 0u);
+    /* The length-prefixed form counts bytes and ignores repeats. */
+    memset(long_value, 'v', 1000);
+    long_value[1000] = '\0';
+    EXPECT(ZU_S_OK, zu_list_set_tag(list, "X Bad", long_value));
+    faults_of(list, ZU_LIST_RULE_LENGTH_PREFIXED, ZU_LIST_FAULTS_GO_ON, &faults);
+    CHECK(faults.count == 2);
+    CHECK(faults.fault[0].code == ZU_TYPE_E_UNSUPFORMAT &&
+          faults.fault[0].kind == ZU_LIST_FAULT_VALUE_TOO_LONG && faults.fault[0].record == -1 &&
+          faults.fault[0].number == 1000u);
+    CHECK_TEXT("X Bad", faults.tag[0]);
+    CHECK_FAULT(faults, 1, ZU_TYPE_E_UNSUPFORMAT, ZU_LIST_FAULT_TAG_MISSING, 3, -1,
+                ZU_TAG_DISPLAY_NAME, "", 0u);
+    /* The tag string needs the message id. */
+    EXPECT(ZU_S_OK, zu_list_remove_tag(list, ZU_TAG_MESSAGE_ID));
+    faults_of(list, ZU_LIST_RULE_TAG_STRING, ZU_LIST_FAULTS_GO_ON, &faults);
+    CHECK(faults.count == 2);
+    CHECK_FAULT(faults, 0, ZU_TYPE_E_ELEMENTNOTFOUND, ZU_LIST_FAULT_TAG_MISSING, -1, -1,
+                ZU_TAG_MESSAGE_ID, "", 0u);
+    CHECK(faults.fault[0].value == NULL);
+
+    memset(&faults, 0, sizeof faults);
+    EXPECT(ZU_E_INVALIDARG, zu_list_faults(list, 0, gather_fault, &faults));
+    EXPECT(ZU_E_INVALIDARG, zu_list_faults(list, 5, gather_fault, &faults));
+    EXPECT(ZU_E_INVALIDARG, zu_list_faults(list, ZU_LIST_RULE_MIME, NULL, &faults));
+    EXPECT(ZU_E_INVALIDARG, zu_list_faults(NULL, ZU_LIST_RULE_MIME, gather_fault, &faults));
+    CHECK(faults.count == 0);
+    zu_record_free(record);
+    zu_list_free(list);
+}
+
 /* Content gathered by the scan's callbacks, per record. */
 struct Gathered {
     char content[2][64];
@@ -877,6 +993,292 @@ static void test_scanner(void) {
     EXPECT(ZU_E_INVALIDARG, zu_make_local_name("a", 0, NULL, NULL));
 }
 
+/* A message that a header line beginning with white space opens and whose text ends inside its
+ * one attachment, whose base64 holds a '*'. */
+static const char kDamaged[] =
+    " stray\r\n"
+    "Subject: Cut\r\n"
+    "Content-Type: multipart/mixed; boundary=\"b1\"\r\n"
+    "\r\n"
+    "--b1\r\n"
+    "Content-Type: application/octet-stream; name=\"a.bin\"\r\n"
+    "Content-Transfer-Encoding: base64\r\n"
+    "\r\n"
+    "QU*JD\r\n";
+
+static void test_scanned_message(void) {
+    zu_message* message = NULL;
+    zu_list* list = NULL;
+    const char* part = NULL;
+    const char* name = NULL;
+    const char* value = NULL;
+    uint32_t count = 0;
+
+    /* The list is zu_scan()'s, the defects each with its part, in walk order. */
+    EXPECT(ZU_S_OK, zu_scan_message(kDamaged, sizeof kDamaged - 1, 0, &message));
+    CHECK(message != NULL);
+    EXPECT(ZU_S_OK, zu_message_list(message, &list));
+    EXPECT(ZU_S_OK, zu_list_record_count(list, &count));
+    CHECK(count == 1);
+    CHECK_TEXT("a.bin", record_tag(list, 0, ZU_TAG_DISPLAY_NAME));
+    CHECK_TEXT("3", record_tag(list, 0, ZU_TAG_SIZE));
+    EXPECT(ZU_S_OK, zu_list_get_tag(list, ZU_TAG_DEFECTS, &value));
+    CHECK_TEXT("header-continuation-first,base64-junk@1,truncated@1", value);
+    EXPECT(ZU_S_OK, zu_message_defect_count(message, &count));
+    CHECK(count == 3);
+    EXPECT(ZU_S_OK, zu_message_defect(message, 0, &part, &name));
+    CHECK_TEXT("", part);
+    CHECK_TEXT("header-continuation-first", name);
+    EXPECT(ZU_S_OK, zu_message_defect(message, 2, &part, &name));
+    CHECK_TEXT("1", part);
+    CHECK_TEXT("truncated", name);
+    EXPECT(ZU_S_OK, zu_message_defect(message, 1, NULL, &name));
+    CHECK_TEXT("base64-junk", name);
+    EXPECT(ZU_E_INVALIDARG, zu_message_defect(message, 3, &part, &name));
+    /* The list belongs to the message, which may change it. */
+    EXPECT(ZU_S_OK, zu_list_set_tag(list, ZU_TAG_MESSAGE_ID, "m9"));
+    list = NULL;
+    EXPECT(ZU_S_OK, zu_message_list(message, &list));
+    EXPECT(ZU_S_OK, zu_list_get_tag(list, ZU_TAG_MESSAGE_ID, &value));
+    CHECK_TEXT("m9", value);
+    zu_message_free(message);
+
+    /* A sound message has no defect and no defect tag; options are zu_scan()'s. */
+    EXPECT(ZU_S_OK, zu_scan_message(kMessage, kMessageLength, ZU_SCAN_CONTENT_HASHES, &message));
+    EXPECT(ZU_S_OK, zu_message_defect_count(message, &count));
+    CHECK(count == 0);
+    EXPECT(ZU_S_OK, zu_message_list(message, &list));
+    EXPECT(ZU_TYPE_E_ELEMENTNOTFOUND, zu_list_get_tag(list, ZU_TAG_DEFECTS, &value));
+    CHECK_TEXT("8d1a6ecb1a4ab89323896bbcb8b5074f234acb76a5d0d48f082093a89c43d87a",
+               record_tag(list, 1, ZU_TAG_CONTENT_HASH));
+    EXPECT(ZU_E_INVALIDARG, zu_message_defect(message, 0, &part, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_message_list(message, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_message_defect_count(message, NULL));
+    zu_message_free(message);
+
+    message = (zu_message*)&count; /* stale: a failure sets it to null */
+    EXPECT(ZU_E_INVALIDARG, zu_scan_message(kMessage, kMessageLength, 4, &message));
+    CHECK(message == NULL);
+    EXPECT(ZU_E_INVALIDARG, zu_scan_message(NULL, 3, 0, &message));
+    EXPECT(ZU_E_INVALIDARG, zu_scan_message(kMessage, kMessageLength, 0, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_message_list(NULL, &list));
+    EXPECT(ZU_E_INVALIDARG, zu_message_defect_count(NULL, &count));
+    EXPECT(ZU_E_INVALIDARG, zu_message_defect(NULL, 0, &part, &name));
+    zu_message_free(NULL);
+}
+
+/* A multipart/related page with a Date: its HTML in UTF-8 and the image it shows, whose name is
+ * given in the form of RFC 2231. */
+static const char kPage[] =
+    "Date: Tue, 1 Jul 2003 10:52:37 +0200\r\n"
+    "Subject: Page\r\n"
+    "Content-Type: multipart/related; boundary=\"r\"\r\n"
+    "\r\n"
+    "--r\r\n"
+    "Content-Type: text/html; charset=\"UTF-8\"\r\n"
+    "\r\n"
+    "<img src=\"cid:i1\">\r\n"
+    "--r\r\n"
+    "Content-Type: image/png; name*=utf-8''%C3%A9t%C3%A9.png; x-a=1\r\n"
+    "Content-ID: <i1>\r\n"
+    "Content-Disposition: inline\r\n"
+    "Content-Transfer-Encoding: BASE64\r\n"
+    "\r\n"
+    "iVBORw==\r\n"
+    "--r--\r\n";
+
+/* The part at `index` of `message`, or NULL. */
+static const zu_part* part_of(const zu_message* message, uint32_t index) {
+    const zu_part* part = NULL;
+    EXPECT(ZU_S_OK, zu_message_part(message, index, &part));
+    return part;
+}
+
+/* The text accessors of a part, one after another: path, type, charset, disposition, name,
+ * transfer encoding; each must match. */
+static void check_part_texts(const zu_part* part, const char* path, const char* type,
+                             const char* charset, const char* disposition, const char* name,
+                             const char* encoding) {
+    const char* text = NULL;
+    EXPECT(ZU_S_OK, zu_part_path(part, &text));
+    CHECK_TEXT(path, text);
+    EXPECT(ZU_S_OK, zu_part_type(part, &text));
+    CHECK_TEXT(type, text);
+    EXPECT(ZU_S_OK, zu_part_charset(part, &text));
+    CHECK_TEXT(charset, text);
+    EXPECT(ZU_S_OK, zu_part_disposition(part, &text));
+    CHECK_TEXT(disposition, text);
+    EXPECT(ZU_S_OK, zu_part_name(part, &text));
+    CHECK_TEXT(name, text);
+    EXPECT(ZU_S_OK, zu_part_transfer_encoding(part, &text));
+    CHECK_TEXT(encoding, text);
+}
+
+/* The numbers of a part: depth, flags, and the size and record index where it has them (a
+ * `size` or `record` of -1 for none). */
+static void check_part_numbers(const zu_part* part, uint32_t depth, uint32_t flags, int64_t size,
+                               int32_t record) {
+    uint32_t number = 99;
+    uint64_t decoded = 99;
+    EXPECT(ZU_S_OK, zu_part_depth(part, &number));
+    CHECK(number == depth);
+    EXPECT(ZU_S_OK, zu_part_flags(part, &number));
+    CHECK(number == flags);
+    if (size < 0) {
+        EXPECT(ZU_TYPE_E_ELEMENTNOTFOUND, zu_part_size(part, &decoded));
+        CHECK(decoded == 0);
+    } else {
+        EXPECT(ZU_S_OK, zu_part_size(part, &decoded));
+        CHECK(decoded == (uint64_t)size);
+    }
+    if (record < 0) {
+        EXPECT(ZU_TYPE_E_ELEMENTNOTFOUND, zu_part_record(part, &number));
+        CHECK(number == 0);
+    } else {
+        EXPECT(ZU_S_OK, zu_part_record(part, &number));
+        CHECK(number == (uint32_t)record);
+    }
+}
+
+static void test_message_parts(void) {
+    zu_message* message = NULL;
+    const zu_part* part = NULL;
+    const char* name = NULL;
+    const char* value = NULL;
+    uint32_t count = 0;
+    uint32_t date = 7;
+
+    /* Every entity in walk order: the multipart first, then the body text and two attachments. */
+    EXPECT(ZU_S_OK, zu_scan_message(kMessage, kMessageLength, 0, &message));
+    EXPECT(ZU_S_OK, zu_message_part_count(message, &count));
+    CHECK(count == 4);
+    part = part_of(message, 0);
+    check_part_texts(part, "", "multipart/mixed", "", "", "", "");
+    check_part_numbers(part, 0, ZU_PART_MULTIPART | ZU_PART_MESSAGE_ENTITY, -1, -1);
+    EXPECT(ZU_S_OK, zu_part_parameter_count(part, &count));
+    CHECK(count == 1);
+    EXPECT(ZU_S_OK, zu_part_parameter(part, 0, &name, &value));
+    CHECK_TEXT("boundary", name);
+    CHECK_TEXT("b1", value);
+    EXPECT(ZU_TYPE_E_ELEMENTNOTFOUND, zu_part_date(part, &date)); /* no Date field */
+    CHECK(date == 0);
+    part = part_of(message, 1);
+    check_part_texts(part, "1", "text/plain", "", "", "", "");
+    check_part_numbers(part, 1, 0, 10, -1);
+    EXPECT(ZU_TYPE_E_ELEMENTNOTFOUND, zu_part_date(part, &date));
+    part = part_of(message, 2);
+    check_part_texts(part, "2", "application/pdf", "", "attachment", "report.pdf", "base64");
+    check_part_numbers(part, 1, ZU_PART_ATTACHMENT, 11, 0);
+    part = part_of(message, 3);
+    check_part_texts(part, "3", "text/plain", "", "attachment", "notes.txt", "");
+    check_part_numbers(part, 1, ZU_PART_ATTACHMENT, 15, 1);
+    EXPECT(ZU_E_INVALIDARG, zu_message_part(message, 4, &part));
+    EXPECT(ZU_E_INVALIDARG, zu_part_parameter(part, 1, &name, &value));
+    zu_message_free(message);
+
+    /* A related page: the charset, the parameters in the form of RFC 2231, the Date. */
+    EXPECT(ZU_S_OK, zu_scan_message(kPage, sizeof kPage - 1, 0, &message));
+    EXPECT(ZU_S_OK, zu_message_part_count(message, &count));
+    CHECK(count == 3);
+    part = part_of(message, 0);
+    check_part_numbers(part, 0, ZU_PART_MULTIPART | ZU_PART_MESSAGE_ENTITY, -1, -1);
+    EXPECT(ZU_S_OK, zu_part_date(part, &date));
+    CHECK(date == 1057049557u);
+    part = part_of(message, 1);
+    check_part_texts(part, "1", "text/html", "utf-8", "", "", "");
+    check_part_numbers(part, 1, ZU_PART_IN_RELATED, 18, -1);
+    EXPECT(ZU_S_OK, zu_part_parameter(part, 0, &name, NULL));
+    CHECK_TEXT("charset", name);
+    EXPECT(ZU_S_OK, zu_part_parameter(part, 0, NULL, &value));
+    CHECK_TEXT("UTF-8", value); /* the parameter as it stands; the charset in lower case */
+    part = part_of(message, 2);
+    check_part_texts(part, "2", "image/png", "", "inline", "\xC3\xA9t\xC3\xA9.png", "base64");
+    check_part_numbers(part, 1, ZU_PART_ATTACHMENT | ZU_PART_IN_RELATED, 4, 0);
+    EXPECT(ZU_S_OK, zu_part_parameter_count(part, &count));
+    CHECK(count == 2);
+    EXPECT(ZU_S_OK, zu_part_parameter(part, 0, &name, &value));
+    CHECK_TEXT("name", name);
+    CHECK_TEXT("\xC3\xA9t\xC3\xA9.png", value);
+    EXPECT(ZU_S_OK, zu_part_parameter(part, 1, &name, &value));
+    CHECK_TEXT("x-a", name);
+    CHECK_TEXT("1", value);
+    zu_message_free(message);
+
+    /* Null arguments. */
+    EXPECT(ZU_E_INVALIDARG, zu_message_part_count(NULL, &count));
+    EXPECT(ZU_E_INVALIDARG, zu_message_part(NULL, 0, &part));
+    EXPECT(ZU_E_INVALIDARG, zu_part_path(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_depth(NULL, &count));
+    EXPECT(ZU_E_INVALIDARG, zu_part_type(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_parameter_count(NULL, &count));
+    EXPECT(ZU_E_INVALIDARG, zu_part_parameter(NULL, 0, &name, &value));
+    EXPECT(ZU_E_INVALIDARG, zu_part_charset(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_disposition(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_name(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_transfer_encoding(NULL, &name));
+    EXPECT(ZU_E_INVALIDARG, zu_part_flags(NULL, &count));
+    EXPECT(ZU_E_INVALIDARG, zu_part_size(NULL, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_record(NULL, &count));
+    EXPECT(ZU_E_INVALIDARG, zu_part_date(NULL, &date));
+    EXPECT(ZU_S_OK, zu_scan_message(kMessage, kMessageLength, 0, &message));
+    part = part_of(message, 2);
+    EXPECT(ZU_E_INVALIDARG, zu_message_part(message, 0, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_message_part_count(message, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_path(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_depth(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_parameter_count(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_flags(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_size(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_record(part, NULL));
+    EXPECT(ZU_E_INVALIDARG, zu_part_date(part, NULL));
+    zu_message_free(message);
+}
+
+/* The content of the scanned message in the same pass, and its parts and defects beside it. */
+static void test_scanned_message_with_content(void) {
+    zu_message* message = NULL;
+    zu_list* list = NULL;
+    struct Gathered gathered;
+    uint32_t count = 0;
+
+    memset(&gathered, 0, sizeof gathered);
+    EXPECT(ZU_S_OK, zu_scan_message_with_content(kMessage, kMessageLength, 0, open_record,
+                                                 &gathered, &message));
+    CHECK(gathered.opened == 2);
+    CHECK(gathered.length[1] == kNotesLength &&
+          memcmp(gathered.content[1], kNotes, kNotesLength) == 0);
+    EXPECT(ZU_S_OK, zu_message_list(message, &list));
+    EXPECT(ZU_S_OK, zu_list_record_count(list, &count));
+    CHECK(count == 2);
+    EXPECT(ZU_S_OK, zu_message_part_count(message, &count));
+    CHECK(count == 4);
+    zu_message_free(message);
+
+    memset(&gathered, 0, sizeof gathered);
+    EXPECT(ZU_S_OK, zu_scan_message_with_content(kDamaged, sizeof kDamaged - 1, 0, open_record,
+                                                 &gathered, &message));
+    CHECK(gathered.opened == 1);
+    EXPECT(ZU_S_OK, zu_message_defect_count(message, &count));
+    CHECK(count == 3);
+    zu_message_free(message);
+
+    /* A callback's failure stops the scan and is returned; no message is handed out. */
+    memset(&gathered, 0, sizeof gathered);
+    gathered.sink_answer = CALLERS_CODE;
+    message = (zu_message*)&count;
+    EXPECT(CALLERS_CODE, zu_scan_message_with_content(kMessage, kMessageLength, 0, open_record,
+                                                      &gathered, &message));
+    CHECK(message == NULL);
+    message = (zu_message*)&count;
+    EXPECT(ZU_E_INVALIDARG,
+           zu_scan_message_with_content(kMessage, kMessageLength, 0, NULL, NULL, &message));
+    CHECK(message == NULL);
+    EXPECT(ZU_E_INVALIDARG, zu_scan_message_with_content(kMessage, kMessageLength, 8, open_record,
+                                                         &gathered, &message));
+    EXPECT(ZU_E_INVALIDARG,
+           zu_scan_message_with_content(kMessage, kMessageLength, 0, open_record, &gathered, NULL));
+}
+
 int main(void) {
     test_version_and_results();
     test_tag_lists();
@@ -886,7 +1288,11 @@ int main(void) {
     test_mime_encoder();
     test_length_prefixed_encoder();
     test_conversions();
+    test_list_faults();
     test_scanner();
+    test_scanned_message();
+    test_message_parts();
+    test_scanned_message_with_content();
     printf("%d checks, %d failed\n", g_checks, g_failures);
     return g_failures == 0 ? 0 : 1;
 }

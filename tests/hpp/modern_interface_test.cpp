@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zuattach::test {
@@ -160,6 +162,147 @@ TEST(Scan, TheMessageHasItsIdsAndAttachmentsByName) {
     EXPECT_FALSE(ec);
 }
 
+TEST(Scan, TheMessageHasEveryDefectWithItsPart) {
+    // A header line that begins with white space opens the message; its text ends inside the
+    // one attachment, whose base64 holds a '*'.
+    const std::string damaged =
+        " stray\r\n"
+        "Subject: Cut\r\n"
+        "Content-Type: multipart/mixed; boundary=\"b1\"\r\n"
+        "\r\n"
+        "--b1\r\n"
+        "Content-Type: application/octet-stream; name=\"a.bin\"\r\n"
+        "Content-Transfer-Encoding: base64\r\n"
+        "\r\n"
+        "QU*JD\r\n";
+    const Message message = scan(damaged);
+    EXPECT_EQ(message.defects(),
+              (std::vector<Defect>{
+                  {"", "header-continuation-first"}, {"1", "base64-junk"}, {"1", "truncated"}}));
+    EXPECT_EQ(message.list().tag(ZU_TAG_DEFECTS),
+              "header-continuation-first,base64-junk@1,truncated@1");
+    ASSERT_EQ(message.attachments().size(), 1u);
+    EXPECT_EQ(message.attachments()[0].size(), 3u);
+    std::error_code ec = make_error_code(ZU_E_FAIL);
+    EXPECT_EQ(scan(damaged, ec).defects().size(), 3u);
+    EXPECT_FALSE(ec);
+
+    // A sound message has none, nor the list tag.
+    const Message sound = scan(kMessage);
+    EXPECT_TRUE(sound.defects().empty());
+    EXPECT_EQ(sound.list().tag(ZU_TAG_DEFECTS), std::nullopt);
+    EXPECT_TRUE(Message().defects().empty());
+}
+
+// A part as the walk tells it, for the table below.
+Part PartOf(std::string path, std::uint32_t depth, std::string type,
+            std::vector<std::pair<std::string, std::string>> parameters) {
+    Part part;
+    part.path = std::move(path);
+    part.depth = depth;
+    part.type = std::move(type);
+    part.parameters = std::move(parameters);
+    return part;
+}
+
+TEST(Scan, PartsTellEveryEntityAndTheAttachmentsTheirCharset) {
+    // A dated message whose alternative bodies precede a related page with an image, and a
+    // text attachment in ISO-8859-1.
+    const std::string message =
+        "Date: Tue, 1 Jul 2003 10:52:37 +0200\r\n"
+        "Content-Type: multipart/mixed; boundary=m\r\n"
+        "\r\n"
+        "--m\r\n"
+        "Content-Type: multipart/alternative; boundary=a\r\n"
+        "\r\n"
+        "--a\r\n"
+        "Content-Type: text/plain; charset=us-ascii\r\n"
+        "\r\n"
+        "Hi\r\n"
+        "--a\r\n"
+        "Content-Type: multipart/related; boundary=r\r\n"
+        "\r\n"
+        "--r\r\n"
+        "Content-Type: text/html; charset=UTF-8\r\n"
+        "Content-Transfer-Encoding: quoted-printable\r\n"
+        "\r\n"
+        "<b>Hi</b>=\r\n"
+        "--r\r\n"
+        "Content-Type: image/png\r\n"
+        "Content-ID: <i1>\r\n"
+        "Content-Transfer-Encoding: base64\r\n"
+        "\r\n"
+        "iVBORw==\r\n"
+        "--r--\r\n"
+        "--a--\r\n"
+        "--m\r\n"
+        "Content-Type: text/plain; charset=\"ISO-8859-1\"; name=\"a.txt\"\r\n"
+        "Content-Disposition: attachment\r\n"
+        "\r\n"
+        "caf\xE9\r\n"
+        "--m--\r\n";
+    std::vector<Part> expected;
+    expected.push_back(PartOf("", 0, "multipart/mixed", {{"boundary", "m"}}));
+    expected.back().multipart = true;
+    expected.back().message_entity = true;
+    expected.back().date = 1057049557u;
+    expected.push_back(PartOf("1", 1, "multipart/alternative", {{"boundary", "a"}}));
+    expected.back().multipart = true;
+    expected.push_back(PartOf("1.1", 2, "text/plain", {{"charset", "us-ascii"}}));
+    expected.back().charset = "us-ascii";
+    expected.back().size = 2;
+    expected.back().in_alternative = true;
+    expected.push_back(PartOf("1.2", 2, "multipart/related", {{"boundary", "r"}}));
+    expected.back().multipart = true;
+    expected.back().in_alternative = true;
+    expected.push_back(PartOf("1.2.1", 3, "text/html", {{"charset", "UTF-8"}}));
+    expected.back().charset = "utf-8";
+    expected.back().transfer_encoding = "quoted-printable";
+    expected.back().size = 9;
+    expected.back().in_related = true;
+    expected.push_back(PartOf("1.2.2", 3, "image/png", {}));
+    expected.back().transfer_encoding = "base64";
+    expected.back().size = 4;
+    expected.back().in_related = true;
+    expected.push_back(
+        PartOf("2", 1, "text/plain", {{"charset", "ISO-8859-1"}, {"name", "a.txt"}}));
+    expected.back().charset = "iso-8859-1";
+    expected.back().disposition = "attachment";
+    expected.back().name = "a.txt";
+    expected.back().size = 4;
+
+    const Message scanned = scan(message);
+    // The image and the text file are attachments, the image's record first; it is named
+    // from its path and type.
+    ASSERT_EQ(scanned.attachments().size(), 2u);
+    expected[5].record = 0;
+    expected[5].name = "part-1.2.2.png";
+    expected[6].record = 1;
+    ASSERT_EQ(scanned.parts().size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        SCOPED_TRACE(expected[index].path);
+        EXPECT_EQ(scanned.parts()[index], expected[index]);
+    }
+    EXPECT_TRUE(scanned.parts()[6].is_attachment());
+    EXPECT_FALSE(scanned.parts()[4].is_attachment());
+    EXPECT_EQ(scanned.attachments()[0].part(), "1.2.2");
+    EXPECT_EQ(scanned.attachments()[0].charset(), "");
+    EXPECT_EQ(scanned.attachments()[1].charset(), "iso-8859-1");
+    EXPECT_EQ(scanned.attachments()[1].type(), "text/plain");
+
+    // The same from a scan that reads the content, and from the overload with a code.
+    const Message again =
+        scan_with_content(message, [](std::size_t, std::string_view) { return ContentSink(); });
+    EXPECT_EQ(again.parts(), scanned.parts());
+    std::error_code ec = make_error_code(ZU_E_FAIL);
+    EXPECT_EQ(scan(message, ec).parts(), scanned.parts());
+    EXPECT_FALSE(ec);
+    // A message built from a list alone has no parts, and its attachments no charset.
+    const Message fromList(scanned.list());
+    EXPECT_TRUE(fromList.parts().empty());
+    EXPECT_EQ(fromList.attachments()[1].charset(), "");
+}
+
 TEST(Scan, ContentGoesToTheSinkTheOpenerChooses) {
     std::vector<std::string> parts;
     std::string notes;
@@ -172,6 +315,8 @@ TEST(Scan, ContentGoesToTheSinkTheOpenerChooses) {
     EXPECT_EQ(parts, (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(notes, "two\0lines"s);
     EXPECT_EQ(message.attachments().size(), 2u);
+    EXPECT_EQ(message.parts().size(), 4u);
+    EXPECT_TRUE(message.defects().empty());
 
     // What the opener or a sink throws comes back once the library has returned.
     EXPECT_THROW(scan_with_content(kMessage,
@@ -331,6 +476,86 @@ TEST(Merge, PairsByDisplayNameAndAppendsTheRest) {
     EXPECT_EQ(ThrownResult([&] { merge(list, nameless, "X-Link"); }), ZU_TYPE_E_ELEMENTNOTFOUND);
 }
 
+// A fault with its record and tag (and value), as the rules report it.
+ListFault FaultOf(zu_result code, FaultKind kind, std::optional<std::size_t> record,
+                  std::optional<std::string> tag, std::optional<std::string> value,
+                  std::optional<std::size_t> other = std::nullopt, std::uint32_t number = 0) {
+    return ListFault{make_error_code(code), kind, record, other, tag, value, number};
+}
+
+TEST(Faults, EachRuleNamesEveryFaultInTheOrderItsOperationMeetsThem) {
+    // m1 with c1 / a.txt, c2 / b.doc, c1 / c.txt and a record c4 without a display name.
+    AttachmentList list = Example();
+    list.add(RecordOf("c1", "c.txt"));
+    Record nameless;
+    nameless.set_content_id("c4");
+    list.add(nameless);
+    const ListFault repeated = FaultOf(ZU_TYPE_E_DUPLICATEID, FaultKind::tag_repeated, 2,
+                                       ZU_TAG_CONTENT_ID, "c1", std::size_t{0});
+    const ListFault missingName = FaultOf(ZU_TYPE_E_UNSUPFORMAT, FaultKind::tag_missing, 3,
+                                          ZU_TAG_DISPLAY_NAME, std::nullopt);
+    AttachmentList withoutId = list;
+    withoutId.remove_tag(ZU_TAG_MESSAGE_ID);
+    AttachmentList badField = list;
+    badField.set_tag("X Bad", "v");
+    AttachmentList longValue = list;
+    const AttachmentList valid = Example();
+    longValue.set_tag("X-Long", std::string(1000, 'v'));
+
+    const struct {
+        const char* label;
+        const AttachmentList& list;
+        Rule rule;
+        std::vector<ListFault> faults;
+    } cases[] = {
+        {"a valid list, validated", valid, Rule::validation, {}},
+        {"a valid list, as a tag string", valid, Rule::tag_string, {}},
+        {"record by record: the repeated id, then the missing name",
+         list,
+         Rule::validation,
+         {repeated, missingName}},
+        {"the length-prefixed form ignores repeats", list, Rule::length_prefixed, {missingName}},
+        {"and counts bytes",
+         longValue,
+         Rule::length_prefixed,
+         {FaultOf(ZU_TYPE_E_UNSUPFORMAT, FaultKind::value_too_long, std::nullopt, "X-Long",
+                  std::string(1000, 'v'), std::nullopt, 1000),
+          missingName}},
+        {"the MIME form: what cannot be a header field first",
+         badField,
+         Rule::mime,
+         {FaultOf(ZU_E_INVALIDDATA, FaultKind::not_field_name, std::nullopt, "X Bad", "v"),
+          repeated, missingName}},
+        {"the tag string needs the message id",
+         withoutId,
+         Rule::tag_string,
+         {FaultOf(ZU_TYPE_E_ELEMENTNOTFOUND, FaultKind::tag_missing, std::nullopt,
+                  ZU_TAG_MESSAGE_ID, std::nullopt),
+          FaultOf(ZU_TYPE_E_ELEMENTNOTFOUND, FaultKind::tag_missing, 3, ZU_TAG_DISPLAY_NAME,
+                  std::nullopt)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(list_faults(c.list, c.rule), c.faults);
+        std::error_code ec = make_error_code(ZU_E_FAIL);
+        EXPECT_EQ(list_faults(c.list, c.rule, ec), c.faults);
+        EXPECT_FALSE(ec);
+    }
+    // The first fault is the operation's own answer.
+    EXPECT_EQ(ThrownResult([&] { validate(Form::mime, list); }), repeated.code.value());
+    EXPECT_EQ(ThrownResult([&] { to_mime(badField); }), ZU_E_INVALIDDATA);
+
+    // A list the library cannot hold (a NUL in a tag) is refused before it is reached.
+    AttachmentList nul = Example();
+    nul.set_tag("X-Nul", "a\0b"s);
+    std::error_code ec;
+    EXPECT_TRUE(list_faults(nul, Rule::mime, ec).empty());
+    EXPECT_EQ(ec, std::errc::invalid_argument);
+    EXPECT_EQ(ThrownResult([&] { list_faults(nul, Rule::validation); }), ZU_E_INVALIDARG);
+    // A rule the library does not know is its argument fault.
+    EXPECT_EQ(ThrownResult([] { list_faults(Example(), static_cast<Rule>(9)); }), ZU_E_INVALIDARG);
+}
+
 TEST(Lookups, ExtensionsAndMimeTypesFromMimesIni) {
     EXPECT_EQ(mime_type_of("pdf"), "application/pdf");
     EXPECT_EQ(mime_type_of(".pdf"), "application/pdf");
@@ -339,6 +564,16 @@ TEST(Lookups, ExtensionsAndMimeTypesFromMimesIni) {
     std::error_code ec;
     EXPECT_EQ(extension_of("no/such-type", ec), "");
     EXPECT_EQ(ec, make_error_code(ZU_E_FAIL));
+
+    // The test runs beside the library's own Mimes.ini, which the build puts there.
+    const MimesIniPath where = mimes_ini_path();
+    EXPECT_TRUE(where.found);
+    ASSERT_GT(where.path.size(), 9u);
+    EXPECT_EQ(where.path.substr(where.path.size() - 9), "Mimes.ini");
+    const MimesIniPath again = mimes_ini_path(ec);
+    EXPECT_FALSE(ec);
+    EXPECT_EQ(again.path, where.path);
+    EXPECT_TRUE(again.found);
 }
 
 }  // namespace
