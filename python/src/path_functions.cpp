@@ -72,14 +72,41 @@ cli::Walk WalkOf(const py::sequence& inputs) {
     return walk;
 }
 
-std::unique_ptr<PathScan> Started(cli::Walk walk, bool hashes, bool nested, unsigned jobs) {
+// A scan is handed to Python as a capsule of this name, which owns it: the package's PathScan
+// keeps it, and the capsule's end stops the scan's threads.
+constexpr char kCapsuleName[] = "zuattach._core.PathScan";
+
+void DestroyScan(PyObject* capsule) {
+    auto* scan = static_cast<PathScan*>(PyCapsule_GetPointer(capsule, kCapsuleName));
     py::gil_scoped_release release;
-    return std::make_unique<PathScan>(std::move(walk), ScanOptions{hashes, nested},
-                                      WorkersOf(jobs));
+    delete scan;
 }
 
-std::unique_ptr<PathScan> ScanPaths(const py::sequence& paths, bool recursive, bool hashes,
-                                    bool nested, unsigned jobs) {
+PathScan& ScanOf(py::handle capsule) {
+    auto* scan = static_cast<PathScan*>(PyCapsule_GetPointer(capsule.ptr(), kCapsuleName));
+    if (scan == nullptr) {
+        throw py::error_already_set();
+    }
+    return *scan;
+}
+
+py::object Started(cli::Walk walk, bool hashes, bool nested, unsigned jobs) {
+    std::unique_ptr<PathScan> scan;
+    {
+        py::gil_scoped_release release;
+        scan = std::make_unique<PathScan>(std::move(walk), ScanOptions{hashes, nested},
+                                          WorkersOf(jobs));
+    }
+    PyObject* capsule = PyCapsule_New(scan.get(), kCapsuleName, &DestroyScan);
+    if (capsule == nullptr) {
+        throw py::error_already_set();
+    }
+    scan.release();
+    return py::reinterpret_steal<py::object>(capsule);
+}
+
+py::object ScanPaths(const py::sequence& paths, bool recursive, bool hashes, bool nested,
+                     unsigned jobs) {
     const std::vector<std::string> arguments = ArgumentsOf(paths);
     cli::Walk walk;
     {
@@ -89,8 +116,9 @@ std::unique_ptr<PathScan> ScanPaths(const py::sequence& paths, bool recursive, b
     return Started(std::move(walk), hashes, nested, jobs);
 }
 
-// (file, index, message tuple or None, (status, text) or None).
-py::tuple NextOf(PathScan& scan) {
+// (file, index, message tuple or None, (status, text) or None), or None after the last.
+py::object NextOf(py::handle capsule) {
+    PathScan& scan = ScanOf(capsule);
     ScannedItem item;
     bool more = false;
     {
@@ -98,7 +126,7 @@ py::tuple NextOf(PathScan& scan) {
         more = scan.Next(item);
     }
     if (!more) {
-        throw py::stop_iteration();
+        return py::none();
     }
     py::object message = py::none();
     py::object failure = py::none();
@@ -114,30 +142,30 @@ py::tuple NextOf(PathScan& scan) {
 }  // namespace
 
 void AddPathFunctions(py::module_& module) {
-    py::class_<PathScan>(module, "PathScan",
-                         "The messages of a scan of paths, in the tool's order.")
-        .def("__iter__", [](PathScan& scan) -> PathScan& { return scan; })
-        .def("__next__", &NextOf, "(file, index, message fields or None, (status, text) or None).")
-        .def(
-            "close",
-            [](PathScan& scan) {
-                py::gil_scoped_release release;
-                scan.Close();
-            },
-            "Stops the scan's threads; the iterator then ends.");
     module.def("walk_paths", &WalkPaths, py::arg("paths"), py::arg("recursive"),
                "[(kind, path, name, problem), ...]: the inputs of the paths in the tool's "
                "order.");
     module.def("scan_paths", &ScanPaths, py::arg("paths"), py::arg("recursive"), py::arg("hashes"),
                py::arg("nested"), py::arg("jobs"),
-               "A PathScan of the paths; jobs 0 is one worker per hardware thread.");
+               "A scan of the paths for scan_next; jobs 0 is one worker per hardware thread.");
     module.def(
         "scan_inputs",
         [](const py::sequence& inputs, bool hashes, bool nested, unsigned jobs) {
             return Started(WalkOf(inputs), hashes, nested, jobs);
         },
         py::arg("inputs"), py::arg("hashes"), py::arg("nested"), py::arg("jobs"),
-        "A PathScan of inputs that walk_paths gave.");
+        "A scan of inputs that walk_paths gave, for scan_next.");
+    module.def("scan_next", &NextOf, py::arg("scan"),
+               "(file, index, message fields or None, (status, text) or None) of the next "
+               "message of a scan, or None after the last.");
+    module.def(
+        "scan_close",
+        [](py::handle capsule) {
+            PathScan& scan = ScanOf(capsule);
+            py::gil_scoped_release release;
+            scan.Close();
+        },
+        py::arg("scan"), "Stops a scan's threads; it then gives no more messages.");
 }
 
 }  // namespace zuattach::python

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,38 @@ namespace zuattach::python {
 
 namespace {
 
-// (part, name, local_name, type, size, disposition, content_id, sha256, tags): the fields of
-// zuattach.Attachment in its order.
+py::object NoneIfEmpty(const std::string& text) {
+    return text.empty() ? py::object(py::none()) : py::object(TextOf(text));
+}
+
+template <typename Number>
+py::object NumberOrNone(const std::optional<Number>& number) {
+    return number ? py::object(py::int_(*number)) : py::object(py::none());
+}
+
+// (part, name, local_name, type, charset, size, disposition, content_id, sha256, tags): the
+// fields of zuattach.Attachment in its order.
 py::tuple AttachmentTuple(const Attachment& attachment) {
     return py::make_tuple(TextOf(attachment.part()), TextOf(attachment.name()),
                           TextOf(attachment.local_name()), TextOf(attachment.type()),
-                          attachment.size(),
+                          NoneIfEmpty(attachment.charset()), attachment.size(),
                           OptionalTextOf(attachment.record().get(ZU_TAG_DISPOSITION)),
                           OptionalTextOf(attachment.content_id()),
                           OptionalTextOf(attachment.sha256()), DictOf(attachment.tags()));
+}
+
+// The fields of zuattach.Part in its order.
+py::tuple PartTuple(const Part& part) {
+    py::list parameters;
+    for (const auto& [name, value] : part.parameters) {
+        parameters.append(py::make_tuple(TextOf(name), TextOf(value)));
+    }
+    return py::make_tuple(TextOf(part.path), part.depth, TextOf(part.type), py::tuple(parameters),
+                          NoneIfEmpty(part.charset), NoneIfEmpty(part.disposition),
+                          NoneIfEmpty(part.name), NoneIfEmpty(part.transfer_encoding),
+                          NumberOrNone(part.size), NumberOrNone(part.record),
+                          NumberOrNone(part.date), part.multipart, part.in_related,
+                          part.in_alternative, part.message_entity);
 }
 
 }  // namespace
@@ -32,8 +56,16 @@ py::tuple MessageTuple(const Message& message) {
     for (const Attachment& attachment : message.attachments()) {
         attachments.append(AttachmentTuple(attachment));
     }
+    py::list defects;
+    for (const Defect& defect : message.defects()) {
+        defects.append(py::make_tuple(TextOf(defect.part), TextOf(defect.defect)));
+    }
+    py::list parts;
+    for (const Part& part : message.parts()) {
+        parts.append(PartTuple(part));
+    }
     return py::make_tuple(OptionalTextOf(message.message_id()), OptionalTextOf(message.subject()),
-                          DictOf(message.list().tags()), attachments);
+                          DictOf(message.list().tags()), attachments, defects, parts);
 }
 
 namespace {
@@ -107,9 +139,9 @@ py::str MakeLocalName(py::handle name, std::uint32_t number) {
 
 void AddScanFunctions(py::module_& module) {
     module.def("scan", &Scan, py::arg("data"), py::arg("hashes"), py::arg("nested"),
-               "(message_id, subject, list tags, [(part, name, local_name, type, size, "
-               "disposition, content_id, sha256, tags), ...]) of the message in the buffer "
-               "`data`, read in place.");
+               "(message_id, subject, list tags, [attachment fields, ...], [(part, defect), "
+               "...], [part fields, ...]) of the message in the buffer `data`, read in "
+               "place.");
     module.def("read_content", &ReadContent, py::arg("data"), py::arg("part"), py::arg("nested"),
                "The decoded content of the attachment `part`.");
     module.def("read_content_pieces", &ReadContentPieces, py::arg("data"), py::arg("part"),

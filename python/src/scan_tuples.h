@@ -8,8 +8,8 @@
 
 namespace zuattach::python {
 
-// (message_id, subject, list tags, [(part, name, local_name, type, size, disposition,
-// content_id, sha256, tags), ...]), the fields of zuattach.Message and zuattach.Attachment.
+// (message_id, subject, list tags, [attachment, ...], [(part, defect), ...], [part, ...]), the
+// fields of zuattach.Message, zuattach.Attachment, zuattach.Defect and zuattach.Part.
 pybind11::tuple MessageTuple(const Message& message);
 
 }  // namespace zuattach::python

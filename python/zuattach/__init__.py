@@ -45,7 +45,8 @@ from ._forms import (
 from ._json import JSON_VERSION, json_object
 from ._model import AttachmentList, Record, Tags
 from ._paths import PathScan, ScanFailure, Source, scan_paths
-from ._scan import Attachment, Message, make_local_name, read_content, scan, write_content
+from ._scan import (Attachment, Defect, Message, Part, make_local_name, read_content, scan,
+                    write_content)
 
 #: The version of the library loaded, "major.minor.patch".
 __version__: str = _core.version
@@ -53,12 +54,14 @@ __version__: str = _core.version
 __all__ = [
     "Attachment",
     "AttachmentList",
+    "Defect",
     "Error",
     "Form",
     "InvalidInputError",
     "JSON_VERSION",
     "Message",
     "OutOfMemoryError",
+    "Part",
     "PathScan",
     "Record",
     "ScanFailure",

@@ -1,18 +1,21 @@
 """The objects of ``zuattach scan --json``, one per message, as dicts."""
 
 import base64
-from typing import Any, Dict, List, Mapping, Union
+from typing import Any, Dict, Optional, Union
 
 from ._paths import ScanFailure, Source
-from ._scan import Message
+from ._scan import Attachment, Message
 
-#: The version of the form the objects have.
-JSON_VERSION = 2
+#: The version of the objects, their "version".
+JSON_VERSION = 3
+
+# The Content-IDs the scanner makes for parts without one, which the objects leave out.
+_GENERATED_ID = "zu-part-"
 
 
 def _element(text: str) -> Union[str, Dict[str, str]]:
-    """A name or value as the tool writes it: the string, or {"base64": ...} of its bytes
-    when they are not UTF-8."""
+    """A text as the tool writes it: the string, or {"base64": ...} of its bytes when they
+    are not UTF-8 (a file name)."""
     try:
         text.encode("utf-8")
         return text
@@ -21,40 +24,50 @@ def _element(text: str) -> Union[str, Dict[str, str]]:
         return {"base64": base64.b64encode(raw).decode("ascii")}
 
 
-def _tags(tags: Mapping[str, str]) -> Any:
-    """Tags as the tool writes them: an object, or [name, value] pairs when a name is not
-    UTF-8."""
-    names = [_element(name) for name in tags]
-    if all(isinstance(name, str) for name in names):
-        return {name: _element(value) for name, value in tags.items()}
-    return [[_element(name), _element(value)] for name, value in tags.items()]
+def _given(made: Dict[str, Any], key: str, text: Optional[str]) -> None:
+    if text:
+        made[key] = _element(text)
 
 
-def _defects(message: Message) -> List[Dict[str, str]]:
-    """The message's defects from its list tag "X-ZU-Defects": "name@part" each, "name" for
-    the message itself."""
-    listed = message.tags.get("X-ZU-Defects")
-    defects = []
-    for item in listed.split(",") if listed else ():
-        defect, _, part = item.partition("@")
-        defects.append({"part": part, "defect": defect})
-    return defects
+def _attachment(attachment: Attachment, disposition: Optional[str]) -> Dict[str, Any]:
+    made: Dict[str, Any] = {}
+    _given(made, "partId", attachment.part)
+    _given(made, "name", attachment.name)
+    _given(made, "type", attachment.type)
+    _given(made, "charset", attachment.charset)
+    _given(made, "disposition", disposition)
+    if attachment.content_id and not attachment.content_id.startswith(_GENERATED_ID):
+        made["cid"] = _element(attachment.content_id)
+    made["size"] = attachment.size
+    _given(made, "sha256", attachment.sha256)
+    _given(made, "localName", attachment.local_name)
+    return made
 
 
 def json_object(source: Source, result: Union[Message, ScanFailure]) -> Dict[str, Any]:
     """The object that ``zuattach scan --json`` writes for a message that scan_paths()
-    yielded, as json.loads() reads the tool's line: "version", "file", "message" (its number,
-    for a message of an mbox), and "tags", "records" and "defects" (only for a damaged
-    message) of a Message, or "error" for a ScanFailure."""
+    yielded, as json.loads() reads the tool's line.
+
+    A Message gives "version", "file", "index" (for a message of an mbox only),
+    "messageId" and "subject" (when it has them), "defects" ([{"part": ..., "defect": ...}])
+    and "attachments", each {"partId", "name", "type", "charset", "disposition", "cid",
+    "size", "sha256", "localName"} ("charset" and "disposition" as its part gives them,
+    "cid" only for an id the message has, "sha256" with hashes). A ScanFailure gives
+    "version", "file", "index" and "error": {"status": ..., "message": ...}. Texts that are
+    not UTF-8 are {"base64": ...} of their bytes.
+    """
     made: Dict[str, Any] = {"version": JSON_VERSION, "file": _element(source.file)}
     if source.index > 0:
-        made["message"] = source.index
+        made["index"] = source.index
     if isinstance(result, ScanFailure):
-        made["error"] = _element(result.message)
+        made["error"] = {"status": result.status, "message": _element(result.message)}
         return made
-    made["tags"] = _tags(result.tags)
-    made["records"] = [_tags(attachment.tags) for attachment in result.attachments]
-    defects = _defects(result)
-    if defects:
-        made["defects"] = defects
+    _given(made, "messageId", result.message_id)
+    _given(made, "subject", result.subject)
+    made["defects"] = [{"part": _element(defect.part), "defect": _element(defect.defect)}
+                       for defect in result.defects]
+    dispositions = {part.attachment_index: part.disposition for part in result.parts
+                    if part.attachment_index is not None}
+    made["attachments"] = [_attachment(attachment, dispositions.get(index))
+                           for index, attachment in enumerate(result.attachments)]
     return made

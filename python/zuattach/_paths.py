@@ -20,7 +20,8 @@ class Source(NamedTuple):
     """
 
     file: str
-    index: int
+    # As the tool names it; it hides tuple.index.
+    index: int  # type: ignore[assignment]
 
 
 class ScanFailure(Exception):
@@ -81,16 +82,21 @@ class PathScan:
     def __next__(self) -> Scanned:
         if self._scan is None:
             raise StopIteration
-        file, index, fields, failure = next(self._scan)
+        item = _core.scan_next(self._scan)
+        if item is None:
+            self._scan = None
+            raise StopIteration
+        file, index, fields, failure = item
         source = Source(file, index)
         if failure is not None:
             return source, ScanFailure(*failure)
+        assert fields is not None
         return source, _message_of(fields)
 
     def close(self) -> None:
         """Stops the scan: the iterator ends, and its threads are gone once this returns."""
         if self._scan is not None:
-            self._scan.close()
+            _core.scan_close(self._scan)
             self._scan = None
 
     def __enter__(self) -> "PathScan":

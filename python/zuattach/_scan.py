@@ -47,6 +47,8 @@ class Attachment(_Pickled):
         name: its display name, unique in the message, "Content-Description".
         local_name: a file name safe on Linux and Windows, "X-ZU-Local-Name".
         type: type/subtype in lower case, "Content-Type".
+        charset: the "charset" parameter of its Content-Type in lower case ("utf-8"), from
+            the part walk, or None when it has none.
         size: its decoded size in bytes, "X-ZU-Content-Size".
         disposition: "attachment" or "inline", or None when the part says neither.
         content_id: its Content-ID, unique in the message.
@@ -59,6 +61,7 @@ class Attachment(_Pickled):
     name: str
     local_name: str
     type: str
+    charset: Optional[str]
     size: int
     disposition: Optional[str]
     content_id: Optional[str]
@@ -71,19 +74,91 @@ class Attachment(_Pickled):
 
 
 @dataclass(frozen=True)
+class Defect:
+    """Damage the scanner worked around in a message.
+
+    Attributes:
+        part: the part path of the part it concerns; "" for the message itself, the path of
+            the enclosing part for a message enclosed in one.
+        defect: its name, one of the scanner's ("truncated", "missing-close-delimiter",
+            "no-parts", "boundary-reused", "missing-blank-line", "header-continuation-first",
+            "content-type-repaired", "invalid-utf8-header", "nul-byte", "base64-junk",
+            "data-after-pad", "depth-limit", "not-walked").
+    """
+
+    part: str
+    defect: str
+
+
+@dataclass(frozen=True)
+class Part:
+    """One entity of a scanned message as the part walk tells it: the message's own, each
+    multipart, body text and attachment, in the order of the text.
+
+    Attributes:
+        path: its part path ("1", "1.2"), as the attachments' ``part``; a message's own entity
+            has its message's path ("" for the message scanned).
+        depth: the message's own entity 0, the parts of a multipart one more.
+        type: type/subtype in lower case.
+        parameters: the Content-Type's parameters, (name, value) in the order of their first
+            appearance, each name once, in lower case, their values decoded.
+        charset: the "charset" parameter in lower case, or None.
+        disposition: the Content-Disposition's type in lower case, or None.
+        name: for an attachment the name its record gets before names are made unique; for
+            another part the file name it gives; or None.
+        transfer_encoding: the Content-Transfer-Encoding in lower case, or None.
+        size: the decoded length in bytes (not bounded at 2 GiB); None for a multipart.
+        attachment_index: for an attachment, its index in Message.attachments; else None.
+        date: for a message's own entity with a Date that can be read, the seconds since 1970
+            UTC; else None.
+        multipart: a multipart, whose parts follow it.
+        in_related: directly inside a multipart/related.
+        in_alternative: directly inside a multipart/alternative.
+        message_entity: a message's own entity (the scanned message's, or an enclosed one's).
+    """
+
+    path: str
+    depth: int
+    type: str
+    parameters: Tuple[Tuple[str, str], ...]
+    charset: Optional[str]
+    disposition: Optional[str]
+    name: Optional[str]
+    transfer_encoding: Optional[str]
+    size: Optional[int]
+    attachment_index: Optional[int]
+    date: Optional[int]
+    multipart: bool
+    in_related: bool
+    in_alternative: bool
+    message_entity: bool
+
+    @property
+    def is_attachment(self) -> bool:
+        """Whether the scan made an attachment of the part."""
+        return self.attachment_index is not None
+
+
+@dataclass(frozen=True)
 class Message(_Pickled):
-    """A scanned message: its ids and its attachments.
+    """A scanned message: its ids, its attachments, its defects and its parts.
 
     Attributes:
         message_id: its "Message-ID" as it stands (unfolded, trimmed), or None.
         subject: its decoded Subject, or None.
         attachments: its attachments in walk order.
+        defects: every Defect of the message in walk order, each once; empty for a message
+            read without damage (the list tag "X-ZU-Defects" holds them up to its 999 bytes).
+        parts: every Part of the message in walk order, attachments and the others (with
+            `nested` those of enclosed messages too).
         tags: the list tags of its attachment list, read only.
     """
 
     message_id: Optional[str]
     subject: Optional[str]
     attachments: Tuple[Attachment, ...]
+    defects: Tuple[Defect, ...] = field(repr=False)
+    parts: Tuple[Part, ...] = field(repr=False)
     tags: Mapping[str, str] = field(hash=False, repr=False)
 
     def attachment_list(self) -> AttachmentList:
@@ -91,12 +166,14 @@ class Message(_Pickled):
         return AttachmentList((attachment.tags for attachment in self.attachments), self.tags)
 
 
-def _message_of(fields: Tuple[Any, ...]) -> Message:
+def _message_of(fields: "_core._MessageFields") -> Message:
     """The Message of the fields the compiled module gives for a scanned message."""
-    message_id, subject, tags, attachments = fields
+    message_id, subject, tags, attachments, defects, parts = fields
     return Message(message_id, subject,
-                   tuple(Attachment(*values[:8], MappingProxyType(values[8]))
+                   tuple(Attachment(*values[:-1], MappingProxyType(values[-1]))
                          for values in attachments),
+                   tuple(Defect(*values) for values in defects),
+                   tuple(Part(*values) for values in parts),
                    MappingProxyType(tags))
 
 

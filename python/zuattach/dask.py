@@ -14,9 +14,9 @@ python3-distributed for a cluster; python3-pandas for to_dataframe).
 """
 
 import os
-from typing import Any, Dict, Iterable, List, Sequence, Union
+from typing import Any, Dict, Iterable, List, Sequence, Tuple, Union
 
-import dask.bag
+from dask.bag.core import Bag
 from dask.base import tokenize
 
 from ._json import json_object
@@ -28,8 +28,9 @@ from ._paths import PathLike, _scan_inputs, _walk
 FILES_PER_TASK = 200
 
 # The columns of to_dataframe(): the message's source, then the fields of its attachment.
-_COLUMNS = ("file", "index", "partId", "name", "type", "disposition", "cid", "size", "sha256",
-            "localName")
+_COLUMNS = ("file", "index", "partId", "name", "type", "charset", "disposition", "cid", "size",
+            "sha256", "localName")
+_FIELDS = _COLUMNS[2:]
 
 
 def _scan_batch(inputs: List[Any], hashes: bool, nested: bool) -> List[Dict[str, Any]]:
@@ -40,7 +41,7 @@ def _scan_batch(inputs: List[Any], hashes: bool, nested: bool) -> List[Dict[str,
 
 def scan(paths: Union[PathLike, Iterable[PathLike]], *, hashes: bool = False,
          nested: bool = False, recursive: bool = True,
-         files_per_task: int = FILES_PER_TASK) -> dask.bag.Bag:
+         files_per_task: int = FILES_PER_TASK) -> Bag:
     """A Bag of one dict per message of the files, Maildirs and mboxes below `paths`, each the
     object that ``zuattach scan --json`` writes for it (json.loads of its line), in the tool's
     order: see zuattach.scan_paths() for what is read, and zuattach.json_object() for the
@@ -61,33 +62,27 @@ def scan(paths: Union[PathLike, Iterable[PathLike]], *, hashes: bool = False,
     inputs = _walk(listed, recursive)
     batches: Sequence[List[Any]] = [inputs[at:at + files_per_task]
                                     for at in range(0, len(inputs), files_per_task)] or [[]]
-    name = "zuattach-scan-" + tokenize(batches, bool(hashes), bool(nested))
+    name = "zuattach-scan-" + str(tokenize(batches, bool(hashes), bool(nested)))  # type: ignore[no-untyped-call]
     graph = {(name, number): (_scan_batch, batch, bool(hashes), bool(nested))
              for number, batch in enumerate(batches)}
-    return dask.bag.Bag(graph, name, len(batches))
+    return Bag(graph, name, len(batches))
 
 
-def _attachment_rows(objects: List[Dict[str, Any]]) -> List[tuple]:
-    rows = []
-    for made in objects:
-        for record in made.get("records", ()):
-            rows.append((made["file"], made.get("message", 0), record["X-ZU-Part"],
-                         record["Content-Description"], record["Content-Type"],
-                         record.get("Content-Disposition"), record.get("Content-ID"),
-                         int(record["X-ZU-Content-Size"]), record.get("CONTENTHASH"),
-                         record["X-ZU-Local-Name"]))
-    return rows
+def _attachment_rows(objects: List[Dict[str, Any]]) -> List[Tuple[Any, ...]]:
+    return [(made["file"], made.get("index", 0)) + tuple(attachment.get(key) for key in _FIELDS)
+            for made in objects for attachment in made.get("attachments", ())]
 
 
-def to_dataframe(bag: dask.bag.Bag) -> Any:
+def to_dataframe(bag: Bag) -> Any:
     """A ``dask.dataframe.DataFrame`` of the attachments of the messages of a bag that scan()
     made: one row per attachment, in the bag's order, with its message's "file" and "index"
-    (0 for a message file, its number in an mbox) and its fields ("partId", "name", "type",
-    "disposition", "cid", "size", "sha256", "localName"; None where it has none). Messages
-    that could not be read have no rows. Needs pandas."""
-    import pandas
+    (0 for a message file, its number in an mbox) and the fields of its object ("partId",
+    "name", "type", "charset", "disposition", "cid", "size", "sha256", "localName"; None
+    where it has none). Messages that could not be read have no rows. Needs pandas."""
+    import pandas  # type: ignore[import]  # Debian's pandas has no type information
 
     meta = pandas.DataFrame({column: pandas.Series(dtype="int64" if column in ("index", "size")
                                                    else "object")
                              for column in _COLUMNS})
-    return bag.map_partitions(_attachment_rows).to_dataframe(meta=meta)
+    rows = bag.map_partitions(_attachment_rows)  # type: ignore[no-untyped-call]
+    return rows.to_dataframe(meta=meta)

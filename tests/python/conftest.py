@@ -118,6 +118,13 @@ def compose_messages():
 
     yield "mixed, CR LF", mixed.as_bytes(policy=email.policy.SMTP), {"2": PDF, "5": BINARY}
 
+    texts = EmailMessage()
+    texts["Subject"] = "charsets"
+    texts.set_content("Texte in zwei Zeichensätzen.\n")
+    texts.add_attachment("Grüße\n", subtype="plain", filename="latin.txt", charset="iso-8859-1")
+    texts.add_attachment("Grüße\n", subtype="csv", filename="utf8.csv")
+    yield "charsets", texts.as_bytes(), {"2": b"Gr\xfc\xdfe\n", "3": "Grüße\n".encode()}
+
     single = EmailMessage()
     single["Subject"] = "only a document"
     single.set_content(PDF, maintype="application", subtype="pdf", filename="solo.pdf")

@@ -1,6 +1,8 @@
-"""zuattach.scan lists what `zuattach scan --json` lists, for every message of Python's own
-e-mail test corpus and for messages composed with email, under every combination of hashes
-and nested: the same list tags and records, and each Attachment field the value of its tag."""
+"""zuattach.scan lists what `zuattach scan` lists, for every message of Python's own e-mail
+test corpus and for messages composed with email, under every combination of hashes and
+nested: the same list tags and records as `--to json`, each Attachment field the value of its
+tag, and json_object of the Message the line of `--json`, with its defects, charsets and
+dispositions."""
 
 import base64
 import json
@@ -31,14 +33,25 @@ def tags_of(tags):
     return {element(name): element(value) for name, value in pairs}
 
 
-def tool_listing(tool, paths, flags):
-    """The tool's JSON line per file, each file read as one message (--eml)."""
-    done = subprocess.run([tool, "scan", "--json", "--eml", "-q", *flags, *paths],
+def tool_listing(tool, paths, flags, form):
+    """The tool's JSON line per file in the form asked for (the tag lists of --to json, or the
+    objects of --json), each file read as one message (--eml)."""
+    done = subprocess.run([tool, "scan", *form, "--eml", "-q", *flags, *paths],
                           capture_output=True, check=False)
     assert done.returncode == 0, done.stderr.decode(errors="replace")
     lines = [json.loads(line) for line in done.stdout.decode().splitlines()]
     assert [line["file"] for line in lines] == list(paths)
     return lines
+
+
+def assert_listed(tool, paths, messages, flags, keywords):
+    """Each message (label, bytes) of the files at `paths` as the tool lists it."""
+    lists = tool_listing(tool, paths, flags, ["--to", "json"])
+    objects = tool_listing(tool, paths, flags, ["--json"])
+    for path, (label, data), listed, made in zip(paths, messages, lists, objects):
+        message = zuattach.scan(data, **keywords)
+        assert_same(label, message, listed)
+        assert zuattach.json_object(zuattach.Source(path, 0), message) == made, label
 
 
 def assert_same(what, message, listed):
@@ -61,9 +74,7 @@ def assert_same(what, message, listed):
 @pytest.mark.parametrize("option", OPTIONS)
 def test_the_corpus_lists_as_the_tool_lists_it(tool, corpus, option):
     flags, keywords = OPTIONS[option]
-    listed = tool_listing(tool, [path for path, _ in corpus], flags)
-    for (path, data), line in zip(corpus, listed):
-        assert_same(path, zuattach.scan(data, **keywords), line)
+    assert_listed(tool, [path for path, _ in corpus], corpus, flags, keywords)
 
 
 @pytest.mark.parametrize("option", OPTIONS)
@@ -74,8 +85,7 @@ def test_composed_messages_list_as_the_tool_lists_them(tool, composed, tmp_path,
         path = tmp_path / ("composed-%d.eml" % number)
         path.write_bytes(data)
         paths.append(str(path))
-    for (label, data, _), line in zip(composed, tool_listing(tool, paths, flags)):
-        assert_same(label, zuattach.scan(data, **keywords), line)
+    assert_listed(tool, paths, [(label, data) for label, data, _ in composed], flags, keywords)
 
 
 def test_the_comparison_sees_attachments(corpus, composed):
@@ -88,3 +98,5 @@ def test_the_comparison_sees_attachments(corpus, composed):
     assert any(attachment.name != attachment.local_name for attachment in attachments)
     assert any("." in attachment.part for attachment in attachments)
     assert sum(message.subject is not None for message in scanned) > len(scanned) // 2
+    assert {attachment.charset for attachment in attachments} >= {"utf-8", None}
+    assert any(message.defects for message in scanned)

@@ -141,7 +141,12 @@ def test_a_cluster_scans_the_maildir_as_the_tool(client, maildir, expected):
                for address in addresses}
     assert holders == set(client.worker_processes)
     frame = zuattach.dask.to_dataframe(bag).compute()
-    assert len(frame) == sum(len(line["records"]) for line in expected)
+    rows = [(line["file"], line.get("index", 0), attachment["partId"], attachment["name"],
+             attachment["size"], attachment["sha256"], attachment.get("charset"))
+            for line in expected for attachment in line["attachments"]]
+    assert list(zip(frame["file"], frame["index"], frame["partId"], frame["name"],
+                    frame["size"], frame["sha256"], frame["charset"])) == rows
+    assert rows
 
 
 def test_the_scan_completes_when_a_worker_is_killed(client, maildir, expected):

@@ -169,7 +169,7 @@ def test_standard_input(tool, tree):
                           check=True)
     got = [json.loads(line) for line in done.stdout.splitlines()]
     assert got == tool_lines(tool, ["-"], tree, stdin=mbox)
-    assert [line["message"] for line in got] == [1, 2, 3, 4]
+    assert [line["index"] for line in got] == [1, 2, 3, 4]
 
 
 @pytest.mark.parametrize("call, error", [

@@ -232,3 +232,78 @@ def test_make_local_name():
         zuattach.make_local_name("a", -1)
     with pytest.raises(TypeError):
         zuattach.make_local_name(5)
+
+
+# The walk of "related" as conftest composes it: (path, depth, type, multipart, in_related,
+# in_alternative, message_entity, attachment_index).
+RELATED_WALK = [
+    ("", 0, "multipart/mixed", True, False, False, True, None),
+    ("1", 1, "multipart/alternative", True, False, False, False, None),
+    ("1.1", 2, "text/plain", False, False, True, False, None),
+    ("1.2", 2, "multipart/related", True, False, True, False, None),
+    ("1.2.1", 3, "text/html", False, True, False, False, None),
+    ("1.2.2", 3, "image/png", False, True, False, False, 0),
+    ("1.2.3", 3, "image/png", False, True, False, False, 1),
+    ("2", 1, "text/calendar", False, False, False, False, 2),
+]
+
+
+def test_the_part_walk_tells_every_part(composed):
+    data = dict((label, data) for label, data, _ in composed)["related"]
+    message = zuattach.scan(data)
+    assert [(p.path, p.depth, p.type, p.multipart, p.in_related, p.in_alternative,
+             p.message_entity, p.attachment_index) for p in message.parts] == RELATED_WALK
+    for part in message.parts:
+        if part.multipart:
+            assert part.size is None and [name for name, _ in part.parameters] == ["boundary"]
+        else:
+            assert part.size is not None and part.transfer_encoding in ("7bit", "base64")
+        if part.is_attachment:
+            attachment = message.attachments[part.attachment_index]
+            assert attachment.part == part.path and attachment.size == part.size
+            assert part.disposition == attachment.disposition
+            assert part.size == len(zuattach.read_content(data, part.path))
+    assert [p.charset for p in message.parts if p.type.startswith("text/")] == [
+        "utf-8", "utf-8", None]
+    assert [p.name for p in message.parts if p.is_attachment] == [
+        "logo.png", "part-1.2.3.png", "part-2.ics"]
+
+
+def test_nested_walks_into_enclosed_messages(composed):
+    data = dict((label, data) for label, data, _ in composed)["forwarded"]
+    plain = zuattach.scan(data).parts
+    nested = zuattach.scan(data, nested=True).parts
+    assert [p.path for p in plain] == ["", "1", "2", "3"]
+    assert [(p.path, p.depth, p.message_entity) for p in nested if p.path.startswith("3")] == [
+        ("3", 1, False), ("3.1", 2, True)]
+    entities = [p for p in nested if p.message_entity]
+    assert [(p.path, p.type) for p in entities] == [("", "multipart/mixed"),
+                                                   ("2", "multipart/mixed"), ("3.1", "text/plain")]
+
+
+def test_attachments_have_the_charset_of_their_part(composed):
+    data = dict((label, data) for label, data, _ in composed)["charsets"]
+    message = zuattach.scan(data)
+    assert [(a.name, a.type, a.charset) for a in message.attachments] == [
+        ("latin.txt", "text/plain", "iso-8859-1"), ("utf8.csv", "text/csv", "utf-8")]
+    assert zuattach.read_content(data, "2") == b"Gr\xfc\xdfe\n"
+    pdf = dict((label, data) for label, data, _ in composed)["single part"]
+    assert [a.charset for a in zuattach.scan(pdf).attachments] == [None]
+
+
+DAMAGED = (b"Message-ID: <cut@example.org>\nDate: Thu, 01 Jan 2004 00:00:10 +0100\n"
+           b"Subject: cut short\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n"
+           b"--b\nContent-Type: text/plain\n\nbody\n--b\nContent-Type: application/pdf; name=a.pdf"
+           b"\nContent-Transfer-Encoding: base64\n\nJVBERi0x!!\n")
+
+
+def test_defects_and_the_date(report):
+    message = zuattach.scan(DAMAGED)
+    assert message.defects == (zuattach.Defect("2", "base64-junk"),
+                               zuattach.Defect("2", "truncated"))
+    assert message.tags["X-ZU-Defects"] == "base64-junk@2,truncated@2"
+    assert message.parts[0].date == 1072911610  # 2003-12-31 23:00:10 UTC
+    sound = zuattach.scan(report)
+    assert sound.defects == () and "X-ZU-Defects" not in sound.tags
+    again = pickle.loads(pickle.dumps(message))
+    assert again == message and again.parts == message.parts and again.defects == message.defects

@@ -43,6 +43,26 @@ def forms(attachments: zuattach.AttachmentList) -> str:
 
 def failure(error: zuattach.Error) -> str:
     return "%s %x" % (error.name, error.code)
+
+def archive(folder: str) -> List[str]:
+    found: List[str] = []
+    with zuattach.scan_paths(folder, recursive=True, jobs=2) as scan:
+        for (file, index), result in scan:
+            source: zuattach.Source = zuattach.Source(file, index)
+            if isinstance(result, zuattach.ScanFailure):
+                found.append("%s: %d %s" % (source.file, result.status, result.message))
+                continue
+            defects: List[zuattach.Defect] = list(result.defects)
+            parts: List[zuattach.Part] = [part for part in result.parts if part.is_attachment]
+            charset: Optional[str] = result.attachments[0].charset if result.attachments else None
+            found.append(str(zuattach.json_object(source, result)["version"]) + str(charset) +
+                         str(len(defects) + len(parts)))
+    return found
+
+def cluster(folder: str) -> object:
+    import zuattach.dask
+    bag = zuattach.dask.scan([folder], hashes=True, files_per_task=50)
+    return zuattach.dask.to_dataframe(bag)
 '''
 
 
