@@ -49,8 +49,10 @@ def scan(paths: Union[PathLike, Iterable[PathLike]], *, hashes: bool = False,
 
     `paths` is one path or an iterable of them; with `recursive` (the default here, unlike
     scan_paths()) every file below a folder that starts like a message is read. The folders
-    are listed now, on this machine; each task scans `files_per_task` of the files listed
-    (an mbox's messages all in the task that has the file), on the worker that runs it.
+    are listed now, on this machine, and the files named in the results as the paths given
+    name them; each task scans `files_per_task` of the files listed (an mbox's messages all
+    in the task that has the file), on the worker that runs it, which reads them by their full
+    paths on this machine (a relative path from the current folder here).
     """
     if isinstance(paths, (str, bytes, os.PathLike)):
         paths = [paths]
@@ -59,7 +61,9 @@ def scan(paths: Union[PathLike, Iterable[PathLike]], *, hashes: bool = False,
         raise ValueError("a Dask scan reads files, not standard input")
     if not isinstance(files_per_task, int) or files_per_task < 1:
         raise ValueError("files_per_task must be an int of 1 or more, not %r" % (files_per_task,))
-    inputs = _walk(listed, recursive)
+    # Named as given, read by their full paths: the workers run in folders of their own.
+    inputs = [(kind, os.path.abspath(path), name, problem)
+              for kind, path, name, problem in _walk(listed, recursive)]
     batches: Sequence[List[Any]] = [inputs[at:at + files_per_task]
                                     for at in range(0, len(inputs), files_per_task)] or [[]]
     name = "zuattach-scan-" + str(tokenize(batches, bool(hashes), bool(nested)))  # type: ignore[no-untyped-call]

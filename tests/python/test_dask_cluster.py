@@ -9,18 +9,17 @@ import os
 import signal
 import subprocess
 import sys
-import time
 
 import pytest
 
 from conftest import compose_messages, missing
+from local_cluster import DASK, Cluster
 
 # Dask's client on Debian 12's Tornado warns that it makes its event loop the old way.
 pytestmark = pytest.mark.filterwarnings(
     "ignore:make_current is deprecated:DeprecationWarning",
     "ignore:clear_current is deprecated:DeprecationWarning")
 
-DASK = "/usr/bin/dask"
 MESSAGES = 3000
 FILES_PER_TASK = 10  # many tasks, so that the kill falls among them
 
@@ -44,52 +43,6 @@ def maildir(tmp_path_factory):
     return root
 
 
-class Cluster:
-    """A scheduler and workers, each a process of its own; stop() ends every one of them."""
-
-    def __init__(self, work):
-        self.work = work
-        self.processes = []
-        self.workers = []
-        self.log = None
-
-    def start(self, count):
-        environment = dict(os.environ, DASK_DISTRIBUTED__WORKER__DAEMON="False")
-        scheduler_file = self.work / "scheduler.json"
-        self.log = log = open(self.work / "cluster.log", "ab")
-        self.processes.append(subprocess.Popen(
-            [DASK, "scheduler", "--host", "127.0.0.1", "--port", "0", "--no-dashboard",
-             "--scheduler-file", str(scheduler_file)],
-            cwd=self.work, env=environment, stdout=log, stderr=log))
-        deadline = time.monotonic() + 60
-        while not scheduler_file.exists() or not scheduler_file.read_text():
-            assert time.monotonic() < deadline, "the scheduler did not start"
-            assert self.processes[0].poll() is None, "the scheduler ended"
-            time.sleep(0.1)
-        self.address = json.loads(scheduler_file.read_text())["address"]
-        for number in range(count):
-            worker = subprocess.Popen(
-                [DASK, "worker", self.address, "--no-nanny", "--nthreads", "1", "--host",
-                 "127.0.0.1", "--no-dashboard", "--memory-limit", "0", "--death-timeout", "60",
-                 "--local-directory", str(self.work / ("worker-%d" % number))],
-                cwd=self.work, env=environment, stdout=log, stderr=log)
-            self.processes.append(worker)
-            self.workers.append(worker)
-
-    def stop(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-        for process in self.processes:
-            try:
-                process.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-        if self.log is not None:
-            self.log.close()
-
-
 @pytest.fixture(scope="module")
 def client(tmp_path_factory):
     if not os.access(DASK, os.X_OK):
@@ -100,7 +53,7 @@ def client(tmp_path_factory):
         missing("no Dask distributed for %s (Debian: python3-distributed)" % sys.executable)
     cluster = Cluster(tmp_path_factory.mktemp("cluster"))
     try:
-        cluster.start(3)
+        cluster.start(3, threads=1)
         with distributed.Client(cluster.address, timeout=60) as connected:
             connected.wait_for_workers(3, timeout=60)
             # Which process each worker is, to kill one of them.
