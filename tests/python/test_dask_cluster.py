@@ -68,8 +68,9 @@ def client(tmp_path_factory):
 
 @pytest.fixture(scope="module")
 def expected(tool, maildir):
-    done = subprocess.run([tool, "scan", "--json", "-q", "--hash", str(maildir)],
-                          capture_output=True, check=True)
+    # A relative path, which the workers, in folders of their own, must still find.
+    done = subprocess.run([tool, "scan", "--json", "-q", "--hash", "Maildir"],
+                          cwd=maildir.parent, capture_output=True, check=True)
     lines = [json.loads(line) for line in done.stdout.splitlines()]
     assert len(lines) == MESSAGES
     return lines
@@ -82,10 +83,11 @@ def gathered(client, futures):
     return [line for part in client.gather(futures) for line in part]
 
 
-def test_a_cluster_scans_the_maildir_as_the_tool(client, maildir, expected):
+def test_a_cluster_scans_the_maildir_as_the_tool(client, maildir, expected, monkeypatch):
     import zuattach.dask
 
-    bag = zuattach.dask.scan(maildir, hashes=True, files_per_task=FILES_PER_TASK)
+    monkeypatch.chdir(maildir.parent)
+    bag = zuattach.dask.scan("Maildir", hashes=True, files_per_task=FILES_PER_TASK)
     assert bag.npartitions == MESSAGES // FILES_PER_TASK
     futures = client.compute(bag.to_delayed())
     assert gathered(client, futures) == expected
@@ -102,12 +104,13 @@ def test_a_cluster_scans_the_maildir_as_the_tool(client, maildir, expected):
     assert rows
 
 
-def test_the_scan_completes_when_a_worker_is_killed(client, maildir, expected):
+def test_the_scan_completes_when_a_worker_is_killed(client, maildir, expected, monkeypatch):
     import distributed
     import zuattach.dask
 
+    monkeypatch.chdir(maildir.parent)
     # A new graph, so that nothing of the first run is taken from the workers' memory.
-    bag = zuattach.dask.scan(maildir, hashes=True, files_per_task=FILES_PER_TASK + 1)
+    bag = zuattach.dask.scan("Maildir", hashes=True, files_per_task=FILES_PER_TASK + 1)
     futures = client.compute(bag.to_delayed())
     next(iter(distributed.as_completed(futures)))
     busy = [address for address, keys in client.processing().items() if keys]
