@@ -116,18 +116,8 @@ py::object ScanPaths(const py::sequence& paths, bool recursive, bool hashes, boo
     return Started(std::move(walk), hashes, nested, jobs);
 }
 
-// (file, index, message tuple or None, (status, text) or None), or None after the last.
-py::object NextOf(py::handle capsule) {
-    PathScan& scan = ScanOf(capsule);
-    ScannedItem item;
-    bool more = false;
-    {
-        py::gil_scoped_release release;
-        more = scan.Next(item);
-    }
-    if (!more) {
-        return py::none();
-    }
+// (file, index, message tuple or None, (status, text) or None).
+py::tuple ItemTuple(const ScannedItem& item) {
     py::object message = py::none();
     py::object failure = py::none();
     if (item.failure) {
@@ -137,6 +127,37 @@ py::object NextOf(py::handle capsule) {
         message = MessageTuple(item.message);
     }
     return py::make_tuple(TextOf(item.file), item.index, message, failure);
+}
+
+// The item tuple of the next message, or None after the last.
+py::object NextOf(py::handle capsule) {
+    PathScan& scan = ScanOf(capsule);
+    ScannedItem item;
+    bool more = false;
+    {
+        py::gil_scoped_release release;
+        more = scan.Next(item);
+    }
+    return more ? py::object(ItemTuple(item)) : py::object(py::none());
+}
+
+// The item tuples of every message left, scanned without taking the GIL between them: a thread
+// that takes it again after each message waits each time for the threads that hold it then.
+py::list RestOf(py::handle capsule) {
+    PathScan& scan = ScanOf(capsule);
+    std::vector<ScannedItem> items;
+    {
+        py::gil_scoped_release release;
+        ScannedItem item;
+        while (scan.Next(item)) {
+            items.push_back(std::move(item));
+        }
+    }
+    py::list tuples;
+    for (const ScannedItem& item : items) {
+        tuples.append(ItemTuple(item));
+    }
+    return tuples;
 }
 
 }  // namespace
@@ -158,6 +179,9 @@ void AddPathFunctions(py::module_& module) {
     module.def("scan_next", &NextOf, py::arg("scan"),
                "(file, index, message fields or None, (status, text) or None) of the next "
                "message of a scan, or None after the last.");
+    module.def("scan_rest", &RestOf, py::arg("scan"),
+               "[(file, index, message fields or None, (status, text) or None), ...] of every "
+               "message left in a scan, read without the GIL.");
     module.def(
         "scan_close",
         [](py::handle capsule) {

@@ -1,7 +1,7 @@
 """The scan of files, Maildirs and mboxes, as ``zuattach scan`` reads them."""
 
 import os
-from typing import Any, Iterator, NamedTuple, Optional, Tuple, Union
+from typing import Any, List, NamedTuple, Optional, Tuple, Union
 
 from . import _core
 from ._scan import Message, _message_of
@@ -69,6 +69,15 @@ def _jobs(jobs: int) -> int:
     return jobs
 
 
+def _scanned(item: "_core._Item") -> Scanned:
+    file, index, fields, failure = item
+    source = Source(file, index)
+    if failure is not None:
+        return source, ScanFailure(*failure)
+    assert fields is not None
+    return source, _message_of(fields)
+
+
 class PathScan:
     """The iterator scan_paths() returns; close() (or the end of a ``with`` block) stops its
     threads before its end."""
@@ -86,12 +95,17 @@ class PathScan:
         if item is None:
             self._scan = None
             raise StopIteration
-        file, index, fields, failure = item
-        source = Source(file, index)
-        if failure is not None:
-            return source, ScanFailure(*failure)
-        assert fields is not None
-        return source, _message_of(fields)
+        return _scanned(item)
+
+    def rest(self) -> List[Scanned]:
+        """Every message left, read at once without taking the GIL between them (which a
+        thread waits for after each message while other threads run Python code); the
+        iterator then ends."""
+        if self._scan is None:
+            return []
+        items = _core.scan_rest(self._scan)
+        self.close()
+        return [_scanned(item) for item in items]
 
     def close(self) -> None:
         """Stops the scan: the iterator ends, and its threads are gone once this returns."""

@@ -35,8 +35,8 @@ _FIELDS = _COLUMNS[2:]
 
 def _scan_batch(inputs: List[Any], hashes: bool, nested: bool) -> List[Dict[str, Any]]:
     """A task: the objects of the messages of a batch of inputs, read here."""
-    with _scan_inputs(inputs, hashes, nested, jobs=1) as scan:
-        return [json_object(source, result) for source, result in scan]
+    return [json_object(source, result)
+            for source, result in _scan_inputs(inputs, hashes, nested, jobs=1).rest()]
 
 
 def scan(paths: Union[PathLike, Iterable[PathLike]], *, hashes: bool = False,

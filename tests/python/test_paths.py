@@ -221,3 +221,12 @@ def test_sources_and_failures_pickle(tree):
     assert [source for source, _ in again] == [source for source, _ in results]
     assert again[0][1] == results[0][1] and again[0][1].status == 3
     assert again[1][1] == results[1][1]
+
+
+@pytest.mark.parametrize("jobs", [1, 3])
+def test_rest_gives_every_message_left(tree, jobs):
+    expected = list(zuattach.scan_paths(tree, recursive=True, jobs=1))
+    scan = zuattach.scan_paths(tree, recursive=True, jobs=jobs)
+    first = next(scan)
+    assert [first] + scan.rest() == expected
+    assert list(scan) == [] and scan.rest() == []
