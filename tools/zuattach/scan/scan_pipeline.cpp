@@ -217,7 +217,11 @@ class Pipeline {
         }
         m_batchBytes += input.size;
         m_batch.push_back(std::move(scan));
-        return m_batch.size() < kBatchFiles && m_batchBytes < kBatchBytes ? true : Flush();
+        // With --extract a message waits for the turns of those before it to name its files: in
+        // batches, a worker's message would wait for another worker's whole batch.
+        const bool batched = m_plan.extract.folder.empty() || m_plan.workers <= 1;
+        return batched && m_batch.size() < kBatchFiles && m_batchBytes < kBatchBytes ? true
+                                                                                     : Flush();
     }
 
     // The batch as one task, its messages scanned one after the other.
