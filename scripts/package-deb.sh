@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian packages libzuattach1, libzuattach-dev and zuattach in DIR/packages (DIR is
-# build/deb unless given): an optimised build of the library and the tool for /usr, with the
-# hardening flags of dpkg-buildflags and the time stamps of the latest changelog entry, packed
-# by cpack (cmake/ZuDebianPackages.cmake). Nothing is installed.
+# build/deb unless given): an optimised build of the library, its API reference and the tool
+# for /usr, with the hardening flags of dpkg-buildflags and the time stamps of the latest
+# changelog entry, packed by cpack (cmake/ZuDebianPackages.cmake). Nothing is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
@@ -14,7 +14,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1"; }
 zu_configure "$dir" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_BUILD_TYPE=Release \
     -DZU_DEBIAN_PACKAGES=ON -DZU_BUILD_STATIC=ON -DZU_INSTALL=ON -DZU_BUILD_TOOLS=ON -DZU_BUILD_TESTS=OFF \
-    -DZU_BUILD_BENCH=OFF -DZU_BUILD_EXAMPLES=OFF -DZU_BUILD_FUZZ=OFF -DZU_BUILD_DOCS=OFF \
+    -DZU_BUILD_BENCH=OFF -DZU_BUILD_EXAMPLES=OFF -DZU_BUILD_FUZZ=OFF -DZU_BUILD_DOCS=ON \
     "-DCMAKE_CXX_FLAGS=$(flags CPPFLAGS) $(flags CXXFLAGS)" \
     "-DCMAKE_EXE_LINKER_FLAGS=$(flags LDFLAGS)" "-DCMAKE_SHARED_LINKER_FLAGS=$(flags LDFLAGS)"
 cmake --build "$dir" -j "$(zu_jobs)"
