@@ -5,8 +5,9 @@
 // most 999 bytes), which the defects tag never stops; every value is valid UTF-8 without
 // control bytes or white space at its ends, every local name keeps the local name rules; the
 // defects tag names the defects ScanWithDefects hands over, each once, cut short only past its
-// bound; and the content handed over in one pass, and by each record's path, has the size and
-// hash the record gives.
+// bound; the content handed over in one pass, and by each record's path, has the size and
+// hash the record gives; and the part walk, alone and in the one pass with every handler, tells
+// each record's part once, in order, with its path, type and size, every text valid UTF-8.
 #include <zuattach/text.h>
 #include <zuattach/zuattach.h>
 
@@ -174,6 +175,35 @@ ZuLong ZUATTACH_CALL Open(void* context, ZuULong index, const char*, ZuContentSi
     return S_OK;
 }
 
+// What the part walk tells, checked as it comes.
+struct Parts {
+    std::vector<std::string> told;  // "path type size" of each attachment, by record
+    std::size_t count = 0;
+};
+
+ZuLong ZUATTACH_CALL TellPart(void* context, const ZuScannedPart* part) {
+    Parts& parts = *static_cast<Parts*>(context);
+    ++parts.count;
+    for (const char* text : {part->path, part->type, part->charset, part->disposition, part->name,
+                             part->transferEncoding}) {
+        Require(text != nullptr && BrokenValueRule(text).empty());
+    }
+    for (ZuULong i = 0; i < part->parameterCount; ++i) {
+        Require(*part->parameterNames[i] != '\0' &&
+                BrokenValueRule(part->parameterNames[i]).empty());
+        Require(BrokenValueRule(part->parameterValues[i]).empty());
+    }
+    const bool multipart = (part->flags & ZUSP_MULTIPART) != 0;
+    Require(multipart != ((part->flags & ZUSP_HAS_SIZE) != 0));
+    Require(part->depth <= 2 * 65);
+    if ((part->flags & ZUSP_ATTACHMENT) != 0) {
+        Require(!multipart && part->record == parts.told.size());
+        parts.told.push_back(std::string(part->path) + " " + part->type + " " +
+                             std::to_string(std::min<unsigned long long>(part->size, 2147483647)));
+    }
+    return S_OK;
+}
+
 std::string Sha256Hex(const std::string& bytes) {
     zuattach::platform::Sha256 hasher;
     zuattach::platform::Sha256::Digest digest;
@@ -230,5 +260,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     Append, &alone) == S_OK);
         Require(alone == contents.bytes[i]);
     }
+
+    Parts walked;
+    Require(scanner.WalkParts(message, length, options, TellPart, &walked) == S_OK);
+    Require(walked.told.size() == records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const TagMap& record = records[i];
+        Require(walked.told[i] == record.at("X-ZU-Part") + " " + record.at("Content-Type") + " " +
+                                      record.at("X-ZU-Content-Size"));
+    }
+    Parts inPass;
+    Contents passed;
+    passed.bytes.reserve(records.size());
+    Defects passDefects;
+    ZuScanHandlers handlers{};
+    handlers.opener = Open;
+    handlers.openerContext = &passed;
+    handlers.defectSink = AddDefect;
+    handlers.defectContext = &passDefects;
+    handlers.partSink = TellPart;
+    handlers.partContext = &inPass;
+    CZuAttachmentInfoList handled;
+    Require(scanner.ScanWithHandlers(message, length, options, &handled, &handlers) == S_OK);
+    Require(RecordMapsOf(handled) == records);
+    Require(passDefects == defects);
+    Require(inPass.told == walked.told && inPass.count == walked.count);
+    Require(passed.bytes == contents.bytes);
     return 0;
 }

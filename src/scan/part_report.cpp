@@ -13,7 +13,7 @@ const ZuScannedPart& PartReport::Make(const WalkPart& part, const Disposition& d
                                       const std::string& name, bool multipart, std::uint64_t size) {
     m_path.assign(part.path);
     m_type.assign(part.type);
-    m_disposition = disposition.type;
+    m_disposition = util::CleanValue(disposition.type);
     m_name = name;
     m_encoding.clear();
     if (part.header.contentTransferEncoding.data() != nullptr) {
@@ -26,7 +26,7 @@ const ZuScannedPart& PartReport::Make(const WalkPart& part, const Disposition& d
     for (const mime::ParameterSpan& span : part.typeParameters.Spans()) {
         std::string_view written = part.typeParameters.NameOf(span);
         written = written.substr(0, written.find('*'));
-        std::string lower = util::LowerAsciiCopy(written);
+        std::string lower = util::CleanValue(util::LowerAsciiCopy(written));
         if (lower.empty() || std::find(m_names.begin(), m_names.end(), lower) != m_names.end()) {
             continue;
         }

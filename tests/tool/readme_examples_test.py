@@ -6,7 +6,8 @@ with status 0 unless the next command of its block is `echo $?`, which shows it.
 shows output after a command, the output
 (standard output and error together) is those lines (CRLF line ends taken as LF, blanks at the
 ends of lines left out); a line "..." ends what is shown, and the rest of the output may be
-anything.
+anything. The files the package installs under /usr/share/doc/zuattach/examples/ (which the man
+page's examples read) are those of the copy: report.eml is its mail/report.eml.
 
   readme_examples_test.py TEXT EXAMPLES_DIR TOOL [EMULATOR...]
 """
@@ -24,6 +25,13 @@ NAME = os.path.basename(README)
 TOOL = os.path.abspath(sys.argv[3])
 EMULATOR = sys.argv[4:]
 MARK = "@@zu-readme-example-status="
+INSTALLED = "/usr/share/doc/zuattach/examples/"
+
+
+def from_copy(text):
+    """`text` with the installed examples' paths as those of the copy."""
+    return text.replace(INSTALLED + "report.eml", "examples/mail/report.eml").replace(
+        INSTALLED, "examples/")
 
 
 def examples(text):
@@ -86,6 +94,7 @@ class ReadmeExamples(unittest.TestCase):
         """[(output, status), ...] of the commands, run one after another in one shell."""
         script = ""
         for command, _ in commands:
+            command = from_copy(command)
             # The status is kept for the next command, which may show it with echo $?.
             script += "%s\nzu_status=$?\nprintf '\\n%s%%d\\n' $zu_status\n(exit $zu_status)\n" % (
                 command, MARK)
@@ -109,6 +118,7 @@ class ReadmeExamples(unittest.TestCase):
                         self.assertEqual(status, 0, "%s:%d: %s\n%s" % (
                             NAME, start, command, output))
                     if shown:
+                        shown = [from_copy(line) for line in shown]
                         self.assertTrue(matches(output, shown),
                                         "%s:%d: %s\n--- got:\n%s\n--- shown:\n%s" % (
                                             NAME, start, command, output, "\n".join(shown)))

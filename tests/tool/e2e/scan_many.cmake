@@ -24,7 +24,7 @@ zu_tool(NAME one_file_table ARGS scan mail/report.eml
         STDOUT_MATCHES "^part   name  [^\n]*\n1\\.2\\.2  chart\\.png  " STDERR_EMPTY)
 # Standard input among other paths, in its place.
 zu_tool(NAME stdin_among ARGS scan -q Maildir/new - mail.mbox STDIN "${WORK}/mail/report.eml"
-        STATUS 4
+        STATUS 3
         STDOUT_MATCHES "^-\n  part   name  [^\n]*\n(  [^\n]*\n)*  5 attachments\nmail\\.mbox#1\n"
         STDERR_HAS "zuattach: Maildir/new: it is a folder but not a Maildir (-r reads every message below a folder)\n")
 zu_tool(NAME stdin_twice ARGS scan - - STATUS 2 STDERR_HAS "standard input can be read only once")
@@ -38,8 +38,15 @@ file(COPY "${WORK}/Maildir" DESTINATION "${WORK}/tree/Inbox")
 zu_tool(NAME recursive ARGS scan --json -r tree
         STDOUT_MATCHES "^{[^\n]*\"file\": \"tree/Inbox/Maildir/\\.Archive/cur/[^\n]*\n({[^\n]*\"file\": \"tree/Inbox/Maildir/[^\n]*\n)+{[^\n]*\"file\": \"tree/deep/er/note\\.eml\"[^\n]*\n{[^\n]*\"file\": \"tree/mail\\.mbox\", \"index\": 1,[^\n]*\n({[^\n]*\n)+$"
         STDERR_MATCHES "^zuattach: 8 files \\(1 skipped\\), 10 messages, 7 attachments, 0 errors, [0-9]+ bytes, [0-9.]+ s\n$")
-zu_tool(NAME folder_without_r ARGS scan tree STATUS 4
+zu_tool(NAME folder_without_r ARGS scan tree STATUS 3
         STDERR_HAS "zuattach: tree: it is a folder but not a Maildir (-r reads every message below a folder)")
+# An empty file says so; it is not mail.
+file(WRITE "${WORK}/empty.eml" "")
+zu_tool(NAME empty_file ARGS scan empty.eml STATUS 3 STDERR_HAS "zuattach: empty.eml: empty file\n")
+file(MAKE_DIRECTORY "${WORK}/emptybox/cur" "${WORK}/emptybox/new")
+file(WRITE "${WORK}/emptybox/cur/1" "")
+zu_tool(NAME empty_maildir_file ARGS scan -q emptybox STATUS 3
+        STDERR_HAS "zuattach: emptybox/cur/1: empty file\n")
 # --mbox and --eml force the form of a file named.
 file(WRITE "${WORK}/plain.txt" "no header, no From line\n\nFrom here on\nSubject: x\n")
 zu_tool(NAME not_a_message ARGS scan plain.txt STATUS 3
@@ -58,7 +65,7 @@ zu_tool(NAME mbox_and_eml ARGS scan --mbox --eml mail.mbox STATUS 2)
 zu_tool(NAME hash ARGS scan --hash --json -q mail.mbox
         STDOUT_MATCHES "\"index\": 2, [^\n]*\"sha256\": \"[0-9a-f]+\"")
 zu_tool(NAME nested ARGS scan --nested -q mail/report.eml Maildir/new
-        STATUS 4 STDOUT_HAS "\n  5.2    Angebot 2023-117.pdf    application/pdf  ")
+        STATUS 3 STDOUT_HAS "\n  5.2    Angebot 2023-117.pdf    application/pdf  ")
 # --to: the list of one message; more than one is a usage error and nothing is written.
 zu_tool(NAME to_one ARGS scan --to ia mail/report.eml STDOUT_MATCHES "^001002010Message-ID")
 zu_tool(NAME to_mbox ARGS scan --to mime mail.mbox STATUS 2 STDOUT_TEXT ""

@@ -24,9 +24,9 @@ class PathWalker : public test::TempFolder {
             if (name.compare(0, root.size(), root) == 0) {
                 name = "ROOT" + name.substr(root.size());
             }
-            const char* kinds[] = {"named", "maildir", "found", "unreadable"};
+            const char* kinds[] = {"named", "maildir", "found", "unreadable", "not mail"};
             std::string line = std::string(kinds[static_cast<int>(input.kind)]) + " " + name;
-            if (input.kind == InputKind::kUnreadable) {
+            if (input.kind == InputKind::kUnreadable || input.kind == InputKind::kNotMail) {
                 line += ": " + input.problem;
             }
             lines.push_back(line);
@@ -85,7 +85,7 @@ TEST_F(PathWalker, ArgumentsKeepTheirOrder) {
     const std::vector<std::string> expected = {
         "named ROOT/b.eml",
         "named -",
-        "unreadable ROOT/Maildir/new: it is a folder but not a Maildir (-r reads every message "
+        "not mail ROOT/Maildir/new: it is a folder but not a Maildir (-r reads every message "
         "below a folder)",
         "named ROOT/a.eml",
         "named ROOT/Maildir/cur/1700000001.M2P1.example!2,RS",
@@ -135,11 +135,12 @@ TEST_F(PathWalker, RecursiveFindsEveryFileInByteOrderOfItsPath) {
     EXPECT_EQ(Describe(walk), expected);
 }
 
-TEST_F(PathWalker, AFolderWithoutRecursiveIsUnreadable) {
+// Not mail (status 3), not an I/O error: the folder was read, and it is no Maildir.
+TEST_F(PathWalker, AFolderWithoutRecursiveIsNotMail) {
     Write("mail/a.eml", "x");
     const Walk walk = WalkPaths({Argument("mail") + "/"}, false);
     ASSERT_EQ(walk.inputs.size(), 1u);
-    EXPECT_EQ(walk.inputs[0].kind, InputKind::kUnreadable);
+    EXPECT_EQ(walk.inputs[0].kind, InputKind::kNotMail);
     EXPECT_EQ(walk.inputs[0].name, Argument("mail") + "/");
     // With -r, a trailing separator gives no doubled one.
     EXPECT_EQ(Describe(WalkPaths({Argument("mail") + "/"}, true)),

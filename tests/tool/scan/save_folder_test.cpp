@@ -77,16 +77,17 @@ class SaveFolderTest : public test::TempFolder {
     std::vector<SaveResult> Save(ExtractRun& run, ExtractTicket& ticket,
                                  const MessageNaming& naming, const std::vector<std::string>& names,
                                  const std::vector<std::string>& contents) {
-        MessageSaver saver(run);
+        MessageSaver saver(run, ticket);
         for (std::size_t i = 0; i < contents.size(); ++i) {
             saver.Open(i, true);
             saver.Write(contents[i].data(), contents[i].size());
         }
-        std::vector<ProvisionalFile> files = saver.Take();
-        for (ProvisionalFile& file : files) {
+        for (ProvisionalFile& file : saver.Files()) {
             file.localName = names[file.record];
         }
-        return run.Place(ticket, naming, files);
+        std::vector<SaveResult> results = run.Place(ticket, naming, saver);
+        results.insert(results.end(), saver.Failures().begin(), saver.Failures().end());
+        return results;
     }
 
     Hooked m_hooked;
@@ -210,15 +211,14 @@ TEST_F(SaveFolderTest, WritesAreGathered) {
     ASSERT_EQ(run.Open(ExtractChoices{Argument("out")}), std::nullopt);
     auto ticket = run.Ticket(false);
     const std::string content(640 << 10, 'z');
-    MessageSaver saver(run);
+    MessageSaver saver(run, *ticket);
     saver.Open(0, true);
     for (std::size_t at = 0; at < content.size(); at += 1000) {
         saver.Write(content.data() + at, std::min<std::size_t>(1000, content.size() - at));
     }
-    std::vector<ProvisionalFile> files = saver.Take();
-    ASSERT_EQ(files.size(), 1u);
-    files[0].localName = "z.bin";
-    run.Place(*ticket, MessageNaming(), files);
+    ASSERT_EQ(saver.Files().size(), 1u);
+    saver.Files()[0].localName = "z.bin";
+    run.Place(*ticket, MessageNaming(), saver);
     EXPECT_LE(m_hooked.writes, 20);
     EXPECT_EQ(test::ReadFile(m_root / "out" / "z.bin"), content);
 }
@@ -227,11 +227,13 @@ TEST_F(SaveFolderTest, WritesAreGathered) {
 TEST_F(SaveFolderTest, UnfinishedFilesAreRemoved) {
     ExtractRun run;
     ASSERT_EQ(run.Open(ExtractChoices{Argument("out")}), std::nullopt);
-    {
-        MessageSaver saver(run);
+    for (const bool ownFolder : {false, true}) {
+        auto ticket = run.Ticket(ownFolder);
+        MessageSaver saver(run, *ticket);
         saver.Open(0, true);
         saver.Write("abc", 3);
-    }  // never taken
+        saver.Open(1, true);
+    }  // never placed
     EXPECT_EQ(test::NamesIn(m_root / "out"), std::vector<std::string>{});
 }
 
@@ -252,10 +254,11 @@ TEST_F(SaveFolderTest, PlacingWithoutRenameNoReplace) {
               (std::vector<std::string>{"a (2).txt", "a.txt", "b.txt"}));
     for (const bool byLink : {true, false}) {
         SCOPED_TRACE(byLink);
-        MessageSaver saver(run);
+        auto alone = run.Ticket(false);
+        MessageSaver saver(run, *alone);
         saver.Open(0, true);
         saver.Write("new", 3);
-        std::vector<ProvisionalFile> files = saver.Take();
+        std::vector<ProvisionalFile>& files = saver.Files();
         std::string reason;
         const PlaceOutcome outcome =
             byLink ? PlaceByLink(run.Top().Ref(), files[0].provisional, run.Top().Ref(), "a.txt",
@@ -314,21 +317,23 @@ TEST_F(SaveFolderTest, AFolderSwappedWhileMadeIsRefused) {
         EXPECT_EQ(failure->status, ExitStatus::kIo);
         EXPECT_EQ(fs::status(m_root / "elsewhere").permissions(), fs::perms::all);
     }
-    // A folder of a message, the same.
+    // The (provisional) folder of a message, the same.
     m_hooked.atFolderMade = nullptr;
     ExtractRun run;
     ASSERT_EQ(run.Open(ExtractChoices{Argument("top")}), std::nullopt);
-    const std::string base = MessageFolderName(Naming("x", "<x>"));
+    std::string swapped;
     m_hooked.atFolderMade = [&] {
-        fs::remove(m_root / "top" / base);
-        fs::create_directory_symlink(m_root / "elsewhere", m_root / "top" / base);
+        swapped = test::NamesIn(m_root / "top").at(0);
+        fs::remove(m_root / "top" / swapped);
+        fs::create_directory_symlink(m_root / "elsewhere", m_root / "top" / swapped);
     };
     auto ticket = run.Ticket(true);
     const auto results = Save(run, *ticket, Naming("x", "<x>"), {"a.txt"}, {"a"});
+    ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].placed, Placed::kFailed);
     EXPECT_EQ(test::NamesIn(m_root / "elsewhere"), std::vector<std::string>{});
     EXPECT_EQ(fs::status(m_root / "elsewhere").permissions(), fs::perms::all);
-    EXPECT_EQ(test::NamesIn(m_root / "top"), std::vector<std::string>{base});
+    EXPECT_EQ(test::NamesIn(m_root / "top"), std::vector<std::string>{swapped});  // the link
 }
 
 // A link planted under a file's name is not followed: the file gets the next name. A link given
@@ -414,7 +419,8 @@ TEST_F(SaveFolderTest, ASignalLeavesNoPartOfAFile) {
         m_hooked.writes = 0;
         m_hooked.raiseAtWrite = 2;
         const std::string big(256 << 10, 'b');
-        MessageSaver saver(run);
+        auto own = run.Ticket(true);
+        MessageSaver saver(run, *own);
         saver.Open(0, true);
         saver.Write(big.data(), big.size());
         saver.Write(big.data(), big.size());

@@ -49,7 +49,7 @@ MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
                     std::string(first) + "\n";
     std::unique_ptr<MessageSaver> saver;
     if (job.ticket != nullptr) {
-        saver.reset(new MessageSaver(job.ticket->Run()));
+        saver.reset(new MessageSaver(job.ticket->Run(), *job.ticket));
     }
     std::vector<std::string> names;
     std::size_t at = 0;
@@ -66,12 +66,11 @@ MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
     }
     report.attachments = names.size();
     if (saver) {
-        std::vector<ProvisionalFile> files = saver->Take();
-        for (ProvisionalFile& file : files) {
+        for (ProvisionalFile& file : saver->Files()) {
             file.localName = names[file.record];
         }
         for (const SaveResult& saved :
-             job.ticket->Run().Place(*job.ticket, Naming(bytes, job), files)) {
+             job.ticket->Run().Place(*job.ticket, Naming(bytes, job), *saver)) {
             report.output += "  saved " + saved.savedAs + "\n";
             ++report.saved;
         }
@@ -182,7 +181,7 @@ TEST_F(ScanPipeline, WithoutRecursiveAFolderIsAnErrorAndTheRunGoesOn) {
               "zuattach: ROOT/tree: it is a folder but not a Maildir (-r reads every message "
               "below a folder)\n");
     ASSERT_NE(run.status, std::nullopt);
-    EXPECT_EQ(run.status->status, ExitStatus::kIo);
+    EXPECT_EQ(run.status->status, ExitStatus::kBadInput);  // not mail, not an I/O error
     EXPECT_EQ(run.status->message, "");
 }
 

@@ -52,9 +52,10 @@ _zuattach() {
         merge) options="--link --from --to $output" valued=$options ;;
         mime-type | extension) options=$output valued=$options ;;
         scan)
-            options="--hash --nested -r --recursive --mbox --eml --extract --mode -j --jobs
-                --json --to --progress --no-progress -q --quiet $output"
-            valued="--extract --mode -j --jobs --to $output"
+            options="--hash --nested -r --recursive --mbox --eml --part --name --type
+                --attachments-only --extract --overwrite --skip-existing --flat --mode -j --jobs
+                --json --to --tree -O --stdout --progress --no-progress -q --quiet $output"
+            valued="--part --name --type --extract --mode -j --jobs --to $output"
             ;;
         help) options="" valued="" ;;
         *) return ;;
@@ -67,6 +68,7 @@ _zuattach() {
             --from | --to) _zuattach_reply "$forms" ;;
             -o | --output | --rest | --onto) _filedir ;;
             --extract) _filedir -d ;;
+            --type) _zuattach_reply "application/ application/pdf image/ image/* text/ text/*" ;;
         esac
         __ltrim_colon_completions "$cur"
         return

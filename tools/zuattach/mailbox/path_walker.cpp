@@ -235,7 +235,7 @@ Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool s
             below.Recursive(path);
         } else {
             walk.inputs.push_back(Argument(
-                InputKind::kUnreadable, path, argument, 0,
+                InputKind::kNotMail, path, argument, 0,
                 "it is a folder but not a Maildir (-r reads every message below a folder)"));
         }
         below.Finish();

@@ -15,7 +15,8 @@ enum class InputKind {
     kNamed,        // a file given by name, or standard input: a message or an mbox
     kMaildirFile,  // a file of a Maildir's cur/ or new/: one message
     kFound,        // a file below a folder walked with -r: read when it starts like a message
-    kUnreadable    // a path that cannot be read as asked; `problem` says why
+    kUnreadable,   // a path that cannot be read as asked; `problem` says why
+    kNotMail       // a folder that is no Maildir, without -r; `problem` says so
 };
 
 struct ScanInput {
@@ -31,7 +32,7 @@ struct ScanInput {
     std::string name;
     const std::string* namePrefix = nullptr;
     std::uint64_t size = 0;  // as the walk found it, when asked; 0 for standard input
-    std::string problem;     // Unreadable: why ("cannot read: No such file or directory")
+    std::string problem;     // Unreadable, NotMail: why ("cannot read: No such file or directory")
 
     bool IsStandardInput() const { return folder == nullptr && path.empty(); }
     std::string Name() const { return namePrefix != nullptr ? *namePrefix + fileName : name; }

@@ -142,8 +142,9 @@ struct Permissions {
     unsigned bits = 0;
 };
 
-// Reads the process's umask, for files made later with Permissions that are not exact. The
-// umask can only be read by setting it, so this is called before threads start.
+// Reads the process's umask, for files made later with Permissions that are not exact, and
+// its user and id, which OpenFolder's checks and CreateProvisional's names use. The umask can
+// only be read by setting it, so this is called before threads start, and before OpenFolder.
 void ReadUmask();
 
 // `bits` less the umask read by ReadUmask (0 before), or `bits` when exact (POSIX; Windows:
@@ -201,6 +202,23 @@ PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& pr
 
 // Removes the provisional file and stops watching it.
 void RemoveProvisional(const FolderRef& folder, const std::string& provisional);
+
+// A provisional folder in `parent`, made as MakeOrOpenFolderIn makes one, under a name of the
+// process's own (`name`, starting with "."), for the provisional files of one folder to be;
+// a signal removes it after the files in it (POSIX).
+bool CreateProvisionalFolder(const FolderRef& parent, const Permissions& permissions,
+                             std::string& name, FolderRef& folder, std::string& reason);
+
+// Renames the provisional folder to `name` in its parent, never replacing what is there, and
+// stops watching it; `folder`, the provisional folder's, then reaches it by its name: Exists also
+// where the file system cannot rename without replacing, so that the caller moves its files into a
+// folder of that name instead.
+PlaceOutcome PlaceProvisionalFolder(const FolderRef& parent, const std::string& provisional,
+                                    const std::string& name, FolderRef& folder,
+                                    std::string& reason);
+
+// Removes the provisional folder, when it is empty, and stops watching it.
+void RemoveProvisionalFolder(const FolderRef& parent, const std::string& provisional);
 
 // Removes the empty folder `name` of `parent`; what cannot be removed stays.
 void RemoveEmptyFolder(const FolderRef& parent, const std::string& name);

@@ -149,9 +149,15 @@ constexpr std::size_t kProvisionalName = 48;
 struct Provisional {
     std::atomic<int> state{kClaimed};
     int folder = -1;
+    bool isFolder = false;  // removed after the files, which may be in it
     char name[kProvisionalName] = {};
     Provisional* next = nullptr;
 };
+
+// Read once, before threads start (ReadUmask).
+mode_t g_umask = 0;
+uid_t g_user = 0;
+pid_t g_process = 0;
 
 std::atomic<Provisional*> g_provisionals{nullptr};
 std::atomic<unsigned long long> g_provisionalNumber{1};
@@ -185,12 +191,27 @@ void Forget(const FolderRef& folder, const std::string& name) {
 }
 
 void RemoveProvisionals() {
-    for (Provisional* slot = g_provisionals.load(std::memory_order_acquire); slot != nullptr;
-         slot = slot->next) {
-        if (slot->state.load(std::memory_order_acquire) == kLive) {
-            unlinkat(slot->folder, slot->name, 0);
+    for (const bool folders : {false, true}) {
+        for (Provisional* slot = g_provisionals.load(std::memory_order_acquire); slot != nullptr;
+             slot = slot->next) {
+            if (slot->state.load(std::memory_order_acquire) == kLive && slot->isFolder == folders) {
+                unlinkat(slot->folder, slot->name, folders ? AT_REMOVEDIR : 0);
+            }
         }
     }
+}
+
+// A name of the process's own for a provisional file or folder, watched in `slot`.
+std::string ProvisionalName(const FolderRef& folder, const char* ending, bool isFolder,
+                            Provisional*& slot) {
+    const std::string name = ".zu" + std::to_string(g_process) + "-" +
+                             std::to_string(g_provisionalNumber.fetch_add(1)) + ending;
+    slot = Claim();
+    slot->folder = folder.descriptor;
+    slot->isFolder = isFolder;
+    std::memcpy(slot->name, name.c_str(), name.size() + 1);
+    slot->state.store(kLive, std::memory_order_release);
+    return name;
 }
 
 SeamHook g_hook = nullptr;
@@ -200,7 +221,6 @@ int Hook(SeamStep step) {
     return g_hook != nullptr ? g_hook(step, g_hookContext) : 0;
 }
 
-mode_t g_umask = 0;
 
 // A search-only descriptor where the system has one: the folder need not be readable.
 #if defined(O_PATH)
@@ -245,10 +265,9 @@ MakeOutcome MakeFolder(const FolderRef& parent, const std::string& name,
         folder.descriptor = descriptor;
         return MakeOutcome::kOpened;
     }
+    // As it stands in the parent once made: on the parent's device.
     struct stat made = {};
-    struct stat parentStatus = {};
-    const bool known = fstatat(parent.descriptor, name.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       fstat(parent.descriptor, &parentStatus) == 0;
+    const bool known = fstatat(parent.descriptor, name.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0;
     if (const int code = Hook(SeamStep::kFolderMade)) {
         reason = ErrorText(code);
         return MakeOutcome::kFailed;
@@ -261,8 +280,7 @@ MakeOutcome MakeFolder(const FolderRef& parent, const std::string& name,
     }
     struct stat opened = {};
     if (!known || fstat(descriptor, &opened) != 0 || !S_ISDIR(opened.st_mode) ||
-        opened.st_uid != geteuid() || opened.st_dev != parentStatus.st_dev ||
-        opened.st_dev != made.st_dev || opened.st_ino != made.st_ino) {
+        opened.st_uid != g_user || opened.st_dev != made.st_dev || opened.st_ino != made.st_ino) {
         close(descriptor);
         reason = "it was replaced while it was made";
         return MakeOutcome::kFailed;
@@ -283,6 +301,8 @@ void UseBinaryStandardStreams() {}
 void ReadUmask() {
     g_umask = umask(077);
     umask(g_umask);
+    g_user = geteuid();
+    g_process = getpid();
 }
 
 unsigned ResolvePermissions(const Permissions& permissions) {
@@ -557,12 +577,8 @@ MakeOutcome MakeOrOpenFolderIn(const FolderRef& parent, const std::string& name,
 bool CreateProvisional(const FolderRef& folder, std::string& name, int& descriptor,
                        std::string& reason) {
     for (;;) {
-        name = ".zu" + std::to_string(getpid()) + "-" +
-               std::to_string(g_provisionalNumber.fetch_add(1)) + ".part";
-        Provisional* slot = Claim();
-        slot->folder = folder.descriptor;
-        std::memcpy(slot->name, name.c_str(), name.size() + 1);
-        slot->state.store(kLive, std::memory_order_release);
+        Provisional* slot = nullptr;
+        name = ProvisionalName(folder, ".part", false, slot);
         descriptor = openat(folder.descriptor, name.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor >= 0) {
@@ -653,6 +669,48 @@ PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& pr
 void RemoveProvisional(const FolderRef& folder, const std::string& provisional) {
     unlinkat(folder.descriptor, provisional.c_str(), 0);
     Forget(folder, provisional);
+}
+
+bool CreateProvisionalFolder(const FolderRef& parent, const Permissions& permissions,
+                             std::string& name, FolderRef& folder, std::string& reason) {
+    for (;;) {
+        Provisional* slot = nullptr;
+        name = ProvisionalName(parent, ".dir", true, slot);
+        const MakeOutcome outcome = MakeFolder(parent, name, permissions, folder, reason);
+        if (outcome == MakeOutcome::kMade) {
+            return true;
+        }
+        slot->state.store(kFree, std::memory_order_release);
+        if (outcome == MakeOutcome::kFailed) {
+            return false;
+        }
+        CloseFolder(folder);  // a name of ours there: not ours to use
+    }
+}
+
+PlaceOutcome PlaceProvisionalFolder(const FolderRef& parent, const std::string& provisional,
+                                    const std::string& name, FolderRef& folder,
+                                    std::string& reason) {
+#if defined(RENAME_NOREPLACE)
+    // A descriptor follows its folder through the rename.
+    static_cast<void>(folder);
+    if (renameat2(parent.descriptor, provisional.c_str(), parent.descriptor, name.c_str(),
+                  RENAME_NOREPLACE) == 0) {
+        Forget(parent, provisional);
+        return PlaceOutcome::kPlaced;
+    }
+    const int code = errno;
+#else
+    const int code = EINVAL;
+#endif
+    // Without RENAME_NOREPLACE a folder cannot take a name without the risk of replacing one:
+    // its files go one by one.
+    return code == EINVAL || code == ENOSYS ? PlaceOutcome::kExists : Outcome(code, reason);
+}
+
+void RemoveProvisionalFolder(const FolderRef& parent, const std::string& provisional) {
+    unlinkat(parent.descriptor, provisional.c_str(), AT_REMOVEDIR);
+    Forget(parent, provisional);
 }
 
 void RemoveEmptyFolder(const FolderRef& parent, const std::string& name) {

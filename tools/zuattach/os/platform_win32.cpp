@@ -456,6 +456,42 @@ void RemoveProvisional(const FolderRef& folder, const std::string& provisional) 
     DeleteFileW(Inside(folder, provisional).c_str());
 }
 
+bool CreateProvisionalFolder(const FolderRef& parent, const Permissions&, std::string& name,
+                             FolderRef& folder, std::string& reason) {
+    static std::atomic<unsigned long long> number{1};
+    for (;;) {
+        name = ".zu" + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(number.fetch_add(1)) + ".dir";
+        if (CreateDirectoryW(Inside(parent, name).c_str(), nullptr)) {
+            folder.path = parent.path + "\\" + name;
+            return true;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            reason = LastErrorText();
+            return false;
+        }
+    }
+}
+
+PlaceOutcome PlaceProvisionalFolder(const FolderRef& parent, const std::string& provisional,
+                                    const std::string& name, FolderRef& folder,
+                                    std::string& reason) {
+    if (MoveFileExW(Inside(parent, provisional).c_str(), Inside(parent, name).c_str(), 0)) {
+        folder.path = parent.path + "\\" + name;
+        return PlaceOutcome::kPlaced;
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+        return PlaceOutcome::kExists;
+    }
+    reason = SystemErrorText(code);
+    return PlaceOutcome::kFailed;
+}
+
+void RemoveProvisionalFolder(const FolderRef& parent, const std::string& provisional) {
+    RemoveDirectoryW(Inside(parent, provisional).c_str());
+}
+
 void RemoveEmptyFolder(const FolderRef& parent, const std::string& name) {
     RemoveDirectoryW(Inside(parent, name).c_str());
 }

@@ -137,13 +137,16 @@ void ExtractRun::Pass(std::uint64_t turn) {
 }
 
 std::vector<SaveResult> ExtractRun::Place(ExtractTicket& ticket, const MessageNaming& naming,
-                                          const std::vector<ProvisionalFile>& files) {
+                                          MessageSaver& saver) {
     std::vector<SaveResult> results;
+    const std::vector<ProvisionalFile>& files = saver.Files();
     if (files.empty()) {
-        return results;  // the ticket passes its turn when it goes
+        return results;  // the ticket passes its turn when it goes, the saver its folder
     }
     Wait(ticket.m_turn);
-    SaveFolder own;
+    SaveFolder& held = saver.m_folder;
+    SaveFolder found;  // a folder of the message's name that was there
+    const SaveFolder* from = &saver.Holder();
     const SaveFolder* folder = &m_top;
     NameRegistry ownNames;
     NameRegistry* names = &m_topNames;
@@ -155,14 +158,26 @@ std::vector<SaveResult> ExtractRun::Place(ExtractTicket& ticket, const MessageNa
             if (m_folderNames.IsTaken(candidate)) {
                 continue;
             }
-            bool isFolder = false;
-            failure = own.MakeOrOpen(m_top, candidate, isFolder);
             m_folderNames.Take(base, number, candidate);
+            std::string reason;
+            const PlaceOutcome placed = held.Place(m_top, candidate, reason);
+            if (placed == PlaceOutcome::kPlaced) {
+                folder = &held;
+                break;
+            }
+            if (placed == PlaceOutcome::kFailed) {
+                failure = Fail(ExitStatus::kIo, "cannot save in '" + m_top.Shown() + "/" +
+                                                    candidate + "': " + reason);
+                break;
+            }
+            // A folder of that name is there (an earlier run's): the files go into it.
+            bool isFolder = false;
+            failure = found.MakeOrOpen(m_top, candidate, isFolder);
             if (failure || isFolder) {
+                folder = &found;
                 break;
             }
         }
-        folder = &own;
         names = &ownNames;
     }
     bool saved = false;
@@ -170,28 +185,39 @@ std::vector<SaveResult> ExtractRun::Place(ExtractTicket& ticket, const MessageNa
         SaveResult result;
         result.record = file.record;
         if (failure) {
-            RemoveProvisional(m_top.Ref(), file.provisional);
+            RemoveProvisional(from->Ref(), file.provisional);
             result.failure = failure->message;
         } else {
-            result.placed = PlaceFile(m_top, file.provisional, *folder, file.localName,
+            result.placed = PlaceFile(*from, file.provisional, *folder, file.localName,
                                       m_choices.existing, *names, result.savedAs, result.failure);
             saved = saved || result.placed == Placed::kSaved;
         }
         results.push_back(std::move(result));
     }
-    if (!saved && folder == &own) {
-        own.RemoveIfMadeAndEmpty(m_top);
+    saver.m_files.clear();
+    held.RemoveProvisional(m_top);
+    if (!saved) {
+        held.RemoveIfMadeAndEmpty(m_top);
+        found.RemoveIfMadeAndEmpty(m_top);
     }
     ticket.m_passed = true;
     Pass(ticket.m_turn);
     return results;
 }
 
+MessageSaver::MessageSaver(const ExtractRun& run, const ExtractTicket& ticket)
+    : m_run(run), m_ownFolder(ticket.OwnFolder()) {}
+
 MessageSaver::~MessageSaver() {
     Close();
     for (const ProvisionalFile& file : m_files) {
-        RemoveProvisional(m_run.Top().Ref(), file.provisional);
+        RemoveProvisional(Holder().Ref(), file.provisional);
     }
+    m_folder.RemoveProvisional(m_run.Top());
+}
+
+const SaveFolder& MessageSaver::Holder() const {
+    return m_ownFolder ? m_folder : m_run.Top();
 }
 
 void MessageSaver::Open(std::size_t record, bool save) {
@@ -199,9 +225,16 @@ void MessageSaver::Open(std::size_t record, bool save) {
     if (!save) {
         return;
     }
-    std::string reason;
     m_record = record;
-    if (!CreateProvisional(m_run.Top().Ref(), m_provisional, m_descriptor, reason)) {
+    if (m_ownFolder && !m_folder.IsProvisional()) {
+        if (Status failure = m_folder.MakeProvisional(m_run.Top())) {
+            m_failures.push_back(
+                SaveResult{record, Placed::kFailed, std::string(), failure->message});
+            return;
+        }
+    }
+    std::string reason;
+    if (!CreateProvisional(Holder().Ref(), m_provisional, m_descriptor, reason)) {
         m_failures.push_back(SaveResult{record, Placed::kFailed, std::string(),
                                         "cannot save in '" + m_run.Top().Shown() + "': " + reason});
         return;
@@ -250,7 +283,7 @@ bool MessageSaver::Flush() {
 void MessageSaver::Fail(const std::string& reason) {
     std::string ignored;
     CloseFile(m_descriptor, ignored);
-    RemoveProvisional(m_run.Top().Ref(), m_provisional);
+    RemoveProvisional(Holder().Ref(), m_provisional);
     m_open = false;
     m_failures.push_back(SaveResult{m_record, Placed::kFailed, std::string(),
                                     "cannot save in '" + m_run.Top().Shown() + "': " + reason});
@@ -263,7 +296,7 @@ void MessageSaver::Close() {
     m_open = false;
     std::string reason;
     if (!FinishProvisional(m_descriptor, ResolvePermissions(m_run.Top().Files()), reason)) {
-        RemoveProvisional(m_run.Top().Ref(), m_provisional);
+        RemoveProvisional(Holder().Ref(), m_provisional);
         m_failures.push_back(SaveResult{m_record, Placed::kFailed, std::string(),
                                         "cannot save in '" + m_run.Top().Shown() + "': " + reason});
         return;
@@ -271,11 +304,9 @@ void MessageSaver::Close() {
     m_files.push_back(ProvisionalFile{m_record, m_provisional, std::string()});
 }
 
-std::vector<ProvisionalFile> MessageSaver::Take() {
+std::vector<ProvisionalFile>& MessageSaver::Files() {
     Close();
-    std::vector<ProvisionalFile> files = std::move(m_files);
-    m_files.clear();
-    return files;
+    return m_files;
 }
 
 }  // namespace zuattach::cli

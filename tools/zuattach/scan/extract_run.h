@@ -73,10 +73,12 @@ struct SaveResult {
 };
 
 class ExtractRun;
+class MessageSaver;
 
 // A message's turn in the run, taken in input order; given up when it goes, if Place did not.
 class ExtractTicket {
   public:
+    bool OwnFolder() const { return m_ownFolder; }
     ~ExtractTicket();
     ExtractTicket(const ExtractTicket&) = delete;
     ExtractTicket& operator=(const ExtractTicket&) = delete;
@@ -112,7 +114,7 @@ class ExtractRun {
     // --skip-existing say; one result per file, in their order. A folder that cannot be made
     // fails each file, which is removed. Gives up the turn.
     std::vector<SaveResult> Place(ExtractTicket& ticket, const MessageNaming& naming,
-                                  const std::vector<ProvisionalFile>& files);
+                                  MessageSaver& saver);
 
   private:
     friend class ExtractTicket;
@@ -134,11 +136,15 @@ class ExtractRun {
 
 // The files of one message while it is scanned, made as the scanner asks for each record's
 // content (ZuContentOpener): each is finished when the next record is asked for or Close is
-// called. Writes are gathered so that a file gets at most two write calls per 64 KiB, whatever
-// the pieces. Provisional files not taken by Take are removed when the saver goes.
+// called. A message with a folder of its own has its provisional files in a provisional folder
+// (made with the first), which ExtractRun::Place names, so that the folder named is changed
+// once per message, not per file, and workers do not wait on each other for it; the others
+// have them in the folder named. Writes are gathered so that a file gets at most two write
+// calls per 64 KiB, whatever the pieces. Provisional files not placed are removed when the
+// saver goes, and its provisional folder.
 class MessageSaver {
   public:
-    explicit MessageSaver(const ExtractRun& run) : m_run(run) {}
+    MessageSaver(const ExtractRun& run, const ExtractTicket& ticket);
     ~MessageSaver();
     MessageSaver(const MessageSaver&) = delete;
     MessageSaver& operator=(const MessageSaver&) = delete;
@@ -149,16 +155,21 @@ class MessageSaver {
     void Write(const char* data, std::size_t size);
     void Close();
 
-    // The complete files, their local names still to be filled in, and the records whose
-    // content could not be written (kFailed).
-    std::vector<ProvisionalFile> Take();
+    // The complete files, their local names still to be filled in by the caller, and the
+    // records whose content could not be written (kFailed).
+    std::vector<ProvisionalFile>& Files();
     const std::vector<SaveResult>& Failures() const { return m_failures; }
 
   private:
+    friend class ExtractRun;
+    // Where the provisional files are.
+    const SaveFolder& Holder() const;
     bool Flush();
     void Fail(const std::string& reason);
 
     const ExtractRun& m_run;
+    const bool m_ownFolder;
+    SaveFolder m_folder;  // provisional, when m_ownFolder and a file was made
     std::vector<ProvisionalFile> m_files;
     std::vector<SaveResult> m_failures;
     bool m_open = false;

@@ -64,13 +64,53 @@ Status SaveFolder::MakeOrOpen(const SaveFolder& parent, const std::string& name,
     if (isFolder) {
         CloseFolder(m_ref);
         m_ref = std::move(ref);
-        m_shown = parent.m_shown + "/" + name;
-        m_name = name;
-        m_relative = Below(parent.m_relative, name);
-        m_files = parent.m_files;
+        Named(parent, name);
         m_made = outcome == MakeOutcome::kMade;
     }
     return std::nullopt;
+}
+
+void SaveFolder::Named(const SaveFolder& parent, const std::string& name) {
+    m_shown = parent.m_shown + "/" + name;
+    m_name = name;
+    m_relative = Below(parent.m_relative, name);
+    m_files = parent.m_files;
+}
+
+Status SaveFolder::MakeProvisional(const SaveFolder& parent) {
+    std::string reason;
+    FolderRef ref;
+    std::string name;
+    if (!CreateProvisionalFolder(parent.m_ref, FolderPermissions(parent.m_files), name, ref,
+                                 reason)) {
+        return Fail(ExitStatus::kIo, "cannot save in '" + parent.m_shown + "': " + reason);
+    }
+    CloseFolder(m_ref);
+    m_ref = std::move(ref);
+    Named(parent, name);
+    m_provisional = name;
+    m_made = true;
+    return std::nullopt;
+}
+
+PlaceOutcome SaveFolder::Place(const SaveFolder& parent, const std::string& name,
+                               std::string& reason) {
+    const PlaceOutcome outcome =
+        PlaceProvisionalFolder(parent.m_ref, m_provisional, name, m_ref, reason);
+    if (outcome == PlaceOutcome::kPlaced) {
+        m_provisional.clear();
+        Named(parent, name);
+    }
+    return outcome;
+}
+
+void SaveFolder::RemoveProvisional(const SaveFolder& parent) {
+    if (IsProvisional()) {
+        CloseFolder(m_ref);
+        RemoveProvisionalFolder(parent.m_ref, m_provisional);
+        m_provisional.clear();
+        m_made = false;
+    }
 }
 
 void SaveFolder::RemoveIfMadeAndEmpty(const SaveFolder& parent) {

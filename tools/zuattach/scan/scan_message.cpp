@@ -26,8 +26,14 @@ class MessagePass {
         ZuScanHandlers handlers{};
         handlers.defectSink = &KeepDefect;
         handlers.defectContext = this;
-        handlers.partSink = &KeepPart;
-        handlers.partContext = this;
+        // The parts cost a little for each, so they are asked for only where they are used: the
+        // selection, the charset and disposition of JSON, the tree, the date of a folder name.
+        if (m_saver != nullptr || !m_request.selection.SelectsAll() ||
+            m_request.output == ScanOutput::kJson || m_request.output == ScanOutput::kTree ||
+            m_request.output == ScanOutput::kContent) {
+            handlers.partSink = &KeepPart;
+            handlers.partContext = this;
+        }
         if (m_saver != nullptr) {
             handlers.opener = &Open;
             handlers.openerContext = this;
@@ -135,7 +141,7 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
     const ZuULong options = ScanOptions(request);
     std::unique_ptr<MessageSaver> saver;
     if (job.ticket != nullptr) {
-        saver.reset(new MessageSaver(job.ticket->Run()));
+        saver.reset(new MessageSaver(job.ticket->Run(), *job.ticket));
     }
     MessagePass pass(request, saver.get());
     const ZuScanHandlers handlers = pass.Handlers();
@@ -198,8 +204,7 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
     }
 
     if (saver) {
-        std::vector<ProvisionalFile> files = saver->Take();
-        for (ProvisionalFile& file : files) {
+        for (ProvisionalFile& file : saver->Files()) {
             for (const Tag& tag : model.records[file.record]) {
                 if (tag.name == "X-ZU-Local-Name") {
                     file.localName = tag.value;
@@ -217,7 +222,7 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
         }
         naming.hasDate = pass.HasDate();
         naming.date = pass.Date();
-        std::vector<SaveResult> results = job.ticket->Run().Place(*job.ticket, naming, files);
+        std::vector<SaveResult> results = job.ticket->Run().Place(*job.ticket, naming, *saver);
         results.insert(results.end(), saver->Failures().begin(), saver->Failures().end());
         std::size_t failed = 0;
         for (const SaveResult& saved : results) {

@@ -15,8 +15,12 @@
 namespace zuattach::cli {
 namespace {
 
-const char kNotAMessage[] =
-    "not a message: its first line is neither a header field nor a \"From \" line";
+// Why a file that should start like a message is none.
+std::string NotAMessage(std::string_view head) {
+    return head.empty()
+               ? "empty file"
+               : "not a message: its first line is neither a header field nor a \"From \" line";
+}
 
 // What one task gives the output side.
 struct Outcome {
@@ -112,7 +116,8 @@ class Pipeline {
     bool IsOneMessageFile() const {
         return m_plan.paths.size() == 1 && m_walk.inputs.size() <= 1 &&
                (m_walk.inputs.empty() || m_walk.inputs[0].kind == InputKind::kNamed ||
-                m_walk.inputs[0].kind == InputKind::kUnreadable);
+                m_walk.inputs[0].kind == InputKind::kUnreadable ||
+                m_walk.inputs[0].kind == InputKind::kNotMail);
     }
 
     ScanCounts Done() const {
@@ -155,8 +160,9 @@ class Pipeline {
             outcome.counts.bytes += message.size();
         }
         if (scan.check && !StartsLikeMessage(message.substr(0, kMessageStartBytes))) {
-            return Merged(std::move(outcome), Failed(input.Name(), scan.number,
-                                                     Fail(ExitStatus::kBadInput, kNotAMessage)));
+            return Merged(std::move(outcome),
+                          Failed(input.Name(), scan.number,
+                                 Fail(ExitStatus::kBadInput, NotAMessage(message))));
         }
         MessageReport report;
         try {
@@ -219,7 +225,11 @@ class Pipeline {
         }
         m_batchBytes += input.size;
         m_batch.push_back(std::move(scan));
-        return m_batch.size() < kBatchFiles && m_batchBytes < kBatchBytes ? true : Flush();
+        // With --extract a message waits for the turns of those before it to name its files: in
+        // batches, a worker's message would wait for another worker's whole batch.
+        const bool batched = m_plan.extract.folder.empty() || m_plan.workers <= 1;
+        return batched && m_batch.size() < kBatchFiles && m_batchBytes < kBatchBytes ? true
+                                                                                     : Flush();
     }
 
     // The batch as one task, its messages scanned one after the other.
@@ -305,9 +315,9 @@ class Pipeline {
             return SubmitMbox(input, opened);
         }
         if (m_plan.form == ForcedForm::kNone && !looksLikeMessage) {
-            return Submit(
-                Ready(Merged(Counted(1, opened.Head().size(), input.size),
-                             Failed(input.Name(), 0, Fail(ExitStatus::kBadInput, kNotAMessage)))));
+            return Submit(Ready(Merged(
+                Counted(1, opened.Head().size(), input.size),
+                Failed(input.Name(), 0, Fail(ExitStatus::kBadInput, NotAMessage(opened.Head()))))));
         }
         const bool ownFolder = input.kind != InputKind::kNamed || m_walk.inputs.size() > 1;
         if (!input.IsStandardInput()) {
@@ -331,9 +341,13 @@ class Pipeline {
             bool going = true;
             switch (input.kind) {
                 case InputKind::kUnreadable:
+                case InputKind::kNotMail:
                     going = Submit(Ready(
                         Merged(Counted(1, 0, 0),
-                               Failed(input.Name(), 0, Fail(ExitStatus::kIo, input.problem)))));
+                               Failed(input.Name(), 0,
+                                      Fail(input.kind == InputKind::kNotMail ? ExitStatus::kBadInput
+                                                                             : ExitStatus::kIo,
+                                           input.problem)))));
                     break;
                 case InputKind::kMaildirFile:
                     going = SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
