@@ -2,7 +2,7 @@
 # of each install component (cmake/ZuAttachInstall.cmake):
 #   library      libzuattach1     the shared library and Mimes.ini, a conffile under /etc/zuattach
 #   development  libzuattach-dev  the headers, the .so link, the static library, the CMake
-#                                 package, zuattach.pc
+#                                 package, zuattach.pc, the API reference (cmake/ZuDocs.cmake)
 #   tool         zuattach         the tool and what installs with it (tools/zuattach)
 #   python       python3-zuattach the Python package zuattach for Debian's python3 (python/)
 # Each ships copyright and changelog.gz in /usr/share/doc/<package>. The dependencies come from
@@ -22,6 +22,11 @@ if(NOT zu_shared OR NOT ZU_BUILD_STATIC)
   message(FATAL_ERROR "ZU_DEBIAN_PACKAGES needs both libraries: BUILD_SHARED_LIBS not OFF, and "
                       "ZU_BUILD_STATIC")
 endif()
+# libzuattach-dev holds the API reference, in its own documentation folder.
+if(NOT ZU_BUILD_DOCS)
+  message(FATAL_ERROR "ZU_DEBIAN_PACKAGES needs the API reference: ZU_BUILD_DOCS")
+endif()
+set(ZU_API_REFERENCE_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/libzuattach-dev/html")
 
 set(zu_debian_dir "${PROJECT_SOURCE_DIR}/packaging/debian")
 # The changelog's latest entry names the version being packaged.
@@ -104,14 +109,19 @@ This package holds the shared library and its table of file-name extensions
 and MIME types, /etc/zuattach/Mimes.ini, which users may edit.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# The API reference registered with doc-base, so that documentation browsers list it.
+install(FILES "${zu_debian_dir}/doc-base" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc-base"
+        RENAME libzuattach-dev COMPONENT development)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libzuattach1 (= ${PROJECT_VERSION}), libssl-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "attachment metadata of e-mail messages (development)
 ${zu_about}
-This package holds what building against the library needs: the C++
-headers, among them the layer <zuattach/text.h> that returns texts as
-std::string, the static library libzuattach.a, the CMake package
-(find_package(ZuAttach), targets ZuAttach::zuattach and
-ZuAttach::zuattach_static) and the pkg-config file zuattach.pc.")
+This package holds what building against the library needs: the headers of
+its three faces (the modern C++ interface <zuattach/zuattach.hpp>, the C
+interface <zuattach/zuattach_c.h> and the classes of <zuattach/zuattach.h>),
+the static library libzuattach.a, the CMake package (find_package(ZuAttach),
+targets ZuAttach::zuattach and ZuAttach::zuattach_static), the pkg-config
+file zuattach.pc, and the API reference in
+/usr/share/doc/libzuattach-dev/html.")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_TOOL_DESCRIPTION "list and extract the attachments of e-mail messages

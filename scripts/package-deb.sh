@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian packages libzuattach1, libzuattach-dev, zuattach and python3-zuattach in
-# DIR/packages (DIR is build/deb unless given): an optimised build of the library, the tool and
-# the Python package (for /usr/bin/python3) for /usr, with the
+# DIR/packages (DIR is build/deb unless given): an optimised build of the library, its API
+# reference, the tool and the Python package (for /usr/bin/python3) for /usr, with the
 # hardening flags of dpkg-buildflags and the time stamps of the latest changelog entry, packed
 # by cpack (cmake/ZuDebianPackages.cmake). Nothing is installed.
 set -euo pipefail
@@ -14,9 +14,9 @@ dir=$(realpath -m "${1:-build/deb}")
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1"; }
 zu_configure "$dir" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_BUILD_TYPE=Release \
-    -DZU_DEBIAN_PACKAGES=ON -DZU_BUILD_STATIC=ON -DZU_INSTALL=ON -DZU_BUILD_TOOLS=ON -DZU_BUILD_PYTHON=ON \
-    -DZU_PYTHON_EXECUTABLE=/usr/bin/python3 -DZU_BUILD_TESTS=OFF \
-    -DZU_BUILD_BENCH=OFF -DZU_BUILD_EXAMPLES=OFF -DZU_BUILD_FUZZ=OFF -DZU_BUILD_DOCS=OFF \
+    -DZU_DEBIAN_PACKAGES=ON -DZU_BUILD_STATIC=ON -DZU_INSTALL=ON -DZU_BUILD_TOOLS=ON \
+    -DZU_BUILD_PYTHON=ON -DZU_PYTHON_EXECUTABLE=/usr/bin/python3 -DZU_BUILD_TESTS=OFF \
+    -DZU_BUILD_BENCH=OFF -DZU_BUILD_EXAMPLES=OFF -DZU_BUILD_FUZZ=OFF -DZU_BUILD_DOCS=ON \
     "-DCMAKE_CXX_FLAGS=$(flags CPPFLAGS) $(flags CXXFLAGS)" \
     "-DCMAKE_EXE_LINKER_FLAGS=$(flags LDFLAGS)" "-DCMAKE_SHARED_LINKER_FLAGS=$(flags LDFLAGS)"
 cmake --build "$dir" -j "$(zu_jobs)"

@@ -591,7 +591,8 @@ inline AttachmentList ValueOf(zu_list* list) {
     return AttachmentList(std::move(tags), std::move(records));
 }
 
-inline std::string PartText(const zu_part* part, zu_result (*get)(const zu_part*, const char**)) {
+inline std::string PartText(const zu_part* part,
+                            zu_result(ZU_CALL* get)(const zu_part*, const char**)) {
     const char* text = "";
     get(part, &text);
     return text;

@@ -31,9 +31,9 @@ zu_ensure_packages() {
 # (scripts/run.sh).
 ZU_BUILD_PACKAGES=(cmake make g++ libssl-dev nlohmann-json3-dev libcli11-dev)
 # What scripts/package-deb.sh needs on top: dpkg-shlibdeps and dpkg-buildflags, file, with
-# which cpack finds the binaries, pandoc, which makes the tool's man page, and pybind11 and
-# Python's headers for python3-zuattach.
-ZU_DEB_PACKAGES=(dpkg-dev file pandoc pybind11-dev python3-dev)
+# which cpack finds the binaries, pandoc, which makes the tool's man page, Doxygen for the API
+# reference in libzuattach-dev, and pybind11 and Python's headers for python3-zuattach.
+ZU_DEB_PACKAGES=(dpkg-dev file pandoc doxygen pybind11-dev python3-dev)
 # What the Python package needs, for Debian's /usr/bin/python3: pybind11 and Python's headers
 # (which pybind11-dev does not pull in), pytest, the venv module, setuptools and wheel for the
 # install into a virtual environment, mypy for the type stubs, and Dask's distributed scheduler

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The C interface from Python's ctypes, as a foreign-function caller uses it: the shared
 library is loaded by its path, nothing is compiled. It scans a message, walks its records and
-names a result code.
+its parts, names a result code and takes the faults of a list in a callback.
 
     ctypes_test.py PATH_TO_libzuattach.so
 """
@@ -39,6 +39,20 @@ E_FAIL = -2147467259  # 0x80004005
 Handle = ctypes.c_void_p
 SINK = ctypes.CFUNCTYPE(ctypes.c_int32, ctypes.c_void_p, ctypes.POINTER(ctypes.c_char),
                         ctypes.c_size_t)
+ZU_PART_MULTIPART = 1
+ZU_PART_ATTACHMENT = 2
+ZU_LIST_RULE_VALIDATION = 1
+TYPE_E_DUPLICATEID = -2147317562  # 0x800288C6
+
+
+class ListFault(ctypes.Structure):
+    """zu_list_fault, as a caller of another language lays it out."""
+    _fields_ = [("code", ctypes.c_int32), ("kind", ctypes.c_int32), ("record", ctypes.c_int32),
+                ("other_record", ctypes.c_int32), ("tag", ctypes.c_char_p),
+                ("value", ctypes.c_char_p), ("number", ctypes.c_uint32)]
+
+
+FAULT_SINK = ctypes.CFUNCTYPE(ctypes.c_int32, ctypes.c_void_p, ctypes.POINTER(ListFault))
 
 
 def load(path):
@@ -56,12 +70,24 @@ def load(path):
                             [Handle, ctypes.c_char_p, ctypes.POINTER(ctypes.c_char_p)]),
         "zu_record_get_tag": (ctypes.c_int32,
                               [Handle, ctypes.c_char_p, ctypes.POINTER(ctypes.c_char_p)]),
+        "zu_record_set_tag": (ctypes.c_int32, [Handle, ctypes.c_char_p, ctypes.c_char_p]),
         "zu_scan": (ctypes.c_int32, [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_uint32, Handle]),
         "zu_read_content": (ctypes.c_int32, [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_uint32,
                                              ctypes.c_char_p, SINK, ctypes.c_void_p]),
         "zu_make_local_name": (ctypes.c_int32, [ctypes.c_char_p, ctypes.c_uint32,
                                                 ctypes.POINTER(ctypes.c_void_p),
                                                 ctypes.POINTER(ctypes.c_size_t)]),
+        "zu_scan_message": (ctypes.c_int32, [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_uint32,
+                                             ctypes.POINTER(Handle)]),
+        "zu_message_free": (None, [Handle]),
+        "zu_message_list": (ctypes.c_int32, [Handle, ctypes.POINTER(Handle)]),
+        "zu_message_part_count": (ctypes.c_int32, [Handle, ctypes.POINTER(ctypes.c_uint32)]),
+        "zu_message_part": (ctypes.c_int32, [Handle, ctypes.c_uint32, ctypes.POINTER(Handle)]),
+        "zu_part_path": (ctypes.c_int32, [Handle, ctypes.POINTER(ctypes.c_char_p)]),
+        "zu_part_flags": (ctypes.c_int32, [Handle, ctypes.POINTER(ctypes.c_uint32)]),
+        "zu_part_size": (ctypes.c_int32, [Handle, ctypes.POINTER(ctypes.c_uint64)]),
+        "zu_list_faults": (ctypes.c_int32, [Handle, ctypes.c_int32, FAULT_SINK,
+                                            ctypes.c_void_p]),
     }
     for name, (restype, argtypes) in signatures.items():
         function = getattr(lib, name)
@@ -145,6 +171,56 @@ class CTypesCaller(unittest.TestCase):
                          E_FAIL)
         self.assertEqual(lib.zu_read_content(MESSAGE, len(MESSAGE), 0, b"9", keep, None),
                          TYPE_E_ELEMENTNOTFOUND)
+
+    def test_a_scanned_message_tells_every_part(self):
+        lib = self.lib
+        message = Handle()
+        self.assertEqual(lib.zu_scan_message(MESSAGE, len(MESSAGE), 0, ctypes.byref(message)), 0)
+        self.addCleanup(lib.zu_message_free, message)
+        count = ctypes.c_uint32()
+        self.assertEqual(lib.zu_message_part_count(message, ctypes.byref(count)), 0)
+        told = []
+        for index in range(count.value):
+            part = Handle()
+            path = ctypes.c_char_p()
+            flags = ctypes.c_uint32()
+            size = ctypes.c_uint64()
+            self.assertEqual(lib.zu_message_part(message, index, ctypes.byref(part)), 0)
+            self.assertEqual(lib.zu_part_path(part, ctypes.byref(path)), 0)
+            self.assertEqual(lib.zu_part_flags(part, ctypes.byref(flags)), 0)
+            found = lib.zu_part_size(part, ctypes.byref(size)) == 0
+            told.append((path.value, flags.value & (ZU_PART_MULTIPART | ZU_PART_ATTACHMENT),
+                         size.value if found else None))
+        self.assertEqual(told, [(b"", ZU_PART_MULTIPART, None), (b"1", 0, 6),
+                                (b"2", ZU_PART_ATTACHMENT, 8), (b"3", ZU_PART_ATTACHMENT, 3)])
+        # The list belongs to the message: it is read, not freed.
+        records = ctypes.c_uint32()
+        listed = Handle()
+        self.assertEqual(lib.zu_message_list(message, ctypes.byref(listed)), 0)
+        self.assertEqual(lib.zu_list_record_count(listed, ctypes.byref(records)), 0)
+        self.assertEqual(records.value, 2)
+
+    def test_the_faults_of_a_list_come_to_a_python_sink(self):
+        lib = self.lib
+        handle = self.scan()
+        # The scanner makes names and ids unique: a list of it has no fault.
+        faults = []
+
+        @FAULT_SINK
+        def keep(context, fault):
+            faults.append((fault.contents.code, fault.contents.record, fault.contents.tag))
+            return 1
+
+        self.assertEqual(lib.zu_list_faults(handle, ZU_LIST_RULE_VALIDATION, keep, None), 0)
+        self.assertEqual(faults, [])
+        # Both records under one id: the second repeats the first's.
+        for index in (0, 1):
+            record = Handle()
+            self.assertEqual(lib.zu_list_record(handle, index, ctypes.byref(record)), 0)
+            self.assertEqual(self.lib.zu_record_set_tag(record, b"Content-ID", b"same"), 0)
+        self.assertEqual(lib.zu_list_faults(handle, ZU_LIST_RULE_VALIDATION, keep, None), 0)
+        self.assertEqual(faults, [(TYPE_E_DUPLICATEID, 1, b"Content-ID")])
+        self.assertEqual(lib.zu_list_faults(handle, 9, keep, None), E_INVALIDARG)
 
     def test_text_handed_out_is_freed_with_zu_free(self):
         lib = self.lib

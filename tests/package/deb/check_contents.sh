@@ -4,9 +4,10 @@
 # summary with an extended description and the packages it depends on (python3-zuattach the
 # Python version it is built for, and suggests what zuattach.dask needs), and the library's
 # control data has the conffile, the ldconfig trigger and the shlibs entry.
-#   check_contents.sh PACKAGE_DIR VERSION SOURCE_DIR
+#   check_contents.sh PACKAGE_DIR VERSION SOURCE_DIR REFERENCE_DIR
+# REFERENCE_DIR is the API reference the package build made (its docs/html).
 set -euo pipefail
-dir=$1 version=$2 source=$3
+dir=$1 version=$2 source=$3 reference=$4
 here=$(cd "$(dirname "$0")" && pwd)
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -22,7 +23,9 @@ same() {
     [ "$2" = "$3" ] || fail "$1: expected"$'\n'"$2"$'\n'"got"$'\n'"$3"
 }
 
-# What a list names: its lines without comments, the headers of the source for @HEADERS@.
+# What a list names: its lines without comments, the headers of the source for @HEADERS@, and
+# the files of the API reference for @API_REFERENCE@ (a reference without files names one that
+# cannot be there, so that its absence shows).
 expected_files() {
     local line
     while IFS= read -r line; do
@@ -30,6 +33,9 @@ expected_files() {
         '#'* | '') ;;
         @HEADERS@)
             (cd "$source/include/zuattach" && printf '/usr/include/zuattach/%s\n' *.h *.hpp) ;;
+        @API_REFERENCE@)
+            [ -f "$reference/index.html" ] || echo "(no API reference in $reference)"
+            (cd "$reference" && find . -type f -printf '/usr/share/doc/libzuattach-dev/html/%P\n') ;;
         *)
             line=${line//@MULTIARCH@/$multiarch}
             echo "${line//@PYTHON_EXTENSION@/$extension}"
