@@ -419,9 +419,10 @@ TEST_F(SaveFolderTest, ASignalLeavesNoPartOfAFile) {
         m_hooked.writes = 0;
         m_hooked.raiseAtWrite = 2;
         const std::string big(256 << 10, 'b');
+        // In a provisional folder, under its own name there.
         auto own = run.Ticket(true);
         MessageSaver saver(run, *own);
-        saver.Open(0, true);
+        saver.Open(0, true, "big.bin");
         saver.Write(big.data(), big.size());
         saver.Write(big.data(), big.size());
         _exit(11);  // the signal ends the process before

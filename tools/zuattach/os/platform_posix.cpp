@@ -144,7 +144,7 @@ void TakeOwner(int descriptor, const OpenFileInfo& like) {
 constexpr int kFree = 0;
 constexpr int kClaimed = 1;
 constexpr int kLive = 2;
-constexpr std::size_t kProvisionalName = 48;
+constexpr std::size_t kProvisionalName = 256;  // a local name, at most 200 bytes
 
 struct Provisional {
     std::atomic<int> state{kClaimed};
@@ -220,7 +220,6 @@ void* g_hookContext = nullptr;
 int Hook(SeamStep step) {
     return g_hook != nullptr ? g_hook(step, g_hookContext) : 0;
 }
-
 
 // A search-only descriptor where the system has one: the folder need not be readable.
 #if defined(O_PATH)
@@ -594,6 +593,31 @@ bool CreateProvisional(const FolderRef& folder, std::string& name, int& descript
     }
 }
 
+MakeOutcome CreateProvisionalAs(const FolderRef& folder, const std::string& name, int& descriptor,
+                                std::string& reason) {
+    if (name.size() >= kProvisionalName) {
+        reason = ErrorText(ENAMETOOLONG);
+        return MakeOutcome::kFailed;
+    }
+    Provisional* slot = Claim();
+    slot->folder = folder.descriptor;
+    slot->isFolder = false;
+    std::memcpy(slot->name, name.c_str(), name.size() + 1);
+    slot->state.store(kLive, std::memory_order_release);
+    descriptor = openat(folder.descriptor, name.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor >= 0) {
+        return MakeOutcome::kMade;
+    }
+    const int code = errno;
+    slot->state.store(kFree, std::memory_order_release);
+    if (code == EEXIST) {
+        return MakeOutcome::kExists;
+    }
+    reason = ErrorText(code);
+    return MakeOutcome::kFailed;
+}
+
 bool FinishProvisional(int descriptor, unsigned permissions, std::string& reason) {
     if (fchmod(descriptor, static_cast<mode_t>(permissions)) != 0) {
         reason = ErrorText(errno);
@@ -664,6 +688,10 @@ PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& pr
     }
     Forget(from, provisional);
     return PlaceOutcome::kPlaced;
+}
+
+void KeepProvisional(const FolderRef& folder, const std::string& provisional) {
+    Forget(folder, provisional);
 }
 
 void RemoveProvisional(const FolderRef& folder, const std::string& provisional) {

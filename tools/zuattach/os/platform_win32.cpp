@@ -382,6 +382,30 @@ bool CreateProvisional(const FolderRef& folder, std::string& name, int& descript
     }
 }
 
+MakeOutcome CreateProvisionalAs(const FolderRef& folder, const std::string& name, int& descriptor,
+                                std::string& reason) {
+    const std::wstring path = Inside(folder, name);
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
+            return MakeOutcome::kExists;
+        }
+        reason = SystemErrorText(code);
+        return MakeOutcome::kFailed;
+    }
+    descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0) {
+        reason = ErrorText(errno);
+        CloseHandle(handle);
+        DeleteFileW(path.c_str());
+        return MakeOutcome::kFailed;
+    }
+    return MakeOutcome::kMade;
+}
+
 bool FinishProvisional(int descriptor, unsigned, std::string& reason) {
     return CloseFile(descriptor, reason);
 }
@@ -451,6 +475,8 @@ PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& pr
     }
     return PlaceOutcome::kPlaced;
 }
+
+void KeepProvisional(const FolderRef&, const std::string&) {}
 
 void RemoveProvisional(const FolderRef& folder, const std::string& provisional) {
     DeleteFileW(Inside(folder, provisional).c_str());

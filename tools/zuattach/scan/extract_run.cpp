@@ -118,7 +118,15 @@ std::unique_ptr<ExtractTicket> ExtractRun::Ticket(bool ownFolder) {
 
 void ExtractRun::Wait(std::uint64_t turn) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_turned.wait(lock, [&] { return m_turn == turn; });
+    if (m_turn == turn) {
+        return;
+    }
+    // Woken alone when its turn comes: waking every waiter for each turn costs more than the
+    // naming.
+    std::condition_variable turned;
+    m_waiting[turn] = &turned;
+    turned.wait(lock, [&] { return m_turn == turn; });
+    m_waiting.erase(turn);
 }
 
 void ExtractRun::Pass(std::uint64_t turn) {
@@ -133,7 +141,10 @@ void ExtractRun::Pass(std::uint64_t turn) {
         m_passedEarly.erase(early);
         ++m_turn;
     }
-    m_turned.notify_all();
+    const auto waiting = m_waiting.find(m_turn);
+    if (waiting != m_waiting.end()) {
+        waiting->second->notify_one();
+    }
 }
 
 std::vector<SaveResult> ExtractRun::Place(ExtractTicket& ticket, const MessageNaming& naming,
@@ -220,7 +231,7 @@ const SaveFolder& MessageSaver::Holder() const {
     return m_ownFolder ? m_folder : m_run.Top();
 }
 
-void MessageSaver::Open(std::size_t record, bool save) {
+void MessageSaver::Open(std::size_t record, bool save, const std::string& name) {
     Close();
     if (!save) {
         return;
@@ -234,7 +245,18 @@ void MessageSaver::Open(std::size_t record, bool save) {
         }
     }
     std::string reason;
-    if (!CreateProvisional(Holder().Ref(), m_provisional, m_descriptor, reason)) {
+    // In a provisional folder of its own, a file is made under the local name of its display
+    // name, which is mostly its name in the end: then it needs no rename of its own.
+    MakeOutcome made = MakeOutcome::kExists;
+    if (m_ownFolder && !name.empty()) {
+        m_provisional = LocalName(name);
+        made = CreateProvisionalAs(Holder().Ref(), m_provisional, m_descriptor, reason);
+    }
+    if (made == MakeOutcome::kExists &&
+        !CreateProvisional(Holder().Ref(), m_provisional, m_descriptor, reason)) {
+        made = MakeOutcome::kFailed;
+    }
+    if (made == MakeOutcome::kFailed) {
         m_failures.push_back(SaveResult{record, Placed::kFailed, std::string(),
                                         "cannot save in '" + m_run.Top().Shown() + "': " + reason});
         return;

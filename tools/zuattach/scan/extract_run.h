@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -128,7 +129,7 @@ class ExtractRun {
     NameRegistry m_topNames;
 
     std::mutex m_mutex;
-    std::condition_variable m_turned;
+    std::map<std::uint64_t, std::condition_variable*> m_waiting;  // by the turn waited for
     std::uint64_t m_nextTicket = 0;
     std::uint64_t m_turn = 0;               // the turn that runs, or is next
     std::set<std::uint64_t> m_passedEarly;  // turns given up before theirs came
@@ -149,8 +150,9 @@ class MessageSaver {
     MessageSaver(const MessageSaver&) = delete;
     MessageSaver& operator=(const MessageSaver&) = delete;
 
-    // The file before is finished; a provisional file is made for `record` when `save`.
-    void Open(std::size_t record, bool save);
+    // The file before is finished; a provisional file is made for `record` when `save`, in a
+    // provisional folder under the local name of `name` (its display name) when it can.
+    void Open(std::size_t record, bool save, const std::string& name = std::string());
     // The next piece of the open record's content; a failure removes its file and is kept.
     void Write(const char* data, std::size_t size);
     void Close();

@@ -152,6 +152,12 @@ Placed PlaceFile(const SaveFolder& from, const std::string& provisional, const S
         if (registry.IsTaken(candidate)) {
             continue;  // saved by this run: never replaced, never skipped for
         }
+        if (&from == &to && candidate == provisional) {
+            KeepProvisional(to.Ref(), provisional);  // made under its name in its folder
+            registry.Take(name, number, candidate);
+            savedAs = Below(to.Relative(), candidate);
+            return Placed::kSaved;
+        }
         std::string reason;
         const PlaceOutcome outcome = PlaceProvisional(from.Ref(), provisional, to.Ref(), candidate,
                                                       existing == ExistingName::kOverwrite, reason);

@@ -93,7 +93,7 @@ class MessagePass {
         auto* pass = static_cast<MessagePass*>(context);
         const bool save = index < pass->m_attachments.size() &&
                           pass->m_request.selection.Selects(pass->m_attachments[index]);
-        pass->m_saver->Open(index, save);
+        pass->m_saver->Open(index, save, save ? pass->m_attachments[index].name : std::string());
         *sink = &Write;
         *sinkContext = pass->m_saver;
         return S_OK;
