@@ -122,7 +122,8 @@ zu_result TextOf(const zu_part* part, const std::string zu_part::*member, const 
     return S_OK;
 }
 
-// Sets `*out` to `value` when the part has it (`has`), else to 0 with TYPE_E_ELEMENTNOTFOUND.
+// Sets `*out` to the number `member` of `part` when the part has it (`has`), else to 0 with
+// TYPE_E_ELEMENTNOTFOUND.
 template <typename Number, typename Value>
 zu_result NumberOf(const zu_part* part, Number* out, bool (*has)(const zu_part&),
                    Value zu_part::*member) {
