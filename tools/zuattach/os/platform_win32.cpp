@@ -485,6 +485,10 @@ void RemoveProvisional(const FolderRef& folder, const std::string& provisional) 
 bool CreateProvisionalFolder(const FolderRef& parent, const Permissions&, std::string& name,
                              FolderRef& folder, std::string& reason) {
     static std::atomic<unsigned long long> number{1};
+    if (const int code = Hook(SeamStep::kMakeFolder)) {
+        reason = ErrorText(code);
+        return false;
+    }
     for (;;) {
         name = ".zu" + std::to_string(GetCurrentProcessId()) + "-" +
                std::to_string(number.fetch_add(1)) + ".dir";
