@@ -179,13 +179,15 @@ ZuLong ZUATTACH_CALL Open(void* context, ZuULong index, const char*, ZuContentSi
 struct Parts {
     std::vector<std::string> told;  // "path type size" of each attachment, by record
     std::size_t count = 0;
+    std::string subject;  // of the message's own entity
+    std::string messageId;
 };
 
 ZuLong ZUATTACH_CALL TellPart(void* context, const ZuScannedPart* part) {
     Parts& parts = *static_cast<Parts*>(context);
     ++parts.count;
     for (const char* text : {part->path, part->type, part->charset, part->disposition, part->name,
-                             part->transferEncoding}) {
+                             part->transferEncoding, part->subject, part->messageId}) {
         Require(text != nullptr && BrokenValueRule(text).empty());
     }
     for (ZuULong i = 0; i < part->parameterCount; ++i) {
@@ -195,6 +197,11 @@ ZuLong ZUATTACH_CALL TellPart(void* context, const ZuScannedPart* part) {
     }
     const bool multipart = (part->flags & ZUSP_MULTIPART) != 0;
     Require(multipart != ((part->flags & ZUSP_HAS_SIZE) != 0));
+    Require(((part->flags & ZUSP_MESSAGE_ENTITY) != 0) == (parts.count == 1) || part->depth > 0);
+    if (parts.count == 1) {
+        parts.subject = part->subject;
+        parts.messageId = part->messageId;
+    }
     Require(part->depth <= 2 * 65);
     if ((part->flags & ZUSP_ATTACHMENT) != 0) {
         Require(!multipart && part->record == parts.told.size());
@@ -264,6 +271,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Parts walked;
     Require(scanner.WalkParts(message, length, options, TellPart, &walked) == S_OK);
     Require(walked.told.size() == records.size());
+    const TagMap listTags = MapOf(TagsOf(list));
+    const auto subject = listTags.find("Subject");
+    Require(walked.subject == (subject == listTags.end() ? std::string() : subject->second));
+    const auto id = listTags.find("Message-ID");
+    Require(walked.messageId == (id == listTags.end() ? std::string() : id->second));
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TagMap& record = records[i];
         Require(walked.told[i] == record.at("X-ZU-Part") + " " + record.at("Content-Type") + " " +

@@ -68,8 +68,16 @@ const ZuScannedPart& PartReport::Make(const WalkPart& part, const Disposition& d
     if (part.inAlternative) {
         flags |= ZUSP_IN_ALTERNATIVE;
     }
+    m_subject.clear();
+    m_messageId.clear();
     if (part.messageEntity) {
         flags |= ZUSP_MESSAGE_ENTITY;
+        if (part.header.subject.data() != nullptr) {
+            m_subject = DecodedFieldValue(part.header.subject);
+        }
+        if (part.header.messageId.data() != nullptr) {
+            m_messageId = util::CleanValue(FieldText(part.header.messageId));
+        }
         std::uint32_t date = 0;
         if (part.header.date.data() != nullptr &&
             mime::ReadDateTime(FieldText(part.header.date), date)) {
@@ -77,6 +85,8 @@ const ZuScannedPart& PartReport::Make(const WalkPart& part, const Disposition& d
             m_part.date = static_cast<ZuULong>(date);
         }
     }
+    m_part.subject = m_subject.c_str();
+    m_part.messageId = m_messageId.c_str();
     m_part.flags = flags;
     m_part.record = 0;
     return m_part;

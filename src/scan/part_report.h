@@ -35,6 +35,8 @@ class PartReport {
     std::string m_disposition;
     std::string m_name;
     std::string m_encoding;
+    std::string m_subject;
+    std::string m_messageId;
     std::vector<std::string> m_names;
     std::vector<std::string> m_values;
     std::vector<const char*> m_namePointers;

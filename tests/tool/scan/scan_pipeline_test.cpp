@@ -50,6 +50,7 @@ MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
     std::unique_ptr<MessageSaver> saver;
     if (job.ticket != nullptr) {
         saver.reset(new MessageSaver(job.ticket->Run(), *job.ticket));
+        saver->Naming() = Naming(bytes, job);
     }
     std::vector<std::string> names;
     std::size_t at = 0;
@@ -69,8 +70,7 @@ MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
         for (ProvisionalFile& file : saver->Files()) {
             file.localName = names[file.record];
         }
-        for (const SaveResult& saved :
-             job.ticket->Run().Place(*job.ticket, Naming(bytes, job), *saver)) {
+        for (const SaveResult& saved : saver->Place()) {
             report.output += "  saved " + saved.savedAs + "\n";
             ++report.saved;
         }

@@ -160,7 +160,7 @@ unsigned ResolvePermissions(const Permissions& permissions);
 bool OpenFolder(const std::string& path, const Permissions& permissions, FolderRef& folder,
                 bool& made, std::string& reason);
 
-enum class MakeOutcome { kMade, kOpened, kExists, kNotAFolder, kFailed };
+enum class MakeOutcome { kMade, kOpened, kNotAFolder, kFailed };
 
 // Makes the folder `name` (UTF-8, no separators) in `parent` as OpenFolder makes one, and
 // opens it; Opened when a folder of that name is there (not a link: a link, or anything else,
@@ -175,11 +175,6 @@ MakeOutcome MakeOrOpenFolderIn(const FolderRef& parent, const std::string& name,
 // signal ends the tool, as for the temporary files of -o (POSIX). Any thread may call it.
 bool CreateProvisional(const FolderRef& folder, std::string& name, int& descriptor,
                        std::string& reason);
-
-// CreateProvisional under the name `name` (a local name, at most 200 bytes), which the caller
-// chose; Exists when anything has that name.
-MakeOutcome CreateProvisionalAs(const FolderRef& folder, const std::string& name, int& descriptor,
-                                std::string& reason);
 
 // Gives the provisional file open as `descriptor` its permission bits and closes it: false
 // with the reason when either fails (a full disk reported only at the close).
@@ -207,27 +202,6 @@ PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& pr
 
 // Removes the provisional file and stops watching it.
 void RemoveProvisional(const FolderRef& folder, const std::string& provisional);
-
-// The provisional file keeps its name where it is (CreateProvisionalAs): it is no longer
-// watched, so a signal leaves it.
-void KeepProvisional(const FolderRef& folder, const std::string& provisional);
-
-// A provisional folder in `parent`, made as MakeOrOpenFolderIn makes one, under a name of the
-// process's own (`name`, starting with "."), for the provisional files of one folder to be;
-// a signal removes it after the files in it (POSIX).
-bool CreateProvisionalFolder(const FolderRef& parent, const Permissions& permissions,
-                             std::string& name, FolderRef& folder, std::string& reason);
-
-// Renames the provisional folder to `name` in its parent, never replacing what is there, and
-// stops watching it; `folder`, the provisional folder's, then reaches it by its name: Exists also
-// where the file system cannot rename without replacing, so that the caller moves its files into a
-// folder of that name instead.
-PlaceOutcome PlaceProvisionalFolder(const FolderRef& parent, const std::string& provisional,
-                                    const std::string& name, FolderRef& folder,
-                                    std::string& reason);
-
-// Removes the provisional folder, when it is empty, and stops watching it.
-void RemoveProvisionalFolder(const FolderRef& parent, const std::string& provisional);
 
 // Removes the empty folder `name` of `parent`; what cannot be removed stays.
 void RemoveEmptyFolder(const FolderRef& parent, const std::string& name);

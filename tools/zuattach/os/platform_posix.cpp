@@ -144,12 +144,11 @@ void TakeOwner(int descriptor, const OpenFileInfo& like) {
 constexpr int kFree = 0;
 constexpr int kClaimed = 1;
 constexpr int kLive = 2;
-constexpr std::size_t kProvisionalName = 256;  // a local name, at most 200 bytes
+constexpr std::size_t kProvisionalName = 48;
 
 struct Provisional {
     std::atomic<int> state{kClaimed};
     int folder = -1;
-    bool isFolder = false;  // removed after the files, which may be in it
     char name[kProvisionalName] = {};
     Provisional* next = nullptr;
 };
@@ -191,24 +190,20 @@ void Forget(const FolderRef& folder, const std::string& name) {
 }
 
 void RemoveProvisionals() {
-    for (const bool folders : {false, true}) {
-        for (Provisional* slot = g_provisionals.load(std::memory_order_acquire); slot != nullptr;
-             slot = slot->next) {
-            if (slot->state.load(std::memory_order_acquire) == kLive && slot->isFolder == folders) {
-                unlinkat(slot->folder, slot->name, folders ? AT_REMOVEDIR : 0);
-            }
+    for (Provisional* slot = g_provisionals.load(std::memory_order_acquire); slot != nullptr;
+         slot = slot->next) {
+        if (slot->state.load(std::memory_order_acquire) == kLive) {
+            unlinkat(slot->folder, slot->name, 0);
         }
     }
 }
 
-// A name of the process's own for a provisional file or folder, watched in `slot`.
-std::string ProvisionalName(const FolderRef& folder, const char* ending, bool isFolder,
-                            Provisional*& slot) {
+// A name of the process's own for a provisional file, watched in `slot`.
+std::string ProvisionalName(const FolderRef& folder, Provisional*& slot) {
     const std::string name = ".zu" + std::to_string(g_process) + "-" +
-                             std::to_string(g_provisionalNumber.fetch_add(1)) + ending;
+                             std::to_string(g_provisionalNumber.fetch_add(1)) + ".part";
     slot = Claim();
     slot->folder = folder.descriptor;
-    slot->isFolder = isFolder;
     std::memcpy(slot->name, name.c_str(), name.size() + 1);
     slot->state.store(kLive, std::memory_order_release);
     return name;
@@ -577,7 +572,7 @@ bool CreateProvisional(const FolderRef& folder, std::string& name, int& descript
                        std::string& reason) {
     for (;;) {
         Provisional* slot = nullptr;
-        name = ProvisionalName(folder, ".part", false, slot);
+        name = ProvisionalName(folder, slot);
         descriptor = openat(folder.descriptor, name.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor >= 0) {
@@ -591,31 +586,6 @@ bool CreateProvisional(const FolderRef& folder, std::string& name, int& descript
             return false;
         }
     }
-}
-
-MakeOutcome CreateProvisionalAs(const FolderRef& folder, const std::string& name, int& descriptor,
-                                std::string& reason) {
-    if (name.size() >= kProvisionalName) {
-        reason = ErrorText(ENAMETOOLONG);
-        return MakeOutcome::kFailed;
-    }
-    Provisional* slot = Claim();
-    slot->folder = folder.descriptor;
-    slot->isFolder = false;
-    std::memcpy(slot->name, name.c_str(), name.size() + 1);
-    slot->state.store(kLive, std::memory_order_release);
-    descriptor = openat(folder.descriptor, name.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor >= 0) {
-        return MakeOutcome::kMade;
-    }
-    const int code = errno;
-    slot->state.store(kFree, std::memory_order_release);
-    if (code == EEXIST) {
-        return MakeOutcome::kExists;
-    }
-    reason = ErrorText(code);
-    return MakeOutcome::kFailed;
 }
 
 bool FinishProvisional(int descriptor, unsigned permissions, std::string& reason) {
@@ -690,55 +660,9 @@ PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& pr
     return PlaceOutcome::kPlaced;
 }
 
-void KeepProvisional(const FolderRef& folder, const std::string& provisional) {
-    Forget(folder, provisional);
-}
-
 void RemoveProvisional(const FolderRef& folder, const std::string& provisional) {
     unlinkat(folder.descriptor, provisional.c_str(), 0);
     Forget(folder, provisional);
-}
-
-bool CreateProvisionalFolder(const FolderRef& parent, const Permissions& permissions,
-                             std::string& name, FolderRef& folder, std::string& reason) {
-    for (;;) {
-        Provisional* slot = nullptr;
-        name = ProvisionalName(parent, ".dir", true, slot);
-        const MakeOutcome outcome = MakeFolder(parent, name, permissions, folder, reason);
-        if (outcome == MakeOutcome::kMade) {
-            return true;
-        }
-        slot->state.store(kFree, std::memory_order_release);
-        if (outcome == MakeOutcome::kFailed) {
-            return false;
-        }
-        CloseFolder(folder);  // a name of ours there: not ours to use
-    }
-}
-
-PlaceOutcome PlaceProvisionalFolder(const FolderRef& parent, const std::string& provisional,
-                                    const std::string& name, FolderRef& folder,
-                                    std::string& reason) {
-#if defined(RENAME_NOREPLACE)
-    // A descriptor follows its folder through the rename.
-    static_cast<void>(folder);
-    if (renameat2(parent.descriptor, provisional.c_str(), parent.descriptor, name.c_str(),
-                  RENAME_NOREPLACE) == 0) {
-        Forget(parent, provisional);
-        return PlaceOutcome::kPlaced;
-    }
-    const int code = errno;
-#else
-    const int code = EINVAL;
-#endif
-    // Without RENAME_NOREPLACE a folder cannot take a name without the risk of replacing one:
-    // its files go one by one.
-    return code == EINVAL || code == ENOSYS ? PlaceOutcome::kExists : Outcome(code, reason);
-}
-
-void RemoveProvisionalFolder(const FolderRef& parent, const std::string& provisional) {
-    unlinkat(parent.descriptor, provisional.c_str(), AT_REMOVEDIR);
-    Forget(parent, provisional);
 }
 
 void RemoveEmptyFolder(const FolderRef& parent, const std::string& name) {

@@ -382,30 +382,6 @@ bool CreateProvisional(const FolderRef& folder, std::string& name, int& descript
     }
 }
 
-MakeOutcome CreateProvisionalAs(const FolderRef& folder, const std::string& name, int& descriptor,
-                                std::string& reason) {
-    const std::wstring path = Inside(folder, name);
-    const HANDLE handle =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
-            return MakeOutcome::kExists;
-        }
-        reason = SystemErrorText(code);
-        return MakeOutcome::kFailed;
-    }
-    descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (descriptor < 0) {
-        reason = ErrorText(errno);
-        CloseHandle(handle);
-        DeleteFileW(path.c_str());
-        return MakeOutcome::kFailed;
-    }
-    return MakeOutcome::kMade;
-}
-
 bool FinishProvisional(int descriptor, unsigned, std::string& reason) {
     return CloseFile(descriptor, reason);
 }
@@ -476,50 +452,8 @@ PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& pr
     return PlaceOutcome::kPlaced;
 }
 
-void KeepProvisional(const FolderRef&, const std::string&) {}
-
 void RemoveProvisional(const FolderRef& folder, const std::string& provisional) {
     DeleteFileW(Inside(folder, provisional).c_str());
-}
-
-bool CreateProvisionalFolder(const FolderRef& parent, const Permissions&, std::string& name,
-                             FolderRef& folder, std::string& reason) {
-    static std::atomic<unsigned long long> number{1};
-    if (const int code = Hook(SeamStep::kMakeFolder)) {
-        reason = ErrorText(code);
-        return false;
-    }
-    for (;;) {
-        name = ".zu" + std::to_string(GetCurrentProcessId()) + "-" +
-               std::to_string(number.fetch_add(1)) + ".dir";
-        if (CreateDirectoryW(Inside(parent, name).c_str(), nullptr)) {
-            folder.path = parent.path + "\\" + name;
-            return true;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            reason = LastErrorText();
-            return false;
-        }
-    }
-}
-
-PlaceOutcome PlaceProvisionalFolder(const FolderRef& parent, const std::string& provisional,
-                                    const std::string& name, FolderRef& folder,
-                                    std::string& reason) {
-    if (MoveFileExW(Inside(parent, provisional).c_str(), Inside(parent, name).c_str(), 0)) {
-        folder.path = parent.path + "\\" + name;
-        return PlaceOutcome::kPlaced;
-    }
-    const DWORD code = GetLastError();
-    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
-        return PlaceOutcome::kExists;
-    }
-    reason = SystemErrorText(code);
-    return PlaceOutcome::kFailed;
-}
-
-void RemoveProvisionalFolder(const FolderRef& parent, const std::string& provisional) {
-    RemoveDirectoryW(Inside(parent, provisional).c_str());
 }
 
 void RemoveEmptyFolder(const FolderRef& parent, const std::string& name) {
