@@ -181,6 +181,7 @@ struct Parts {
     std::size_t count = 0;
     std::string subject;  // of the message's own entity
     std::string messageId;
+    bool decoding = false;  // the content of attachments is decoded after they are told
 };
 
 ZuLong ZUATTACH_CALL TellPart(void* context, const ZuScannedPart* part) {
@@ -196,7 +197,10 @@ ZuLong ZUATTACH_CALL TellPart(void* context, const ZuScannedPart* part) {
         Require(BrokenValueRule(part->parameterValues[i]).empty());
     }
     const bool multipart = (part->flags & ZUSP_MULTIPART) != 0;
-    Require(multipart != ((part->flags & ZUSP_HAS_SIZE) != 0));
+    // Only an attachment decoded after it is told (the one pass with an opener) lacks its size.
+    Require(!multipart || (part->flags & ZUSP_HAS_SIZE) == 0);
+    Require(multipart || (part->flags & ZUSP_HAS_SIZE) != 0 ||
+            (parts.decoding && (part->flags & ZUSP_ATTACHMENT) != 0));
     Require(((part->flags & ZUSP_MESSAGE_ENTITY) != 0) == (parts.count == 1) || part->depth > 0);
     if (parts.count == 1) {
         parts.subject = part->subject;
@@ -205,8 +209,11 @@ ZuLong ZUATTACH_CALL TellPart(void* context, const ZuScannedPart* part) {
     Require(part->depth <= 2 * 65);
     if ((part->flags & ZUSP_ATTACHMENT) != 0) {
         Require(!multipart && part->record == parts.told.size());
-        parts.told.push_back(std::string(part->path) + " " + part->type + " " +
-                             std::to_string(std::min<unsigned long long>(part->size, 2147483647)));
+        parts.told.push_back(std::string(part->path) + " " + part->type);
+        if ((part->flags & ZUSP_HAS_SIZE) != 0) {
+            parts.told.back() +=
+                " " + std::to_string(std::min<unsigned long long>(part->size, 2147483647));
+        }
     }
     return S_OK;
 }
@@ -282,6 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       record.at("X-ZU-Content-Size"));
     }
     Parts inPass;
+    inPass.decoding = true;
     Contents passed;
     passed.bytes.reserve(records.size());
     Defects passDefects;
@@ -296,7 +304,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(scanner.ScanWithHandlers(message, length, options, &handled, &handlers) == S_OK);
     Require(RecordMapsOf(handled) == records);
     Require(passDefects == defects);
-    Require(inPass.told == walked.told && inPass.count == walked.count);
+    Require(inPass.count == walked.count && inPass.told.size() == walked.told.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const TagMap& record = records[i];
+        Require(inPass.told[i] == record.at("X-ZU-Part") + " " + record.at("Content-Type"));
+    }
     Require(passed.bytes == contents.bytes);
     return 0;
 }

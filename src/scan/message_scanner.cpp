@@ -70,7 +70,7 @@ class RecordMaker : public WalkVisitor {
             return true;
         }
         const Disposition disposition = ReadDisposition(part);
-        return Tell(m_report.Make(part, disposition, disposition.fileName, true, 0));
+        return Tell(m_report.Make(part, disposition, disposition.fileName, true, false, 0));
     }
 
     bool Part(const WalkPart& part) override {
@@ -81,14 +81,19 @@ class RecordMaker : public WalkVisitor {
         }
         std::string displayName =
             attachment ? DisplayName(part, disposition) : disposition.fileName;
-        // A part sink is told the size before the content, which is then counted once more.
+        // A part sink is told the size before the content, counted without decoding; not for an
+        // attachment whose content is decoded after (its record has the size), which would be
+        // read twice.
         Counted counted;
         if (m_handlers.partSink != nullptr) {
-            counted.known = true;
-            counted.size = mime::DecodedLength(
-                part.encoding, part.bodyBegin,
-                static_cast<std::size_t>(part.bodyEnd - part.bodyBegin), &counted.flaws);
-            m_report.Make(part, disposition, displayName, false, counted.size);
+            const bool decoded = attachment && (m_hashes || m_handlers.opener != nullptr);
+            if (!decoded) {
+                counted.known = true;
+                counted.size = mime::DecodedLength(
+                    part.encoding, part.bodyBegin,
+                    static_cast<std::size_t>(part.bodyEnd - part.bodyBegin), &counted.flaws);
+            }
+            m_report.Make(part, disposition, displayName, false, counted.known, counted.size);
             if (attachment) {
                 m_report.SetRecord(NextIndex());
             }
@@ -342,9 +347,14 @@ ZuLong CZuMessageScanner::WalkParts(const char* data, size_t length, ZuULong opt
     ZuScanHandlers handlers{};
     handlers.partSink = sink;
     handlers.partContext = context;
+    if ((options & ~zuattach::scan::kKnownOptions) != 0) {
+        return E_INVALIDARG;
+    }
     try {
+        // The parts have no hashes: the content need not be decoded.
         CZuAttachmentInfoList records;
-        return zuattach::scan::ScanInto(data, length, options, &records, handlers);
+        return zuattach::scan::ScanInto(
+            data, length, options & ~CZuMessageScanner::ZUMS_CONTENT_HASHES, &records, handlers);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

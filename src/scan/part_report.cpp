@@ -10,7 +10,8 @@
 namespace zuattach::scan {
 
 const ZuScannedPart& PartReport::Make(const WalkPart& part, const Disposition& disposition,
-                                      const std::string& name, bool multipart, std::uint64_t size) {
+                                      const std::string& name, bool multipart, bool hasSize,
+                                      std::uint64_t size) {
     m_path.assign(part.path);
     m_type.assign(part.type);
     m_disposition = util::CleanValue(disposition.type);
@@ -58,7 +59,8 @@ const ZuScannedPart& PartReport::Make(const WalkPart& part, const Disposition& d
     ZuULong flags = 0;
     if (multipart) {
         flags |= ZUSP_MULTIPART;
-    } else {
+    }
+    if (hasSize) {
         flags |= ZUSP_HAS_SIZE;
         m_part.size = size;
     }

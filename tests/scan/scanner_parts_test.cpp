@@ -217,6 +217,9 @@ TEST(ScannerPartsTest, HandlersInOnePass) {
         list);
     EXPECT_EQ(walk.events, (std::vector<std::string>{"part ", "part 1", "part 2", "open 0 2",
                                                      "defect truncated@2"}));
+    // The body text has its size; the attachment, decoded for the opener after, its record.
+    EXPECT_EQ(walk.parts[1].flags & ZUSP_HAS_SIZE, static_cast<ZuULong>(ZUSP_HAS_SIZE));
+    EXPECT_EQ(walk.parts[2].flags & ZUSP_HAS_SIZE, 0u);
     EXPECT_EQ(scanned.result, S_OK);
     CZuAttachmentInfoList plain;
     EXPECT_TRUE(Same(
@@ -238,6 +241,13 @@ TEST(ScannerPartsTest, ResultCodes) {
     Walk walk;
     EXPECT_EQ(scanner.WalkParts(nullptr, 1, 0, &TellPart, &walk), E_INVALIDARG);
     EXPECT_EQ(scanner.WalkParts("x", 1, 8, &TellPart, &walk), E_INVALIDARG);
+    // Hashes change nothing of the parts: sizes are told.
+    walk = Walk();
+    EXPECT_EQ(scanner.WalkParts(kMessage.data(), kMessage.size(),
+                                CZuMessageScanner::ZUMS_CONTENT_HASHES, &TellPart, &walk),
+              S_OK);
+    ASSERT_EQ(walk.parts.size(), 8u);
+    EXPECT_EQ(walk.parts[6].size, 8u);
     EXPECT_EQ(scanner.WalkParts(nullptr, 0, 0, &TellPart, &walk), S_OK);
     // A failure of the sink stops the walk and is returned; the list is as it was.
     walk = Walk();

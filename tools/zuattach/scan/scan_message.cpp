@@ -2,6 +2,7 @@
 
 #include <zuattach/zuattach.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,7 +44,7 @@ class MessagePass {
 
     const std::vector<SelectablePart>& Attachments() const { return m_attachments; }
     const std::vector<RecordNote>& Notes() const { return m_notes; }
-    const std::vector<TreePart>& Tree() const { return m_tree; }
+    std::vector<TreePart>& Tree() { return m_tree; }
     std::vector<JsonDefect>& Defects() { return m_defects; }
 
   private:
@@ -75,6 +76,7 @@ class MessagePass {
             tree.hasSize = (part->flags & ZUSP_HAS_SIZE) != 0;
             tree.size = part->size;
             tree.attachment = attachment;
+            tree.record = part->record;
             pass->m_tree.push_back(std::move(tree));
         }
         if (attachment) {
@@ -162,6 +164,17 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
 
     if (request.output == ScanOutput::kTree) {
         report.attachments = model.records.size();
+        // An attachment decoded for its hash is told without size: its record has it.
+        for (TreePart& part : pass.Tree()) {
+            if (part.attachment && !part.hasSize && part.record < model.records.size()) {
+                for (const Tag& tag : model.records[part.record]) {
+                    if (tag.name == "X-ZU-Content-Size") {
+                        part.hasSize = true;
+                        part.size = std::strtoull(tag.value.c_str(), nullptr, 10);
+                    }
+                }
+            }
+        }
         report.output = FormatPartTree(pass.Tree(), job.alone ? "" : "  ");
         if (!job.alone) {
             report.output = Printable(job.file) +
