@@ -67,12 +67,37 @@ TEST_F(PathWalker, AMaildirGivesCurNewAndItsSubfoldersInByteOrder) {
         EXPECT_EQ(walk.inputs[1].FullPath(),
                   m_root / "Maildir" / "cur" / "1700000001.M2P1.example!2,RS");
     }
-    // Sizes only when asked for: they cost a call per file.
-    const Walk unsized = WalkPaths({Argument("Maildir")}, false, false);
-    ASSERT_EQ(unsized.inputs.size(), 4u);
-    EXPECT_EQ(unsized.inputs[1].size, 0u);
-    EXPECT_EQ(unsized.inputs[1].FullPath(),
-              m_root / "Maildir" / "cur" / "1700000001.M2P1.example!2,RS");
+}
+
+// The output of the run and its temporary file, in a folder that is walked, are no inputs: the
+// run would read its own list as a message. Files of those names elsewhere are.
+TEST_F(PathWalker, TheRunsOwnFilesAreLeftOut) {
+    MakeMaildir("Maildir");
+    Write("tree/list.jsonl", "Subject: an old list\n");
+    Write("tree/.zuattach-0123abcd.tmp", "Subject: being written\n");
+    Write("tree/other/list.jsonl", "Subject: another folder's\n");
+    Write("Maildir/new/list.jsonl", "Subject: in the Maildir\n");
+    std::vector<WrittenFile> written;
+    for (const char* folder : {"tree", "Maildir/new"}) {
+        for (const char* name : {"list.jsonl", ".zuattach-0123abcd.tmp"}) {
+            WrittenFile file;
+            std::string reason;
+            file.placed = IdentifyPath(Argument(folder), file.folder, reason);
+            ASSERT_TRUE(file.placed) << reason;
+            file.name = name;
+            written.push_back(file);
+        }
+    }
+    const Walk tree = WalkPaths({Argument("tree"), Argument("Maildir")}, true, written);
+    const std::vector<std::string> expected = {
+        "found ROOT/tree/other/list.jsonl",
+        "maildir ROOT/Maildir/.Archive/cur/1690000000.M4P1.example!2,S",
+        "maildir ROOT/Maildir/cur/1700000001.M2P1.example!2,RS",
+        "maildir ROOT/Maildir/cur/1700000002.M3P1.example!2,S",
+        "maildir ROOT/Maildir/new/1700000000.M1P1.example",
+    };
+    EXPECT_EQ(Describe(tree), expected);
+    EXPECT_EQ(tree.skipped, 0u);
 }
 
 TEST_F(PathWalker, ArgumentsKeepTheirOrder) {

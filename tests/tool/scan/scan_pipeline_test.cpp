@@ -67,7 +67,6 @@ class ScanPipeline : public test::TempFolder {
 
     Run Scan(ScanPlan plan, bool errorsToOutput = false) {
         Run run;
-        std::mutex lock;
         ScanSinks sinks;
         sinks.output = [&](std::string_view text) {
             run.output += text;

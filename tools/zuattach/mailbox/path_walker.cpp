@@ -50,8 +50,8 @@ bool NameBefore(const ScanInput& a, const ScanInput& b) {
 
 class ArgumentWalk {
   public:
-    ArgumentWalk(const std::string& argument, bool sizes, Walk& walk)
-        : m_argument(argument), m_sizes(sizes), m_walk(walk) {}
+    ArgumentWalk(const std::string& argument, const std::vector<WrittenFile>& leftOut, Walk& walk)
+        : m_argument(argument), m_leftOut(leftOut), m_walk(walk) {}
 
     void Maildir(const fs::path& folder, const std::string& prefix) {
         MaildirFiles(folder, prefix);
@@ -113,11 +113,12 @@ class ArgumentWalk {
     void List(const fs::path& folder, const std::string& prefix, Visit visit) {
         std::vector<FolderEntry> entries;
         std::string reason;
-        if (!ListFolder(folder, m_sizes, entries, reason)) {
+        if (!ListFolder(folder, true, entries, reason)) {
             const std::string key = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
             AddProblem(folder, key, "cannot list the folder: " + reason);
             return;
         }
+        LeaveOut(folder, entries);
         const Listed listed{&m_walk.folders.emplace_back(folder),
                             &m_walk.namePrefixes.emplace_back(Joined(prefix))};
         m_found.reserve(m_found.size() + entries.size());
@@ -136,6 +137,29 @@ class ArgumentWalk {
                     AddFile(InputKind::kMaildirFile, entry);
                 }
             });
+        }
+    }
+
+    // Takes the run's own files out of the entries of `folder`.
+    void LeaveOut(const fs::path& folder, std::vector<FolderEntry>& entries) const {
+        FileIdentity identity;
+        std::string reason;
+        bool identified = false;
+        for (const WrittenFile& file : m_leftOut) {
+            if (!file.placed) {
+                continue;
+            }
+            if (!identified && !IdentifyPath(folder.string(), identity, reason)) {
+                return;
+            }
+            identified = true;
+            if (file.folder == identity) {
+                entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                             [&](const FolderEntry& entry) {
+                                                 return entry.name == file.name;
+                                             }),
+                              entries.end());
+            }
         }
     }
 
@@ -179,7 +203,7 @@ class ArgumentWalk {
     };
 
     const std::string& m_argument;
-    bool m_sizes;
+    const std::vector<WrittenFile>& m_leftOut;
     Walk& m_walk;
     std::vector<ScanInput> m_found;
     Listed m_listed;
@@ -207,7 +231,8 @@ ScanInput Argument(InputKind kind, const fs::path& path, const std::string& argu
 
 }  // namespace
 
-Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool sizes) {
+Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive,
+               const std::vector<WrittenFile>& leftOut) {
     Walk walk;
     for (const std::string& argument : arguments) {
         if (argument == "-") {
@@ -228,7 +253,7 @@ Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool s
             walk.inputs.push_back(Argument(InputKind::kNamed, path, argument, error ? 0 : size));
             continue;
         }
-        ArgumentWalk below(argument, sizes, walk);
+        ArgumentWalk below(argument, leftOut, walk);
         if (IsMaildir(path)) {
             below.Maildir(path, std::string());
         } else if (recursive) {

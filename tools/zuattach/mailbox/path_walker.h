@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "os/output_file.h"
+
 namespace zuattach::cli {
 
 enum class InputKind {
@@ -61,9 +63,11 @@ bool IsMaildir(const std::filesystem::path& folder);
 // it is Found, except below the Maildirs among its folders, which are read as Maildirs. Below
 // an argument, files come in the byte order of their paths relative to it (with '/'); links
 // below a folder are not followed. A folder that cannot be listed is Unreadable in its place.
-// With `sizes`, each file's size is looked up (for a progress line): one more call of the
-// system per file.
-Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool sizes = true);
+// Each file's size is looked up (for the batches of work and the progress line) where the
+// listing does not tell it. The files of `leftOut` (the run's own output and its temporary
+// file) are no inputs below a folder: they are left out, and not counted.
+Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive,
+               const std::vector<WrittenFile>& leftOut = {});
 
 }  // namespace zuattach::cli
 

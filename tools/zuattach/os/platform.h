@@ -33,6 +33,7 @@ inline bool operator==(const FileIdentity& a, const FileIdentity& b) {
 struct OpenFileInfo {
     bool regular = false;
     FileIdentity identity;
+    std::uint64_t size = 0;  // of a regular file
     unsigned permissions = 0;
     long long owner = -1;
     long long group = -1;
@@ -50,8 +51,19 @@ bool DescribeOpenFile(int descriptor, OpenFileInfo& info, std::string& reason);
 // The identity of the file or folder at `path`, links followed.
 bool IdentifyPath(const std::string& path, FileIdentity& identity, std::string& reason);
 
-// The identity of the file behind standard output; false when there is none to tell.
-bool IdentifyStandardOutput(FileIdentity& identity);
+// What standard output is; false when there is none to tell (it is closed).
+bool DescribeStandardOutput(OpenFileInfo& info);
+
+// Whether a rename may replace the existing file at `path`, described by `info`: in a folder
+// with the sticky bit (/tmp), only the file's owner, the folder's owner and root may (POSIX,
+// the rule the rename itself applies). Windows has no such rule.
+bool MayReplace(const std::string& path, const OpenFileInfo& info, std::string& reason);
+
+// Standard input, output and error that are closed get a descriptor that reads nothing and
+// cannot be written (POSIX: /dev/null opened for reading), so that no file the tool opens
+// takes their number and receives what is meant for them; writing them still fails, as it
+// would have. Windows: nothing.
+void OccupyClosedStandardStreams();
 
 // Creates the temporary file `path`, which must not exist yet (a link at its name is not
 // followed), and opens it for writing. With `like`, it gets that file's permission bits and,
@@ -79,18 +91,42 @@ bool CloseFile(int descriptor, std::string& reason);
 // True when standard error is a terminal (a console on Windows).
 bool StandardErrorIsTerminal();
 
-// Opens the file at `path` for reading bytes, by its wide name on Windows (_wfopen), so that
-// names the ANSI code page cannot spell are read too; null with errno set when it cannot.
-std::FILE* OpenForReading(const std::filesystem::path& path);
+// How a file of a scan is opened for reading.
+enum class ReadOpening {
+    // A path the user named: links are followed and the open waits as a shell's `<` waits (a
+    // FIFO for its writer); any kind of file.
+    kNamed,
+    // A path the user named, opened again to read it whole: links are followed, the open never
+    // waits, and only a regular file is taken.
+    kRegular,
+    // A file that a walk found in a folder, which another user may have swapped for something
+    // else since the listing: a link at its name is not followed, the open never waits, and only
+    // a regular file is taken.
+    kEntry
+};
 
-// The size of the file open as `stream` (fstat); false when the system cannot tell.
-bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size);
+enum class ReadOutcome { kOpened, kNotRegular, kFailed };
+
+// Opens the file at `path` for reading bytes, by its wide name on Windows, so that names the
+// ANSI code page cannot spell are read too. An open that never waits is made non-blocking
+// (O_NONBLOCK, dropped once the file is open), so that a FIFO or device put in a file's place
+// cannot hang the run. NotRegular: with kRegular or kEntry, what is at the path is a link
+// (kEntry: O_NOFOLLOW; a reparse point on Windows), a folder, a FIFO, a device or a socket, as
+// the open file tells (fstat): it is closed unread. `reason` tells why on Failed.
+ReadOutcome OpenForReading(const std::filesystem::path& path, ReadOpening opening,
+                           std::FILE*& stream, std::string& reason);
+
+// What the file open as `stream` is (fstat).
+bool DescribeOpenStream(std::FILE* stream, OpenFileInfo& info, std::string& reason);
 
 // A read-only mapping of the start of an open file: its bytes where the system keeps them, not
 // copied (mmap with MAP_PRIVATE; CreateFileMappingW and MapViewOfFile). Mapping a large file
-// costs a small part of reading it into memory, which faults in and fills every page. A file
-// that another program cuts short while it is mapped cannot be read past its new end (SIGBUS
-// on POSIX), as with any mapping.
+// costs a small part of reading it into memory, which faults in and fills every page.
+// A file that another program cuts short while it is mapped cannot be read past its new end:
+// on POSIX the read raises SIGBUS, which would end the tool. A handler of the tool's own puts
+// zero pages in the place of the ones cut away, and the reading goes on; Cut() then tells the
+// caller that the bytes are not the file's. Windows refuses to cut short a file while a view of
+// it is mapped, so there Cut() is always false.
 class FileMapping {
   public:
     FileMapping() = default;
@@ -104,10 +140,13 @@ class FileMapping {
     void Unmap();
     const char* Data() const { return static_cast<const char*>(m_data); }
     std::size_t Size() const { return m_size; }
+    // Pages of the mapping were cut away from the file while it was mapped and read as zeros.
+    bool Cut() const;
 
   private:
     void* m_data = nullptr;
     std::size_t m_size = 0;
+    int m_slot = -1;  // POSIX: where the SIGBUS handler finds the mapping
 };
 
 // What an entry of a folder is, a link not followed.

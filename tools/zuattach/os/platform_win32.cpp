@@ -111,6 +111,7 @@ bool DescribeOpenFile(int descriptor, OpenFileInfo& info, std::string& reason) {
         return false;
     }
     info.regular = (status.st_mode & _S_IFMT) == _S_IFREG;
+    info.size = info.regular ? static_cast<std::uint64_t>(status.st_size) : 0;
     if (!IdentifyHandle(HandleOf(descriptor), info.identity) && info.regular) {
         reason = LastErrorText();
         return false;
@@ -135,9 +136,18 @@ bool IdentifyPath(const std::string& path, FileIdentity& identity, std::string& 
     return known;
 }
 
-bool IdentifyStandardOutput(FileIdentity& identity) {
-    return IdentifyHandle(GetStdHandle(STD_OUTPUT_HANDLE), identity);
+bool DescribeStandardOutput(OpenFileInfo& info) {
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    info.regular = handle != INVALID_HANDLE_VALUE && handle != nullptr &&
+                   GetFileType(handle) == FILE_TYPE_DISK;
+    return IdentifyHandle(handle, info.identity);
 }
+
+bool MayReplace(const std::string&, const OpenFileInfo&, std::string&) {
+    return true;
+}
+
+void OccupyClosedStandardStreams() {}
 
 bool CreateTemporaryFile(const std::string& path, const OpenFileInfo*, int& descriptor,
                          std::string& reason) {
@@ -189,17 +199,47 @@ bool StandardErrorIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
 }
 
-std::FILE* OpenForReading(const std::filesystem::path& path) {
-    return _wfopen(path.c_str(), L"rb");
+ReadOutcome OpenForReading(const std::filesystem::path& path, ReadOpening opening,
+                           std::FILE*& stream, std::string& reason) {
+    // A reparse point (a link or a junction) at an entry's name is opened as itself, and then
+    // is no regular file.
+    const DWORD flags = opening == ReadOpening::kEntry ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
+    const HANDLE handle = CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = LastErrorText();
+        return ReadOutcome::kFailed;
+    }
+    if (opening != ReadOpening::kNamed) {
+        BY_HANDLE_FILE_INFORMATION information = {};
+        const DWORD notRegular =
+            FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+        if (GetFileType(handle) != FILE_TYPE_DISK ||
+            !GetFileInformationByHandle(handle, &information) ||
+            (information.dwFileAttributes & notRegular) != 0) {
+            CloseHandle(handle);
+            return ReadOutcome::kNotRegular;
+        }
+    }
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        reason = ErrorText(errno);
+        CloseHandle(handle);
+        return ReadOutcome::kFailed;
+    }
+    stream = _fdopen(descriptor, "rb");
+    if (stream == nullptr) {
+        reason = ErrorText(errno);
+        _close(descriptor);
+        return ReadOutcome::kFailed;
+    }
+    return ReadOutcome::kOpened;
 }
 
-bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size) {
-    struct _stat64 status = {};
-    if (_fstat64(_fileno(stream), &status) != 0) {
-        return false;
-    }
-    size = static_cast<std::uint64_t>(status.st_size);
-    return true;
+bool DescribeOpenStream(std::FILE* stream, OpenFileInfo& info, std::string& reason) {
+    return DescribeOpenFile(_fileno(stream), info, reason);
 }
 
 bool FileMapping::Map(std::FILE* stream, std::size_t size) {
@@ -229,6 +269,10 @@ void FileMapping::Unmap() {
         m_data = nullptr;
         m_size = 0;
     }
+}
+
+bool FileMapping::Cut() const {
+    return false;
 }
 
 bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,

@@ -78,8 +78,10 @@ class Pipeline {
         if (std::count(m_plan.paths.begin(), m_plan.paths.end(), "-") > 1) {
             return Fail(ExitStatus::kUsage, "standard input can be read only once");
         }
-        // Sizes cost a call per file; only the progress line needs them.
-        m_walk = WalkPaths(m_plan.paths, m_plan.recursive, m_plan.progress);
+        m_walk = WalkPaths(m_plan.paths, m_plan.recursive, m_plan.written);
+        if (Status failure = RefuseOutputAsInput()) {
+            return failure;
+        }
         if (m_plan.oneMessage && !IsOneMessageFile()) {
             return Fail(ExitStatus::kUsage, "--to writes the list of one message: give one file");
         }
@@ -110,6 +112,13 @@ class Pipeline {
                 return failure;
             }
         }
+        if (m_sinks.finish) {
+            if (Status failure = m_sinks.finish()) {
+                m_sinks.error("zuattach: " + failure->message + "\n");
+                m_total.errors += 1;
+                m_status = Highest(m_status, failure->status);
+            }
+        }
         if (m_plan.summary && !(IsOneMessageFile() && !m_readMbox)) {
             m_sinks.error(FormatSummary(m_total, progress.Elapsed()) + "\n");
         }
@@ -117,6 +126,29 @@ class Pipeline {
     }
 
   private:
+    // A file named that the run writes would be read while it is replaced, or replaced by its
+    // own list.
+    Status RefuseOutputAsInput() const {
+        for (const ScanInput& input : m_walk.inputs) {
+            if (input.kind != InputKind::kNamed || input.IsStandardInput()) {
+                continue;
+            }
+            FileIdentity identity;
+            std::string reason;
+            if (!IdentifyPath(input.path.string(), identity, reason)) {
+                continue;
+            }
+            for (const WrittenFile& file : m_plan.written) {
+                if (file.exists && file.file == identity) {
+                    return Fail(ExitStatus::kUsage, "'" + input.name +
+                                                        "' is the output too; give the output "
+                                                        "another name");
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
     bool IsOneMessageFile() const {
         return m_plan.paths.size() == 1 && m_walk.inputs.size() <= 1 &&
                (m_walk.inputs.empty() || m_walk.inputs[0].kind == InputKind::kNamed ||
@@ -170,8 +202,22 @@ class Pipeline {
         Outcome outcome = std::move(scan.counted);
         std::string_view message = scan.bytes;
         if (scan.fromFile) {
-            if (Status failure = ReadMessageFile(input.FullPath(), buffer)) {
+            const ReadOpening opening =
+                input.kind == InputKind::kNamed ? ReadOpening::kRegular : ReadOpening::kEntry;
+            bool notRegular = false;
+            if (Status failure = ReadMessageFile(input.FullPath(), opening, buffer, notRegular)) {
                 return Merged(std::move(outcome), Failed(input.Name(), scan.number, *failure));
+            }
+            if (notRegular && input.kind != InputKind::kNamed) {
+                // Swapped for a link, a FIFO or a device since the listing: not read.
+                outcome.counts.skipped += 1;
+                return outcome;
+            }
+            if (notRegular) {
+                return Merged(
+                    std::move(outcome),
+                    Failed(input.Name(), scan.number,
+                           Fail(ExitStatus::kIo, "cannot read: it is no longer a regular file")));
             }
             message = buffer.View();
             outcome.counts.bytes += message.size();
@@ -186,6 +232,13 @@ class Pipeline {
                             MessageJob{input.Name(), scan.number, scan.folder.get(), scan.alone});
         } catch (const std::bad_alloc&) {
             report.failure = Fail(ExitStatus::kFailed, "out of memory");
+        }
+        if (scan.fromFile && buffer.Cut()) {
+            // What was scanned past the cut was zeros, not the message.
+            report = MessageReport();
+            report.failure = Fail(ExitStatus::kIo,
+                                  "cannot read: the file was cut short while it "
+                                  "was read");
         }
         if (scan.folder && scan.folder.get() != &m_top && report.saved == 0) {
             const std::string name = scan.folder->Name();
@@ -314,10 +367,18 @@ class Pipeline {
     // mbox from a message, and (unless a form is forced) from a file that is neither.
     bool SubmitOpened(const ScanInput& input) {
         OpenedInput opened;
-        if (Status failure =
-                opened.Open(input.IsStandardInput() ? std::filesystem::path() : input.FullPath())) {
+        const ReadOpening opening =
+            input.kind == InputKind::kFound ? ReadOpening::kEntry : ReadOpening::kNamed;
+        if (Status failure = opened.Open(
+                input.IsStandardInput() ? std::filesystem::path() : input.FullPath(), opening)) {
             return Submit(
                 Ready(Merged(Counted(1, 0, input.size), Failed(input.Name(), 0, *failure))));
+        }
+        if (opened.NotRegular()) {
+            // Swapped for a link, a FIFO or a device since the listing: not read.
+            Outcome skipped = Counted(1, 0, input.size);
+            skipped.counts.skipped = 1;
+            return Submit(Ready(std::move(skipped)));
         }
         const bool looksLikeMessage = StartsLikeMessage(opened.Head());
         if (input.kind == InputKind::kFound && !looksLikeMessage) {
@@ -336,8 +397,9 @@ class Pipeline {
                              Failed(input.Name(), 0, Fail(ExitStatus::kBadInput, kNotAMessage)))));
         }
         const bool ownFolder = input.kind != InputKind::kNamed || m_walk.inputs.size() > 1;
-        if (!input.IsStandardInput()) {
-            // The worker reads the file again, whole, when its turn comes.
+        // A regular file is read again, whole, by the worker when its turn comes; a FIFO, a pipe
+        // or a device gives its bytes once, as standard input does, and is read here.
+        if (!input.IsStandardInput() && opened.Info().regular) {
             return SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
                                  FileNameOf(input), ownFolder, false);
         }
