@@ -7,15 +7,26 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "os/platform.h"
 #include "scan/scan_pipeline.h"
 #include "support/temp_folder.h"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace zuattach::cli {
 namespace {
@@ -65,7 +76,8 @@ class ScanPipeline : public test::TempFolder {
         Status status;
     };
 
-    Run Scan(ScanPlan plan, bool errorsToOutput = false) {
+    Run Scan(ScanPlan plan, bool errorsToOutput = false, const MessageWork& work = FakeWork,
+             std::function<Status()> finish = nullptr) {
         Run run;
         ScanSinks sinks;
         sinks.output = [&](std::string_view text) {
@@ -80,7 +92,8 @@ class ScanPipeline : public test::TempFolder {
             };
         }
         sinks.clock = [] { return std::chrono::steady_clock::time_point(); };
-        run.status = RunScanPipeline(plan, FakeWork, sinks);
+        sinks.finish = std::move(finish);
+        run.status = RunScanPipeline(plan, work, sinks);
         return run;
     }
 
@@ -397,6 +410,187 @@ TEST_F(ScanPipeline, AFailingOutputStopsTheRun) {
     EXPECT_EQ(written.load(), 3);
     EXPECT_EQ(errors, "");
 }
+
+// The run's own output is no input: named, it is refused before any work (status 2), however
+// it is spelled; below a folder the walk leaves it out.
+TEST_F(ScanPipeline, TheOutputIsNoInput) {
+    MakeMail();
+    WrittenFile output;
+    std::string reason;
+    output.exists = IdentifyPath(Argument("a.eml"), output.file, reason);
+    ASSERT_TRUE(output.exists) << reason;
+    output.placed = IdentifyPath(Argument(), output.folder, reason);
+    output.name = "a.eml";
+    ScanPlan plan;
+    plan.written = {output};
+    for (const std::string& named : {Argument("a.eml"), Argument("tree/../a.eml")}) {
+        plan.paths = {Argument("mail.mbox"), named};
+        const Run run = Scan(plan);
+        ASSERT_NE(run.status, std::nullopt);
+        EXPECT_EQ(run.status->status, ExitStatus::kUsage);
+        EXPECT_EQ(run.status->message,
+                  "'" + named + "' is the output too; give the output another name");
+        EXPECT_EQ(run.output, "");
+    }
+    plan.paths = {Argument()};
+    plan.recursive = true;
+    plan.summary = false;
+    const Run walked = Scan(plan);
+    EXPECT_EQ(walked.status, std::nullopt);
+    EXPECT_EQ(Rooted(walked.output).find("ROOT/a.eml"), std::string::npos);
+    EXPECT_NE(Rooted(walked.output).find("ROOT/mail.mbox#1"), std::string::npos);
+}
+
+// The output is ended before the summary, which counts its failure (a closed standard output
+// tells it only at the flush).
+TEST_F(ScanPipeline, TheSummaryCountsAnOutputThatFailsAtItsEnd) {
+    MakeMail();
+    ScanPlan plan;
+    plan.paths = {Argument("a.eml"), Argument("mail.mbox")};
+    const Run run = Scan(plan, false, FakeWork, [] {
+        return Status(Fail(ExitStatus::kIo, "cannot write standard output: Bad file descriptor"));
+    });
+    ASSERT_NE(run.status, std::nullopt);
+    EXPECT_EQ(run.status->status, ExitStatus::kIo);
+    EXPECT_EQ(run.errors.rfind("zuattach: cannot write standard output: Bad file descriptor\n"
+                               "zuattach: 2 files, 4 messages, 4 attachments, 1 error, ",
+                               0),
+              0u)
+        << run.errors;
+}
+
+// Files are batched by their sizes: two large ones are two tasks, which two workers run at
+// once. Each work waits for the other to start; one task holding both would wait in vain.
+TEST_F(ScanPipeline, LargeFilesAreBatchedApart) {
+    const std::string large = "Subject: large\n\n" + std::string(3 << 20, 'x') + "\n";
+    Write("Maildir/cur/1", large);
+    Write("Maildir/cur/2", large);
+    Folder("Maildir/new");
+    std::mutex lock;
+    std::condition_variable changed;
+    int started = 0;
+    bool together = true;
+    const MessageWork meet = [&](std::string_view bytes, const MessageJob& job) {
+        std::unique_lock<std::mutex> held(lock);
+        ++started;
+        changed.notify_all();
+        if (!changed.wait_for(held, std::chrono::seconds(20), [&] { return started == 2; })) {
+            together = false;
+        }
+        held.unlock();
+        return FakeWork(bytes, job);
+    };
+    ScanPlan plan;
+    plan.paths = {Argument("Maildir")};
+    plan.workers = 2;
+    plan.summary = false;
+    const Run run = Scan(plan, false, meet);
+    EXPECT_EQ(run.status, std::nullopt);
+    EXPECT_TRUE(together) << "the two files were scanned one after the other";
+    EXPECT_EQ(Rooted(run.output),
+              "ROOT/Maildir/cur/1 Subject: large\nROOT/Maildir/cur/2 Subject: large\n");
+}
+
+#if !defined(_WIN32)
+// Entries of a folder may be swapped after the listing, by a user who can write the folder:
+// a link to a file only the run may read, a FIFO that no one writes. Neither is read: both are
+// skipped and counted. The work on the first message swaps the next two, which one worker
+// reads after it. A FIFO that the run waits on is written at last, so a failing run ends.
+TEST_F(ScanPipeline, EntriesSwappedAfterTheListingAreSkipped) {
+    Write("secret.eml", "Subject: secret\n\nAttach: key.txt private\n");
+    for (const char* kind : {"Maildir/cur", "tree"}) {
+        SCOPED_TRACE(kind);
+        const std::string folder = kind;
+        Write(folder + "/1", "Subject: first\n");
+        Write(folder + "/2", "Subject: second\n");
+        Write(folder + "/3", "Subject: third\n");
+        Write(folder + "/4", "Subject: fourth\n");
+        Folder("Maildir/new");
+        const fs::path fifo = m_root / fs::u8path(folder) / "3";
+        std::atomic<bool> done{false};
+        const MessageWork swap = [&](std::string_view bytes, const MessageJob& job) {
+            if (job.file == Argument(folder + "/1")) {
+                fs::remove(m_root / fs::u8path(folder) / "2");
+                fs::create_symlink(m_root / "secret.eml", m_root / fs::u8path(folder) / "2");
+                fs::remove(fifo);
+                EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+            }
+            return FakeWork(bytes, job);
+        };
+        std::thread unblock([&] {
+            for (int i = 0; i < 200 && !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (!done) {
+                const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) {
+                    close(writer);
+                }
+            }
+        });
+        ScanPlan plan;
+        plan.paths = {Argument(folder == "tree" ? "tree" : "Maildir")};
+        plan.recursive = folder == "tree";
+        plan.workers = 1;
+        const Run run = Scan(plan, false, swap);
+        done = true;
+        unblock.join();
+        EXPECT_EQ(run.status, std::nullopt);
+        EXPECT_EQ(Rooted(run.output),
+                  "ROOT/" + folder + "/1 Subject: first\nROOT/" + folder + "/4 Subject: fourth\n");
+        EXPECT_EQ(run.errors.rfind("zuattach: 4 files (2 skipped), 2 messages, ", 0), 0u)
+            << run.errors;
+        fs::remove_all(m_root / "Maildir");
+        fs::remove_all(m_root / "tree");
+    }
+}
+
+// A FIFO named is read once, as a stream, as standard input is: its writer writes the message
+// once.
+TEST_F(ScanPipeline, ANamedFifoIsReadOnceAsAStream) {
+    const fs::path fifo = m_root / "message.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream(fifo, std::ios::binary) << "Subject: through a FIFO\n\nAttach: a.txt x\n";
+    });
+    ScanPlan plan;
+    plan.paths = {fifo.string()};
+    const Run run = Scan(plan);
+    writer.join();
+    EXPECT_EQ(run.status, std::nullopt);
+    EXPECT_EQ(run.output, fifo.string() + " Subject: through a FIFO\n");
+    EXPECT_EQ(run.errors, "");
+}
+
+// A mapped file that another program cuts short while it is scanned: the bytes past the cut
+// read as zeros, not a crash (SIGBUS), and the message fails as unreadable.
+TEST_F(ScanPipeline, AMappedFileCutShortFailsItsMessage) {
+    const std::string large = "Subject: large\n\n" + std::string(3 << 20, 'x') + "\n";
+    Write("large.eml", large);
+    Write("small.eml", "Subject: small\n");
+    char last = 'x';
+    const MessageWork cut = [&](std::string_view bytes, const MessageJob& job) {
+        if (bytes.size() == large.size()) {
+            fs::resize_file(m_root / "large.eml", 100);
+            last = bytes.back();
+        }
+        return FakeWork(bytes, job);
+    };
+    ScanPlan plan;
+    plan.paths = {Argument("large.eml"), Argument("small.eml")};
+    const Run run = Scan(plan, false, cut);
+    EXPECT_EQ(last, '\0');
+    ASSERT_NE(run.status, std::nullopt);
+    EXPECT_EQ(run.status->status, ExitStatus::kIo);
+    EXPECT_EQ(Rooted(run.output), "ROOT/small.eml Subject: small\n");
+    EXPECT_EQ(Rooted(run.errors)
+                  .rfind("zuattach: ROOT/large.eml: cannot read: the file was cut "
+                         "short while it was read\n",
+                         0),
+              0u)
+        << run.errors;
+}
+#endif
 
 }  // namespace
 }  // namespace zuattach::cli
