@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the library, the tool and every test, and runs them: an optimised build, the ABI check
-# against abi/libzuattach.abi, a build under AddressSanitizer and UndefinedBehaviorSanitizer,
+# against abi/libzuattach.abi, a build by clang under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the concurrency tests under ThreadSanitizer, the fuzz targets for a bounded time, the API
 # reference, and the Windows build under Wine where it can be had.
 set -euo pipefail
@@ -37,8 +37,10 @@ check abi -L abi
 echo "== API reference (Doxygen, every warning an error)"
 cmake --build build/release --target zu_docs
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-build asan -DZU_SANITIZE=address,undefined -DZU_BUILD_BENCH=OFF
+# Built by clang, where the other builds use g++: the whole project stays buildable by both.
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer (clang)"
+build asan -DZU_SANITIZE=address,undefined -DZU_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     check asan -LE 'peer|package|embed'
