@@ -108,11 +108,15 @@ std::string, the static library libzuattach.a, the CMake package
 ZuAttach::zuattach_static) and the pkg-config file zuattach.pc.")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION mail)
-set(CPACK_DEBIAN_TOOL_DESCRIPTION "attachment metadata of e-mail messages (command-line tool)
-${zu_about}
-This package holds the tool zuattach, which reads the attachment list of an
-e-mail message, converts attachment lists between their forms (tag string,
-length-prefixed, MIME, JSON), shows, validates, formats, truncates and
-merges them, and looks up MIME types.")
+set(CPACK_DEBIAN_TOOL_DESCRIPTION "list and extract the attachments of e-mail messages
+zuattach lists and extracts the attachments of e-mail messages: message
+files, Maildirs with their Maildir++ folders, and mboxes, in parallel, as a
+table or as JSON Lines, with SHA-256 hashes on request. It reads broken and
+hostile mail as robust mail readers do, says what was damaged, and saves
+attachments under names safe on every system without replacing a file.
+.
+It also converts the attachment lists of ZuAttach between their forms (tag
+string, length-prefixed, MIME, JSON), shows, validates, formats, truncates
+and merges them, and looks up MIME types.")
 
 include(CPack)

@@ -122,6 +122,31 @@ if(ZU_BUILD_FUZZ)
     "the tool's fuzzers need nlohmann-json (Debian: nlohmann-json3-dev)" nlohmann_json_FOUND)
 endif()
 
+# The Python package: the interpreter's headers (FindPython under the prefix Python, apart from
+# the Python3 that runs the other tests) and pybind11. It is built for the machine's own
+# interpreter, so not in a cross build.
+if(ZU_BUILD_PYTHON)
+  set(zu_python_native TRUE)
+  if(CMAKE_CROSSCOMPILING)
+    set(zu_python_native FALSE)
+  endif()
+  zu_turn_off_without(ZU_BUILD_PYTHON
+    "the Python package is built for the build machine's Python, not in a cross build"
+    zu_python_native)
+endif()
+if(ZU_BUILD_PYTHON)
+  set(Python_EXECUTABLE "${ZU_PYTHON_EXECUTABLE}")
+  find_package(Python 3.9 COMPONENTS Interpreter Development.Module)
+  zu_turn_off_without(ZU_BUILD_PYTHON
+    "the Python package needs ${ZU_PYTHON_EXECUTABLE} and its headers (Debian: python3-dev)"
+    Python_FOUND)
+endif()
+if(ZU_BUILD_PYTHON)
+  find_package(pybind11 2.6 CONFIG)
+  zu_turn_off_without(ZU_BUILD_PYTHON "the Python package needs pybind11 (Debian: pybind11-dev)"
+                      pybind11_FOUND)
+endif()
+
 if(ZU_BUILD_DOCS)
   find_package(Doxygen 1.9)
   zu_turn_off_without(ZU_BUILD_DOCS "the API reference needs Doxygen 1.9 (Debian: doxygen)"

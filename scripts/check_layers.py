@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layer check: every include in src/ and tools/ follows the picture of src/README.md.
+"""The layer check: every include in src/, tools/ and python/ follows the picture of
+src/README.md.
 
     check_layers.py [ROOT]
 
@@ -11,6 +12,8 @@ ROOT is the source tree (by default the one that holds this script). Each fault 
   named there includes one of ours that is neither public nor named there;
 - a file of a tool includes a file of a folder of the tool that TOOL_FOLDERS does not let it
   use, or a folder without the library includes a library header;
+- a file of the Python package's compiled module (python/) includes a file of ours that is
+  neither public nor its own: it stands on the public headers, as any caller of the library;
 - a file outside src/platform/ and tools/*/os/platform_*.cpp includes an OS header;
 - a source file lies outside src/<layer>/ and tools/<tool>/, in a folder of src/ that is not a
   layer, or in a folder of a tool that is not one of its folders; a layer includes a file of
@@ -101,7 +104,8 @@ def resolve(root, including, form, name):
 
 
 def owner(path):
-    """("public" | "layer" | "tool" | None, the layer or tool folder) of a path under root."""
+    """("public" | "layer" | "tool" | "binding" | None, the layer, tool or binding folder) of a
+    path under root."""
     parts = path.split("/")
     if parts[0] == "include":
         return "public", None
@@ -109,6 +113,8 @@ def owner(path):
         return "layer", parts[1]
     if parts[0] == "tools" and len(parts) > 2:
         return "tool", parts[1]
+    if parts[0] == "python" and len(parts) > 1:
+        return "binding", parts[0]
     return None, None
 
 
@@ -136,7 +142,8 @@ def tool_include_fault(including, target, tool_folders):
 
 
 def include_fault(including, target, layers, tool_may_include, tool_folders=None):
-    """What is wrong with `including` (a file of a layer or a tool) including `target`."""
+    """What is wrong with `including` (a file of a layer, a tool or the binding) including
+    `target`."""
     kind, place = owner(including)
     target_kind, target_place = owner(target)
     if kind == "tool" and tool_folders is not None and (
@@ -144,6 +151,11 @@ def include_fault(including, target, layers, tool_may_include, tool_folders=None
         return tool_include_fault(including, target, tool_folders)
     if target_kind == "public":
         return None
+    if kind == "binding":
+        if target_kind == "binding":
+            return None
+        return ("the Python package includes %s: its module includes the public headers and "
+                "its own files only" % target)
     if including in tool_may_include and target not in tool_may_include:
         return ("%s, which the tool may include, includes %s: a header the tool shares includes "
                 "only public headers and the others named in TOOL_MAY_INCLUDE" % (including,
@@ -164,7 +176,7 @@ def include_fault(including, target, layers, tool_may_include, tool_folders=None
 
 
 def file_faults(root, path, layers, tool_may_include, tool_folders=TOOL_FOLDERS):
-    """The faults of one source file under src/ or tools/."""
+    """The faults of one source file under src/, tools/ or python/."""
     kind, place = owner(path)
     if kind is None:
         return ["%s: lies outside the folders of the layers and the tools" % path]
@@ -196,9 +208,9 @@ def file_faults(root, path, layers, tool_may_include, tool_folders=TOOL_FOLDERS)
 
 
 def find_faults(root, layers=LAYERS, tool_may_include=TOOL_MAY_INCLUDE, tool_folders=TOOL_FOLDERS):
-    """Every fault of the source files under src/ and tools/ of the tree at root."""
+    """Every fault of the source files under src/, tools/ and python/ of the tree at root."""
     faults = []
-    for top in ("src", "tools"):
+    for top in ("src", "tools", "python"):
         for folder, subfolders, files in os.walk(os.path.join(root, top)):
             subfolders.sort()
             for name in sorted(files):

@@ -33,15 +33,23 @@ ZU_BUILD_PACKAGES=(cmake make g++ libssl-dev nlohmann-json3-dev libcli11-dev)
 # What scripts/package-deb.sh needs on top: dpkg-shlibdeps and dpkg-buildflags, file, with
 # which cpack finds the binaries, and pandoc, which makes the tool's man page.
 ZU_DEB_PACKAGES=(dpkg-dev file pandoc)
+# What the Python package needs, for Debian's /usr/bin/python3: pybind11 and Python's headers
+# (which pybind11-dev does not pull in), pytest, the venv module, setuptools and wheel for the
+# install into a virtual environment, mypy for the type stubs, and Dask's distributed scheduler
+# with pandas (only a recommendation of python3-dask, and the scripts install without
+# recommendations).
+ZU_PYTHON_PACKAGES=(pybind11-dev python3-dev python3-pytest python3-venv python3-setuptools
+                    python3-wheel python3-mypy python3-dask python3-distributed python3-pandas)
 # What the test command needs on top: GoogleTest, Google Benchmark, pkg-config and Python for
 # the tests and benchmarks, the MIME type registry that data/Mimes.ini is made from, clang and
 # its sanitizer and fuzzer runtimes, the message corpus of Python's own e-mail tests, Doxygen
-# for the API reference, bash-completion, in which the tool's completion is tested, and what the
-# Debian packages and the man page are made and checked with, and libabigail's abidw and abidiff
-# for the ABI check.
+# for the API reference, bash-completion, in which the tool's completion is tested, jq, which the
+# README's examples pipe JSON Lines into, what the Debian packages and the man page are made and
+# checked with, libabigail's abidw and abidiff for the ABI check, and the Python package.
 ZU_TEST_PACKAGES=(pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev python3
                   media-types clang-14 libclang-rt-14-dev libpython3.11-testsuite doxygen
-                  bash-completion "${ZU_DEB_PACKAGES[@]}" lintian abigail-tools)
+                  bash-completion jq "${ZU_DEB_PACKAGES[@]}" lintian abigail-tools
+                  "${ZU_PYTHON_PACKAGES[@]}")
 # What scripts/bench-scan.sh needs on top: Google Benchmark for the benchmarks' folder, GMime 3
 # through pkg-config (a peer of the message scanner), and Python for the corpora and its peers.
 ZU_BENCH_PACKAGES=(libbenchmark-dev pkg-config libgmime-3.0-dev python3)

@@ -129,8 +129,13 @@ bool FieldLineDelimits(std::string_view name, std::string_view body, std::string
                           boundary) != DelimiterKind::kNone) {
         return true;
     }
-    const char* end = lines.rest.data() + lines.rest.size();
-    for (const char* p = lines.rest.data(); p < end;) {
+    // The body's first line stands after "name: " and begins no line of the text.
+    std::string_view rest = lines.rest;
+    if (!lines.dashedName) {
+        rest.remove_prefix(std::min(rest.find_first_of("\r\n"), rest.size()));
+    }
+    const char* end = rest.data() + rest.size();
+    for (const char* p = rest.data(); p < end;) {
         const Line line = LineAt(p, end);
         if (DelimiterLineKind(line.begin, line.end, boundary) != DelimiterKind::kNone) {
             return true;

@@ -35,9 +35,9 @@ const char* EndBeforeLineBreak(const char* lineBegin, const char* partBegin);
 std::vector<TextRange> SplitMultipart(const char* begin, const char* end,
                                       const std::string& boundary);
 
-// Whether a line of the header field `name`: `body`, read as BoundaryMaker reads a field's
-// lines, is a delimiter line of `boundary`: parts written with that boundary would not read
-// back as they are. The body's lines count from its own start, its first one too.
+// Whether a line of the header field `name`: `body` is a delimiter line of `boundary`: parts
+// written with that boundary would not read back as they are. Its first line begins with the
+// name; the others are the body's lines after a line break in it.
 bool FieldLineDelimits(std::string_view name, std::string_view body, std::string_view boundary);
 
 // Chooses a boundary for parts from their lines alone: a hash of the lines, made longer until

@@ -85,7 +85,15 @@ inline std::uint64_t CountBytes(const unsigned char* p, std::size_t size) {
 
 // The counts are made for AVX2 too where the system picks a function's version as it loads
 // (GCC's target_clones, on x86-64 Linux), which doubles their speed on processors that have it.
-#if defined(__x86_64__) && defined(__linux__) && defined(__has_attribute)
+// Not under ThreadSanitizer: the loader runs the choosing function before the sanitizer's
+// runtime has started, and the instrumented program then crashes as it loads.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZU_UNDER_THREAD_SANITIZER
+#endif
+#endif
+#if defined(__x86_64__) && defined(__linux__) && defined(__has_attribute) && \
+    !defined(__SANITIZE_THREAD__) && !defined(ZU_UNDER_THREAD_SANITIZER)
 #if __has_attribute(target_clones)
 #define ZU_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #endif

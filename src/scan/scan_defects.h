@@ -9,7 +9,7 @@
 
 namespace zuattach::scan {
 
-// The vocabulary, as the README's scanner section lists it.
+// The vocabulary, as docs/scanning.md lists it.
 enum class Defect {
     kTruncated,                // "truncated": the text ends inside a part of a multipart
     kMissingCloseDelimiter,    // "missing-close-delimiter": something else ended the multipart

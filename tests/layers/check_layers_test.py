@@ -44,6 +44,7 @@ BASE_TREE = {
     "tools/zuattach/forms/json_form.h": "",
     "tools/zuattach/mailbox/mbox_reader.h": "",
     "tools/zuattach/scan/scan_message.h": "",
+    "python/src/text.h": "",
 }
 
 
@@ -203,6 +204,34 @@ class LayerCheck(unittest.TestCase):
                 self.assertEqual(
                     self.faults({"src/mime/field_rules.h": text}, tool_may_include=named),
                     expected)
+
+    def test_the_python_package_stands_on_the_public_headers(self):
+        def refused(at, header):
+            return ("%s: the Python package includes %s: its module includes the public "
+                    "headers and its own files only" % (at, header))
+
+        cases = {
+            "a public header": ("python/src/m.cpp", "#include <zuattach/tag_list.h>\n", []),
+            "its own header": ("python/src/m.cpp", '#include "text.h"\n', []),
+            "pybind11 and Python": ("python/src/m.cpp",
+                                    "#include <pybind11/pybind11.h>\n#include <Python.h>\n", []),
+            "a layer's header": ("python/src/m.cpp", '#include "mime/mime_text.h"\n',
+                                 [refused("python/src/m.cpp:1", "src/mime/mime_text.h")]),
+            "a shared rule of the tool": ("python/src/m.cpp", '#include "mime/field_rules.h"\n',
+                                          [refused("python/src/m.cpp:1",
+                                                   "src/mime/field_rules.h")]),
+            "a tool header": ("python/src/m.cpp",
+                              '#include "../../tools/zuattach/os/input_file.h"\n',
+                              [refused("python/src/m.cpp:1", "tools/zuattach/os/input_file.h")]),
+            "an OS header": ("python/src/m.cpp", "#include <unistd.h>\n",
+                             [os_header("python/src/m.cpp:1", "unistd.h")]),
+            "a layer on the package": ("src/mime/m.cpp", '#include "../../python/src/text.h"\n',
+                                       ["src/mime/m.cpp:1: layer mime includes python/src/text.h, "
+                                        "which is neither a layer's header nor a public one"]),
+        }
+        for label, (path, text, expected) in cases.items():
+            with self.subTest(label):
+                self.assertEqual(self.faults({path: text}), expected)
 
     def test_os_headers_only_in_the_platform_seams(self):
         cases = {

@@ -1,8 +1,9 @@
-"""Every example of README.md (or of the man page's source, docs/zuattach.1.md) runs as written:
-the tool's examples are the indented blocks whose lines start with "$ ". The blocks run in their
-order, in one temporary folder that holds a copy of examples/, with `zuattach` on the PATH; each
-command runs in the shell. Each command must end with status 0 unless the next command of its
-block is `echo $?`, which shows it. Where the README shows output after a command, the output
+"""Every example of a page (README.md, the pages of docs/, the man page's source
+docs/zuattach.1.md) runs as written: the tool's examples are the indented blocks whose lines
+start with "$ ". The blocks run in their order, in one temporary folder that holds a copy of
+examples/, with `zuattach` on the PATH; each command runs in the shell. Each command must end
+with status 0 unless the next command of its block is `echo $?`, which shows it. Where the page
+shows output after a command, the output
 (standard output and error together) is those lines (CRLF line ends taken as LF, blanks at the
 ends of lines left out); a line "..." ends what is shown, and the rest of the output may be
 anything.
