@@ -202,8 +202,11 @@ bool StandardErrorIsTerminal() {
 ReadOutcome OpenForReading(const std::filesystem::path& path, ReadOpening opening,
                            std::FILE*& stream, std::string& reason) {
     // A reparse point (a link or a junction) at an entry's name is opened as itself, and then
-    // is no regular file.
-    const DWORD flags = opening == ReadOpening::kEntry ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
+    // is no regular file; so is a folder, which backup semantics let open.
+    DWORD flags = opening == ReadOpening::kNamed ? 0 : FILE_FLAG_BACKUP_SEMANTICS;
+    if (opening == ReadOpening::kEntry) {
+        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    }
     const HANDLE handle = CreateFileW(
         path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
