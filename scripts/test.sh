@@ -38,10 +38,11 @@ check abi -L abi
 echo "== API reference (Doxygen, every warning an error)"
 cmake --build build/release --target zu_docs
 
-# The other builds use g++: the whole project built by clang too stays buildable by both.
+# The other builds use g++: the whole project built by clang too stays buildable by both. The
+# ABI baseline is read from g++'s debug information, so its check is the ABI build's.
 echo "== clang"
 build clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14
-check clang -LE 'peer|package|embed'
+check clang -LE 'peer|package|embed|abi'
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 build asan -DZU_SANITIZE=address,undefined -DZU_BUILD_BENCH=OFF
