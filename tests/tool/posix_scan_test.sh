@@ -110,7 +110,9 @@ else
     cp "$examples/mail.mbox" "$message" .
     chmod a+r mail.mbox scan.eml
     "$tool" scan --json -q -j 4 mail.mbox scan.eml >threads_expected.jsonl 2>/dev/null
-    (ulimit -u 1 && exec "${as_nobody[@]}" "$tool" scan --json -q -j 4 mail.mbox scan.eml) \
+    # LeakSanitizer (an ASan build) needs a thread of its own at the end, which it cannot have.
+    (ulimit -u 1 && export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" &&
+        exec "${as_nobody[@]}" "$tool" scan --json -q -j 4 mail.mbox scan.eml) \
         >threads.out 2>threads.err
     expect "no thread to start: exit status" 0 "$?"
     cmp -s threads.out threads_expected.jsonl || fail "no thread to start: $(cat threads.err)"
