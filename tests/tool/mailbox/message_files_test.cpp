@@ -44,27 +44,59 @@ TEST(MessageFiles, AStreamBeyondTheLimitHoldsTheLimitAndOnePieceAtMost) {
     }
 }
 
+// Files named, and files of the test's folder as a walk finds them (entries).
 class MessageFileReading : public test::TempFolder {
   protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        m_top.path = m_root;
+        const FolderHandle* handle = nullptr;
+        std::string reason;
+        ASSERT_EQ(m_folders.OpenFirst(m_top, handle, reason), FolderOutcome::kOpened) << reason;
+    }
+
+    void TearDown() override {
+        m_folders.Close();
+        TempFolder::TearDown();
+    }
+
+    static ScanInput Named(const fs::path& path) {
+        ScanInput input;
+        input.path = path;
+        return input;
+    }
+
+    ScanInput Entry(const std::string& name) const {
+        ScanInput input;
+        input.kind = InputKind::kMaildirFile;
+        input.folder = &m_top;
+        input.fileName = name;
+        return input;
+    }
+
     // "read N", "not regular" or the failure's message.
-    std::string ReadAs(const fs::path& path, ReadOpening opening) {
+    std::string ReadAs(const ScanInput& input) {
         MessageBuffer buffer;
         bool notRegular = false;
-        const Status status = ReadMessageFile(path, opening, buffer, notRegular);
+        const Status status = ReadMessageFile(input, m_folders, buffer, notRegular);
         if (status) {
             return status->message;
         }
         return notRegular ? "not regular" : "read " + std::to_string(buffer.View().size());
     }
+
+    WalkFolder m_top;
+    FolderOpener m_folders;
 };
 
 TEST_F(MessageFileReading, OnlyRegularFilesAreRead) {
     Write("message.eml", "Subject: x\n");
     Folder("folder");
-    EXPECT_EQ(ReadAs(m_root / "message.eml", ReadOpening::kEntry), "read 11");
-    EXPECT_EQ(ReadAs(m_root / "message.eml", ReadOpening::kRegular), "read 11");
-    EXPECT_EQ(ReadAs(m_root / "folder", ReadOpening::kEntry), "not regular");
-    EXPECT_EQ(ReadAs(m_root / "missing", ReadOpening::kEntry).rfind("cannot read: ", 0), 0u);
+    EXPECT_EQ(ReadAs(Entry("message.eml")), "read 11");
+    EXPECT_EQ(ReadAs(Named(m_root / "message.eml")), "read 11");
+    EXPECT_EQ(ReadAs(Entry("folder")), "not regular");
+    EXPECT_EQ(ReadAs(Named(m_root / "folder")), "not regular");
+    EXPECT_EQ(ReadAs(Entry("missing")).rfind("cannot read: ", 0), 0u);
 }
 
 #if !defined(_WIN32)
@@ -74,11 +106,11 @@ TEST_F(MessageFileReading, AnEntryIsNeitherALinkNorAFifo) {
     Write("secret.eml", "Subject: secret\n");
     fs::create_symlink(m_root / "secret.eml", m_root / "link");
     ASSERT_EQ(mkfifo((m_root / "fifo").c_str(), 0600), 0);
-    EXPECT_EQ(ReadAs(m_root / "link", ReadOpening::kEntry), "not regular");
-    EXPECT_EQ(ReadAs(m_root / "link", ReadOpening::kRegular), "read 16");
-    EXPECT_EQ(ReadAs(m_root / "fifo", ReadOpening::kEntry), "not regular");
-    EXPECT_EQ(ReadAs(m_root / "fifo", ReadOpening::kRegular), "not regular");
-    EXPECT_EQ(ReadAs("/dev/null", ReadOpening::kRegular), "not regular");
+    EXPECT_EQ(ReadAs(Entry("link")), "not regular");
+    EXPECT_EQ(ReadAs(Named(m_root / "link")), "read 16");
+    EXPECT_EQ(ReadAs(Entry("fifo")), "not regular");
+    EXPECT_EQ(ReadAs(Named(m_root / "fifo")), "not regular");
+    EXPECT_EQ(ReadAs(Named("/dev/null")), "not regular");
 }
 
 // A large file is mapped; cut short by another program while it is mapped, its pages past the
@@ -88,7 +120,7 @@ TEST_F(MessageFileReading, AMappedFileCutShortReadsZerosAndTellsIt) {
     const fs::path path = Write("large.eml", std::string(size, 'x'));
     MessageBuffer buffer;
     bool notRegular = false;
-    ASSERT_EQ(ReadMessageFile(path, ReadOpening::kEntry, buffer, notRegular), std::nullopt);
+    ASSERT_EQ(ReadMessageFile(Entry("large.eml"), m_folders, buffer, notRegular), std::nullopt);
     EXPECT_FALSE(buffer.Cut());
     const std::string_view view = buffer.View();
     ASSERT_EQ(view.size(), size);
@@ -98,8 +130,9 @@ TEST_F(MessageFileReading, AMappedFileCutShortReadsZerosAndTellsIt) {
     EXPECT_EQ(view[size / 2], '\0');
     EXPECT_TRUE(buffer.Cut());
     // The next file mapped is read as it is.
-    const fs::path other = Write("other.eml", std::string(size, 'y'));
-    ASSERT_EQ(ReadMessageFile(other, ReadOpening::kEntry, buffer, notRegular), std::nullopt);
+    Write("other.eml", std::string(size, 'y'));
+    ASSERT_EQ(ReadMessageFile(Named(m_root / "other.eml"), m_folders, buffer, notRegular),
+              std::nullopt);
     EXPECT_FALSE(buffer.Cut());
     EXPECT_EQ(buffer.View()[size - 1], 'y');
 }

@@ -545,6 +545,71 @@ TEST_F(ScanPipeline, EntriesSwappedAfterTheListingAreSkipped) {
     }
 }
 
+// A folder of the walk swapped after the listing, for a link to a folder only the run may read
+// or for another folder, by a user who can write its parent: no file is read through it, the
+// files listed in it are skipped and counted. The work on the first message swaps the folder of
+// the second (or one above it). A folder that a worker holds open is the one listed whatever is
+// put at its name: the second message is read there.
+TEST_F(ScanPipeline, FoldersSwappedAfterTheListingAreNotReadThrough) {
+    struct Case {
+        const char* first;    // below the root
+        const char* second;   // below the root
+        const char* swapped;  // a folder above `second`
+        bool asFolder;        // swapped for a folder of its own, not a link
+        const char* output;   // of the second message
+    };
+    const Case cases[] = {
+        {"Maildir/cur/1", "Maildir/new/2", "Maildir/new", false, ""},
+        {"Maildir/.A/cur/1", "Maildir/.B/cur/2", "Maildir/.B", false, ""},
+        {"Maildir/.A/cur/1", "Maildir/.B/cur/2", "Maildir/.B/cur", false, ""},
+        {"Maildir/cur/1", "Maildir/new/2", "Maildir/new", true, ""},
+        {"tree/1", "tree/a/b/2", "tree/a", false, ""},
+        {"tree/1", "tree/a/b/2", "tree/a/b", false, ""},
+        {"tree/1", "tree/a/b/2", "tree/a", true, ""},
+        {"Maildir/cur/1", "Maildir/cur/2", "Maildir/cur", false,
+         "ROOT/Maildir/cur/2 Subject: second\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.swapped) + (test.asFolder ? " for a folder" : " for a link"));
+        for (const char* maildir : {"Maildir", "Maildir/.A", "Maildir/.B"}) {
+            Folder(std::string(maildir) + "/cur");
+            Folder(std::string(maildir) + "/new");
+        }
+        Write(test.first, "Subject: first\n");
+        Write(test.second, "Subject: second\n");
+        Write(std::string("secret/") + test.second, "Subject: secret\n\nAttach: key.txt private\n");
+        const fs::path swapped = m_root / fs::u8path(test.swapped);
+        const MessageWork swap = [&](std::string_view bytes, const MessageJob& job) {
+            if (job.file == Argument(test.first)) {
+                fs::rename(swapped, swapped.string() + ".old");
+                if (test.asFolder) {
+                    Write(std::string(test.second), "Subject: planted\n");
+                } else {
+                    fs::create_directory_symlink(m_root / "secret" / fs::u8path(test.swapped),
+                                                 swapped);
+                }
+            }
+            return FakeWork(bytes, job);
+        };
+        ScanPlan plan;
+        const bool tree = std::string(test.first).rfind("tree/", 0) == 0;
+        plan.paths = {Argument(tree ? "tree" : "Maildir")};
+        plan.recursive = tree;
+        plan.workers = 1;
+        const Run run = Scan(plan, false, swap);
+        EXPECT_EQ(run.status, std::nullopt);
+        EXPECT_EQ(Rooted(run.output),
+                  "ROOT/" + std::string(test.first) + " Subject: first\n" + test.output);
+        const std::string summary = *test.output != '\0'
+                                        ? "zuattach: 2 files, 2 messages, "
+                                        : "zuattach: 2 files (1 skipped), 1 message, ";
+        EXPECT_EQ(run.errors.rfind(summary, 0), 0u) << run.errors;
+        for (const char* folder : {"Maildir", "tree", "secret"}) {
+            fs::remove_all(m_root / folder);
+        }
+    }
+}
+
 // A FIFO named is read once, as a stream, as standard input is: its writer writes the message
 // once.
 TEST_F(ScanPipeline, ANamedFifoIsReadOnceAsAStream) {

@@ -79,13 +79,15 @@ void MessageBuffer::MakeRoom(std::size_t room) {
     m_capacity = capacity;
 }
 
-Status ReadMessageFile(const std::filesystem::path& path, ReadOpening opening, MessageBuffer& bytes,
+Status ReadMessageFile(const ScanInput& input, FolderOpener& folders, MessageBuffer& bytes,
                        bool& notRegular) {
     bytes.Clear();
     notRegular = false;
     std::FILE* stream = nullptr;
     std::string reason;
-    const ReadOutcome outcome = OpenForReading(path, opening, stream, reason);
+    const ReadOutcome outcome =
+        input.folder != nullptr ? folders.OpenFile(*input.folder, input.fileName, stream, reason)
+                                : OpenForReading(input.path, ReadOpening::kRegular, stream, reason);
     if (outcome != ReadOutcome::kOpened) {
         notRegular = outcome == ReadOutcome::kNotRegular;
         return notRegular ? Status() : Status(CannotRead(reason));
@@ -135,12 +137,15 @@ OpenedInput::~OpenedInput() {
     }
 }
 
-Status OpenedInput::Open(const std::filesystem::path& path, ReadOpening opening) {
+Status OpenedInput::Open(const ScanInput& input, FolderOpener& folders) {
     std::string reason;
-    if (path.empty()) {
+    if (input.IsStandardInput()) {
         m_stream = stdin;
     } else {
-        const ReadOutcome outcome = OpenForReading(path, opening, m_stream, reason);
+        const ReadOutcome outcome =
+            input.folder != nullptr
+                ? folders.OpenFile(*input.folder, input.fileName, m_stream, reason)
+                : OpenForReading(input.path, ReadOpening::kNamed, m_stream, reason);
         m_owned = outcome == ReadOutcome::kOpened;
         m_notRegular = outcome == ReadOutcome::kNotRegular;
         if (outcome != ReadOutcome::kOpened) {

@@ -12,7 +12,9 @@
 
 #include "base/failure.h"
 #include "mailbox/byte_source.h"
+#include "mailbox/folder_opener.h"
 #include "mailbox/message_start.h"
+#include "mailbox/path_walker.h"
 #include "os/platform.h"
 
 namespace zuattach::cli {
@@ -58,13 +60,15 @@ class MessageBuffer {
 inline constexpr std::size_t kReadPiece = std::size_t{1} << 16;
 inline constexpr std::uint64_t kMaxHeld = kMaxMessageBytes + kReadPiece;
 
-// Reads the message file at `path` whole into `bytes`, or maps it when it has kMapFromBytes or
-// more; opened as `opening` says (kRegular or kEntry: a regular file only, never waiting).
-// Status 4 when it cannot be read, 3 when it is larger than kMaxMessageBytes (told by its
-// size, before it is read); the message names no file (the caller does): "cannot read: ...",
-// "larger than 2 GiB". `notRegular`: what is at the path is no regular file (a link, a FIFO, a
-// device put there since the walk); nothing is read, and no status is returned.
-Status ReadMessageFile(const std::filesystem::path& path, ReadOpening opening, MessageBuffer& bytes,
+// Reads the message file of `input` whole into `bytes`, or maps it when it has kMapFromBytes or
+// more: a file named by its path (ReadOpening::kRegular), a file below a folder through
+// `folders` (FolderOpener::OpenFile), a regular file only, never waiting. Status 4 when it
+// cannot be read, 3 when it is larger than kMaxMessageBytes (told by its size, before it is
+// read); the message names no file (the caller does): "cannot read: ...", "larger than 2 GiB".
+// `notRegular`: the file is no regular file, or no longer in the folder the walk listed (a
+// link, a FIFO, a device put there since the walk, a folder above it swapped); nothing is
+// read, and no status is returned.
+Status ReadMessageFile(const ScanInput& input, FolderOpener& folders, MessageBuffer& bytes,
                        bool& notRegular);
 
 // Appends the rest of `source` to `bytes`, in pieces of kReadPiece: status 3 when it holds
@@ -81,10 +85,11 @@ class OpenedInput : public ByteSource {
     OpenedInput(const OpenedInput&) = delete;
     OpenedInput& operator=(const OpenedInput&) = delete;
 
-    // Opens the input as `opening` says and reads up to kMessageStartBytes of it; status 4
-    // ("cannot read: ...") when it cannot. With kEntry, what is no regular file is not read:
-    // NotRegular() tells it, and no status is returned.
-    Status Open(const std::filesystem::path& path, ReadOpening opening);
+    // Opens the input and reads up to kMessageStartBytes of it; status 4 ("cannot read: ...")
+    // when it cannot. A file named is opened as ReadOpening::kNamed says, one below a folder
+    // through `folders`, as ReadMessageFile opens it: what is no regular file there is not
+    // read, NotRegular() tells it, and no status is returned.
+    Status Open(const ScanInput& input, FolderOpener& folders);
 
     const std::string& Head() const { return m_head; }
     bool NotRegular() const { return m_notRegular; }

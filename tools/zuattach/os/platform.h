@@ -91,18 +91,14 @@ bool CloseFile(int descriptor, std::string& reason);
 // True when standard error is a terminal (a console on Windows).
 bool StandardErrorIsTerminal();
 
-// How a file of a scan is opened for reading.
+// How a file that the user named is opened for reading, in a scan.
 enum class ReadOpening {
-    // A path the user named: links are followed and the open waits as a shell's `<` waits (a
-    // FIFO for its writer); any kind of file.
+    // Links are followed and the open waits as a shell's `<` waits (a FIFO for its writer); any
+    // kind of file.
     kNamed,
-    // A path the user named, opened again to read it whole: links are followed, the open never
-    // waits, and only a regular file is taken.
-    kRegular,
-    // A file that a walk found in a folder, which another user may have swapped for something
-    // else since the listing: a link at its name is not followed, the open never waits, and only
-    // a regular file is taken.
-    kEntry
+    // Opened again to read it whole: links are followed, the open never waits, and only a
+    // regular file is taken.
+    kRegular
 };
 
 enum class ReadOutcome { kOpened, kNotRegular, kFailed };
@@ -110,9 +106,9 @@ enum class ReadOutcome { kOpened, kNotRegular, kFailed };
 // Opens the file at `path` for reading bytes, by its wide name on Windows, so that names the
 // ANSI code page cannot spell are read too. An open that never waits is made non-blocking
 // (O_NONBLOCK, dropped once the file is open), so that a FIFO or device put in a file's place
-// cannot hang the run. NotRegular: with kRegular or kEntry, what is at the path is a link
-// (kEntry: O_NOFOLLOW; a reparse point on Windows), a folder, a FIFO, a device or a socket, as
-// the open file tells (fstat): it is closed unread. `reason` tells why on Failed.
+// cannot hang the run. NotRegular: with kRegular, what is at the path is a folder, a FIFO, a
+// device or a socket, as the open file tells (fstat): it is closed unread. `reason` tells why
+// on Failed.
 ReadOutcome OpenForReading(const std::filesystem::path& path, ReadOpening opening,
                            std::FILE*& stream, std::string& reason);
 
@@ -158,11 +154,42 @@ struct FolderEntry {
     std::uint64_t size = 0;  // of a file, when sizes are asked for
 };
 
-// The entries of `folder` but "." and "..", in the order the system gives them, with the type
-// the listing tells (readdir's d_type, FindNextFileW's attributes: no call per entry where the
-// system gives it) and, with `sizes`, the size of each file.
-bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,
+// A folder of a walk, open, whose entries are listed and opened by their names alone, never by
+// a path joined to it: whatever is renamed or swapped above it meanwhile, they are the entries
+// of this folder. POSIX: a descriptor (fdopendir, openat); Windows: a handle (listed with
+// GetFileInformationByHandleEx, entries opened with NtOpenFile relative to it).
+struct FolderHandle {
+    std::intptr_t value = -1;
+};
+
+enum class FolderOutcome { kOpened, kNotFolder, kFailed };
+
+// Opens the folder at `path`, a path the user named: links are followed. NotFolder when what
+// is there is no folder.
+FolderOutcome OpenNamedFolder(const std::filesystem::path& path, FolderHandle& folder,
+                              FileIdentity& identity, std::string& reason);
+
+// Opens the folder `name` (no separators) of `parent`. A link at the name is not followed
+// (O_DIRECTORY | O_NOFOLLOW; on Windows a reparse point is opened as itself): NotFolder when
+// a link or anything but a folder is there.
+FolderOutcome OpenFolderIn(const FolderHandle& parent, const std::string& name,
+                           FolderHandle& folder, FileIdentity& identity, std::string& reason);
+
+void CloseFolderHandle(FolderHandle& folder);
+
+// The entries of the open `folder` but "." and "..", in the order the system gives them, with
+// the type the listing tells (readdir's d_type, the attributes of the listing on Windows: no
+// call per entry where the system gives it) and, with `sizes`, the size of each file.
+bool ListFolder(const FolderHandle& folder, bool sizes, std::vector<FolderEntry>& entries,
                 std::string& reason);
+
+// Opens the file `name` (no separators) of `folder` for reading, as a file that another user
+// may have swapped for something else since the listing: a link at its name is not followed
+// (O_NOFOLLOW; a reparse point on Windows), the open never waits (O_NONBLOCK, dropped once the
+// file is open), and only a regular file is taken, as the open file tells. NotRegular: a link,
+// a folder, a FIFO, a device or a socket, closed unread.
+ReadOutcome OpenFileIn(const FolderHandle& folder, const std::string& name, std::FILE*& stream,
+                       std::string& reason);
 
 // A folder that files are made in by their names alone, never by a path joined to it. POSIX: a
 // descriptor of the folder, for openat and mkdirat; Windows: its full path in the "\\?\" form,

@@ -290,42 +290,10 @@ bool StandardErrorIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
 }
 
-ReadOutcome OpenForReading(const std::filesystem::path& path, ReadOpening opening,
-                           std::FILE*& stream, std::string& reason) {
-    int flags = O_RDONLY | O_CLOEXEC;
-    if (opening != ReadOpening::kNamed) {
-        flags |= O_NONBLOCK;
-    }
-    if (opening == ReadOpening::kEntry) {
-        flags |= O_NOFOLLOW;
-    }
-    const int descriptor = open(path.c_str(), flags);
-    if (descriptor < 0) {
-        // O_NOFOLLOW refuses a link with ELOOP.
-        if (opening == ReadOpening::kEntry && errno == ELOOP) {
-            return ReadOutcome::kNotRegular;
-        }
-        reason = ErrorText(errno);
-        return ReadOutcome::kFailed;
-    }
-    if (opening != ReadOpening::kNamed) {
-        struct stat status {};
-        if (fstat(descriptor, &status) != 0) {
-            reason = ErrorText(errno);
-            close(descriptor);
-            return ReadOutcome::kFailed;
-        }
-        if (!S_ISREG(status.st_mode)) {
-            close(descriptor);
-            return ReadOutcome::kNotRegular;
-        }
-        const int mode = fcntl(descriptor, F_GETFL);
-        if (mode == -1 || fcntl(descriptor, F_SETFL, mode & ~O_NONBLOCK) != 0) {
-            reason = ErrorText(errno);
-            close(descriptor);
-            return ReadOutcome::kFailed;
-        }
-    }
+namespace {
+
+// The file open as `descriptor` as a stream.
+ReadOutcome StreamOf(int descriptor, std::FILE*& stream, std::string& reason) {
     stream = fdopen(descriptor, "rb");
     if (stream == nullptr) {
         reason = ErrorText(errno);
@@ -333,6 +301,48 @@ ReadOutcome OpenForReading(const std::filesystem::path& path, ReadOpening openin
         return ReadOutcome::kFailed;
     }
     return ReadOutcome::kOpened;
+}
+
+// The file just opened without waiting, `descriptor`, as a stream when it is a regular file;
+// closed otherwise.
+ReadOutcome RegularStream(int descriptor, std::FILE*& stream, std::string& reason) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        reason = ErrorText(errno);
+        close(descriptor);
+        return ReadOutcome::kFailed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return ReadOutcome::kNotRegular;
+    }
+    const int mode = fcntl(descriptor, F_GETFL);
+    if (mode == -1 || fcntl(descriptor, F_SETFL, mode & ~O_NONBLOCK) != 0) {
+        reason = ErrorText(errno);
+        close(descriptor);
+        return ReadOutcome::kFailed;
+    }
+    return StreamOf(descriptor, stream, reason);
+}
+
+}  // namespace
+
+ReadOutcome OpenForReading(const std::filesystem::path& path, ReadOpening opening,
+                           std::FILE*& stream, std::string& reason) {
+    if (opening == ReadOpening::kRegular) {
+        const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (descriptor < 0) {
+            reason = ErrorText(errno);
+            return ReadOutcome::kFailed;
+        }
+        return RegularStream(descriptor, stream, reason);
+    }
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        reason = ErrorText(errno);
+        return ReadOutcome::kFailed;
+    }
+    return StreamOf(descriptor, stream, reason);
 }
 
 bool DescribeOpenStream(std::FILE* stream, OpenFileInfo& info, std::string& reason) {
@@ -460,14 +470,70 @@ bool FileMapping::Cut() const {
     return m_slot >= 0 && g_mappings[m_slot].cut.load();
 }
 
-bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,
+namespace {
+
+// The folder just opened (or not), `descriptor`, with its identity.
+FolderOutcome OpenedFolder(int descriptor, FolderHandle& folder, FileIdentity& identity,
+                           std::string& reason) {
+    if (descriptor < 0) {
+        // O_NOFOLLOW refuses a link with ELOOP, O_DIRECTORY anything else but a folder with
+        // ENOTDIR.
+        if (errno == ELOOP || errno == ENOTDIR) {
+            return FolderOutcome::kNotFolder;
+        }
+        reason = ErrorText(errno);
+        return FolderOutcome::kFailed;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        reason = ErrorText(errno);
+        close(descriptor);
+        return FolderOutcome::kFailed;
+    }
+    folder.value = descriptor;
+    identity = IdentityOf(status);
+    return FolderOutcome::kOpened;
+}
+
+// A folder's flags: O_NONBLOCK, so that a FIFO put in its place cannot hang the open.
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
+
+}  // namespace
+
+FolderOutcome OpenNamedFolder(const std::filesystem::path& path, FolderHandle& folder,
+                              FileIdentity& identity, std::string& reason) {
+    return OpenedFolder(open(path.c_str(), kFolderFlags), folder, identity, reason);
+}
+
+FolderOutcome OpenFolderIn(const FolderHandle& parent, const std::string& name,
+                           FolderHandle& folder, FileIdentity& identity, std::string& reason) {
+    const int descriptor =
+        openat(static_cast<int>(parent.value), name.c_str(), kFolderFlags | O_NOFOLLOW);
+    return OpenedFolder(descriptor, folder, identity, reason);
+}
+
+void CloseFolderHandle(FolderHandle& folder) {
+    if (folder.value >= 0) {
+        close(static_cast<int>(folder.value));
+        folder.value = -1;
+    }
+}
+
+bool ListFolder(const FolderHandle& folder, bool sizes, std::vector<FolderEntry>& entries,
                 std::string& reason) {
     entries.clear();
-    DIR* listing = opendir(folder.c_str());
+    // The listing takes a descriptor of its own, which closedir closes; the folder's stays.
+    const int copy = dup(static_cast<int>(folder.value));
+    DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
     if (listing == nullptr) {
         reason = ErrorText(errno);
+        if (copy >= 0) {
+            close(copy);
+        }
         return false;
     }
+    // The copy shares the folder's position: from its first entry.
+    rewinddir(listing);
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(listing);
@@ -483,7 +549,7 @@ bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<Fol
         unsigned char type = entry->d_type;
         struct stat status {};
         const bool stated = (type == DT_UNKNOWN || (sizes && type == DT_REG)) &&
-                            fstatat(dirfd(listing), name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+                            fstatat(copy, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
         if (type == DT_UNKNOWN && stated) {
             type = S_ISDIR(status.st_mode)   ? DT_DIR
                    : S_ISREG(status.st_mode) ? DT_REG
@@ -506,6 +572,21 @@ bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<Fol
         return false;
     }
     return true;
+}
+
+ReadOutcome OpenFileIn(const FolderHandle& folder, const std::string& name, std::FILE*& stream,
+                       std::string& reason) {
+    const int descriptor = openat(static_cast<int>(folder.value), name.c_str(),
+                                  O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (descriptor < 0) {
+        // O_NOFOLLOW refuses a link with ELOOP.
+        if (errno == ELOOP) {
+            return ReadOutcome::kNotRegular;
+        }
+        reason = ErrorText(errno);
+        return ReadOutcome::kFailed;
+    }
+    return RegularStream(descriptor, stream, reason);
 }
 
 bool OpenFolder(const std::string& path, unsigned mode, FolderRef& folder, std::string& reason) {

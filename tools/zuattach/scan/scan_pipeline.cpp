@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "mailbox/folder_opener.h"
 #include "mailbox/mbox_reader.h"
 #include "mailbox/message_files.h"
 #include "mailbox/message_start.h"
@@ -194,22 +195,22 @@ class Pipeline {
         return m_top.MakeFolder(base, *folder);
     }
 
-    // The work on one message, on a worker: the bytes are there, or read from its path. Its
-    // outcome comes with the counts of the input that the reading here does not know.
-    Outcome Scan(PendingScan& scan) const {
+    // The work on one message, on a worker: the bytes are there, or read from its file, through
+    // `folders` below a folder. Its outcome comes with the counts of the input that the reading
+    // here does not know.
+    Outcome Scan(PendingScan& scan, FolderOpener& folders) const {
         thread_local MessageBuffer buffer;
         const ScanInput& input = *scan.input;
         Outcome outcome = std::move(scan.counted);
         std::string_view message = scan.bytes;
         if (scan.fromFile) {
-            const ReadOpening opening =
-                input.kind == InputKind::kNamed ? ReadOpening::kRegular : ReadOpening::kEntry;
             bool notRegular = false;
-            if (Status failure = ReadMessageFile(input.FullPath(), opening, buffer, notRegular)) {
+            if (Status failure = ReadMessageFile(input, folders, buffer, notRegular)) {
                 return Merged(std::move(outcome), Failed(input.Name(), scan.number, *failure));
             }
             if (notRegular && input.kind != InputKind::kNamed) {
-                // Swapped for a link, a FIFO or a device since the listing: not read.
+                // Swapped for a link, a FIFO or a device since the listing, or a folder above
+                // it swapped: not read.
                 outcome.counts.skipped += 1;
                 return outcome;
             }
@@ -292,14 +293,18 @@ class Pipeline {
         PendingScan scan{std::move(counted), &input, fromFile,  std::move(bytes), number,
                          std::move(folder),  check,  !ownFolder};
         if (!fromFile) {
-            return Submit([this, scan = std::move(scan)]() mutable { return Scan(scan); });
+            return Submit([this, scan = std::move(scan)]() mutable {
+                FolderOpener none;  // its bytes are here: no folder is opened
+                return Scan(scan, none);
+            });
         }
         m_batchBytes += input.size;
         m_batch.push_back(std::move(scan));
         return m_batch.size() < kBatchFiles && m_batchBytes < kBatchBytes ? true : Flush();
     }
 
-    // The batch as one task, its messages scanned one after the other.
+    // The batch as one task, its messages scanned one after the other, the folders of one
+    // opened once for the next.
     bool Flush() {
         if (m_batch.empty()) {
             return true;
@@ -309,8 +314,9 @@ class Pipeline {
         m_batchBytes = 0;
         return (*m_submit)([this, batch = std::move(batch)]() mutable {
             Outcome outcome;
+            FolderOpener folders;
             for (PendingScan& scan : batch) {
-                outcome = Merged(std::move(outcome), Scan(scan));
+                outcome = Merged(std::move(outcome), Scan(scan, folders));
             }
             return outcome;
         });
@@ -367,15 +373,13 @@ class Pipeline {
     // mbox from a message, and (unless a form is forced) from a file that is neither.
     bool SubmitOpened(const ScanInput& input) {
         OpenedInput opened;
-        const ReadOpening opening =
-            input.kind == InputKind::kFound ? ReadOpening::kEntry : ReadOpening::kNamed;
-        if (Status failure = opened.Open(
-                input.IsStandardInput() ? std::filesystem::path() : input.FullPath(), opening)) {
+        if (Status failure = opened.Open(input, m_folders)) {
             return Submit(
                 Ready(Merged(Counted(1, 0, input.size), Failed(input.Name(), 0, *failure))));
         }
         if (opened.NotRegular()) {
-            // Swapped for a link, a FIFO or a device since the listing: not read.
+            // Swapped for a link, a FIFO or a device since the listing, or a folder above it
+            // swapped: not read.
             Outcome skipped = Counted(1, 0, input.size);
             skipped.counts.skipped = 1;
             return Submit(Ready(std::move(skipped)));
@@ -477,6 +481,7 @@ class Pipeline {
     const Runner::Submit* m_submit = nullptr;
     std::vector<PendingScan> m_batch;
     std::uint64_t m_batchBytes = 0;
+    FolderOpener m_folders;   // the producer's, for the files it opens
     bool m_readMbox = false;  // read by the producer, then by Run once it has ended
 };
 
