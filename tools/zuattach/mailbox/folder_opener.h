@@ -17,10 +17,11 @@ namespace zuattach::cli {
 struct WalkFolder {
     const WalkFolder* parent = nullptr;  // null for an argument
     std::string name;                    // its name in its parent; empty for an argument
-    std::filesystem::path path;          // as the argument's path goes on: to tell it, and to
-                                         // open an argument
-    FileIdentity identity;               // of the folder the walk listed
-    std::size_t depth = 0;               // 0 for an argument
+    // The argument's path, and below it the names down to the folder: an argument is opened
+    // by it, a folder below only told by it.
+    std::filesystem::path path;
+    FileIdentity identity;  // of the folder the walk listed
+    std::size_t depth = 0;  // 0 for an argument
 };
 
 // Opens the folders of a walk: an argument by its path, links followed (the user named it),

@@ -523,7 +523,7 @@ bool ListFolder(const FolderHandle& folder, bool sizes, std::vector<FolderEntry>
                 std::string& reason) {
     entries.clear();
     // The listing takes a descriptor of its own, which closedir closes; the folder's stays.
-    const int copy = dup(static_cast<int>(folder.value));
+    const int copy = fcntl(static_cast<int>(folder.value), F_DUPFD_CLOEXEC, 0);
     DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
     if (listing == nullptr) {
         reason = ErrorText(errno);
