@@ -45,6 +45,12 @@ class RecordMaker : public WalkVisitor {
         : m_hashes(hashes), m_firstIndex(firstIndex), m_handlers(handlers) {}
 
     ScannedMessage& Scanned() { return m_message; }
+    // The message once the walk is over; what only the walk needed goes first, so that it does
+    // not stay beside the list the records go into.
+    ScannedMessage& Finished() {
+        m_contentIds.clear();
+        return m_message;
+    }
     ZuLong Result() const { return m_result; }
 
     void Message(const PartHeader& header) override {
@@ -298,7 +304,7 @@ ZuLong ScanInto(const char* data, std::size_t length, ZuULong options, CZuAttach
                 return handed;
             }
         }
-        AppendToList(maker.Scanned(), *list);
+        AppendToList(maker.Finished(), *list);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
