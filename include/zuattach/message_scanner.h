@@ -86,9 +86,10 @@ struct ZuScannedPart {
     /// With ZUSP_HAS_DATE: the message's Date as seconds since 1970 UTC (RFC 5322 date-times,
     /// the obsolete forms included), for a message's own entity.
     ZuULong date;
-    /// For a message's own entity (ZUSP_MESSAGE_ENTITY): the message's decoded Subject and its
-    /// Message-ID, as the list tags have them for the message scanned; "" for other parts.
+    /// For a message's own entity (ZUSP_MESSAGE_ENTITY): the message's decoded Subject, as the
+    /// list tags have it for the message scanned; "" for other parts.
     const char* subject;
+    /// For a message's own entity: its Message-ID, as the list tags have it; "" for other parts.
     const char* messageId;
 };
 
