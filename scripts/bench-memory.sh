@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Measures the tool's peak resident memory on lists of 1,000,000 records (ZU_BENCH_RECORDS)
-# and prints it over the size of the input and the output together.
+# and prints it over the size of the input and the output together; then the peak of a scan of
+# one message of 750,000 tiny parts (ZU_BENCH_PARTS, bench/scan/many_parts.py), by the
+# library's scanner alone (bench/scan/zu_scan_files, built in build/bench) and by
+# `zuattach scan --json`, over the size of the message and per part.
 #
 #   scripts/bench-memory.sh [TOOL]
 #
@@ -41,3 +44,28 @@ row "validate" "$work/list.mime" "$tool" validate "$work/list.mime"
 row "mime-to-tags" "$work/list.mime" "$tool" mime-to-tags "$work/list.mime"
 row "tags-to-mime" "$work/list.txt" "$tool" tags-to-mime "$work/list.txt"
 row "convert json to mime" "$work/list.json" "$tool" convert --to mime "$work/list.json"
+
+# The scan of one message whose records, not its bytes, fill the memory.
+parts=${ZU_BENCH_PARTS:-750000}
+zu_configure bench -DCMAKE_BUILD_TYPE=Release -DZU_BUILD_BENCH=ON -DZU_BUILD_TOOLS=ON \
+    -DZU_BUILD_TESTS=OFF -DZU_BUILD_EXAMPLES=OFF -DZU_BUILD_FUZZ=OFF >/dev/null
+cmake --build build/bench -j "$(zu_jobs)" --target zu_scan_files >/dev/null
+python3 bench/scan/many_parts.py "$parts" "$work/parts.eml"
+echo
+printf '%-32s %9s %9s %7s %9s\n' "scan of $parts parts" "in MB" "peak MB" "ratio" "B/part"
+scan_row() {
+    local name=$1
+    shift
+    /usr/bin/time -v -o "$work/time" "$@" "$work/parts.eml" >/dev/null 2>&1 || {
+        echo "$name: failed" >&2
+        return 1
+    }
+    local in peak
+    in=$(stat -c %s "$work/parts.eml")
+    peak=$(awk -F': ' '/Maximum resident set size/ { print $2 * 1024 }' "$work/time")
+    printf '%-32s %9s %9s %6.1fx %9.0f\n' "$name" "$(mb "$in")" "$(mb "$peak")" \
+        "$(awk -v p="$peak" -v s="$in" 'BEGIN { print p / s }')" \
+        "$(awk -v p="$peak" -v n="$parts" 'BEGIN { print p / n }')"
+}
+scan_row "library scanner" build/bench/bench/scan/zu_scan_files
+scan_row "zuattach scan --json" "$tool" scan --json

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the library, the tool, the Python package and every test, and runs them: an optimised
-# build, the ABI check against abi/libzuattach.abi, a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the concurrency tests under ThreadSanitizer, the fuzz targets for a
-# bounded time, the API reference, and the Windows build under Wine where it can be had.
+# build, the ABI check against abi/libzuattach.abi, a build by clang, a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the concurrency tests under ThreadSanitizer,
+# the fuzz targets for a bounded time, the API reference, and the Windows build under Wine where
+# it can be had.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/deps.sh
@@ -36,6 +37,12 @@ check abi -L abi
 
 echo "== API reference (Doxygen, every warning an error)"
 cmake --build build/release --target zu_docs
+
+# The other builds use g++: the whole project built by clang too stays buildable by both. The
+# ABI baseline is read from g++'s debug information, so its check is the ABI build's.
+echo "== clang"
+build clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14
+check clang -LE 'peer|package|embed|abi'
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 build asan -DZU_SANITIZE=address,undefined -DZU_BUILD_BENCH=OFF

@@ -179,13 +179,16 @@ ZuLong ZUATTACH_CALL Open(void* context, ZuULong index, const char*, ZuContentSi
 struct Parts {
     std::vector<std::string> told;  // "path type size" of each attachment, by record
     std::size_t count = 0;
+    std::string subject;  // of the message's own entity
+    std::string messageId;
+    bool decoding = false;  // the content of attachments is decoded after they are told
 };
 
 ZuLong ZUATTACH_CALL TellPart(void* context, const ZuScannedPart* part) {
     Parts& parts = *static_cast<Parts*>(context);
     ++parts.count;
     for (const char* text : {part->path, part->type, part->charset, part->disposition, part->name,
-                             part->transferEncoding}) {
+                             part->transferEncoding, part->subject, part->messageId}) {
         Require(text != nullptr && BrokenValueRule(text).empty());
     }
     for (ZuULong i = 0; i < part->parameterCount; ++i) {
@@ -194,12 +197,23 @@ ZuLong ZUATTACH_CALL TellPart(void* context, const ZuScannedPart* part) {
         Require(BrokenValueRule(part->parameterValues[i]).empty());
     }
     const bool multipart = (part->flags & ZUSP_MULTIPART) != 0;
-    Require(multipart != ((part->flags & ZUSP_HAS_SIZE) != 0));
+    // Only an attachment decoded after it is told (the one pass with an opener) lacks its size.
+    Require(!multipart || (part->flags & ZUSP_HAS_SIZE) == 0);
+    Require(multipart || (part->flags & ZUSP_HAS_SIZE) != 0 ||
+            (parts.decoding && (part->flags & ZUSP_ATTACHMENT) != 0));
+    Require(((part->flags & ZUSP_MESSAGE_ENTITY) != 0) == (parts.count == 1) || part->depth > 0);
+    if (parts.count == 1) {
+        parts.subject = part->subject;
+        parts.messageId = part->messageId;
+    }
     Require(part->depth <= 2 * 65);
     if ((part->flags & ZUSP_ATTACHMENT) != 0) {
         Require(!multipart && part->record == parts.told.size());
-        parts.told.push_back(std::string(part->path) + " " + part->type + " " +
-                             std::to_string(std::min<unsigned long long>(part->size, 2147483647)));
+        parts.told.push_back(std::string(part->path) + " " + part->type);
+        if ((part->flags & ZUSP_HAS_SIZE) != 0) {
+            parts.told.back() +=
+                " " + std::to_string(std::min<unsigned long long>(part->size, 2147483647));
+        }
     }
     return S_OK;
 }
@@ -264,12 +278,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Parts walked;
     Require(scanner.WalkParts(message, length, options, TellPart, &walked) == S_OK);
     Require(walked.told.size() == records.size());
+    const TagMap listTags = MapOf(TagsOf(list));
+    const auto subject = listTags.find("Subject");
+    Require(walked.subject == (subject == listTags.end() ? std::string() : subject->second));
+    const auto id = listTags.find("Message-ID");
+    Require(walked.messageId == (id == listTags.end() ? std::string() : id->second));
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TagMap& record = records[i];
         Require(walked.told[i] == record.at("X-ZU-Part") + " " + record.at("Content-Type") + " " +
                                       record.at("X-ZU-Content-Size"));
     }
     Parts inPass;
+    inPass.decoding = true;
     Contents passed;
     passed.bytes.reserve(records.size());
     Defects passDefects;
@@ -284,7 +304,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(scanner.ScanWithHandlers(message, length, options, &handled, &handlers) == S_OK);
     Require(RecordMapsOf(handled) == records);
     Require(passDefects == defects);
-    Require(inPass.told == walked.told && inPass.count == walked.count);
+    Require(inPass.count == walked.count && inPass.told.size() == walked.told.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const TagMap& record = records[i];
+        Require(inPass.told[i] == record.at("X-ZU-Part") + " " + record.at("Content-Type"));
+    }
     Require(passed.bytes == contents.bytes);
     return 0;
 }

@@ -75,14 +75,22 @@ struct ZuScannedPart {
     const char* transferEncoding;
     /// ZUSP_FLAGS or-ed together.
     ZuULong flags;
-    /// With ZUSP_HAS_SIZE (every part but a multipart): the decoded length in bytes, counted as
-    /// "X-ZU-Content-Size" is, without its bound of 2147483647.
+    /// With ZUSP_HAS_SIZE: the decoded length in bytes, counted as "X-ZU-Content-Size" is,
+    /// without its bound of 2147483647. Every part but a multipart has it, except in
+    /// ScanWithHandlers an attachment whose content the scan decodes after telling it (an opener
+    /// given, or ZUMS_CONTENT_HASHES): its record's "X-ZU-Content-Size" has the size, so that
+    /// the content is not read twice.
     unsigned long long size;
     /// With ZUSP_ATTACHMENT: the index its record has in the list once the scan is done.
     ZuULong record;
     /// With ZUSP_HAS_DATE: the message's Date as seconds since 1970 UTC (RFC 5322 date-times,
     /// the obsolete forms included), for a message's own entity.
     ZuULong date;
+    /// For a message's own entity (ZUSP_MESSAGE_ENTITY): the message's decoded Subject, as the
+    /// list tags have it for the message scanned; "" for other parts.
+    const char* subject;
+    /// For a message's own entity: its Message-ID, as the list tags have it; "" for other parts.
+    const char* messageId;
 };
 
 /// The flags of ZuScannedPart.
@@ -239,12 +247,12 @@ class ZUATTACH_API CZuMessageScanner {
 
     /// Tells every part of the message to `sink` (ZuScannedPart), in walk order, as a scan with
     /// the same `options` walks them (ZUMS_ENCLOSED_MESSAGES walks into enclosed messages, whose
-    /// parts then follow the part that encloses them); `context` goes to the sink. Record
-    /// indices are those of the list Scan would make from an empty list.
+    /// parts then follow the part that encloses them; ZUMS_CONTENT_HASHES changes nothing);
+    /// `context` goes to the sink. Record indices are those of the list Scan would make from
+    /// an empty list.
     ///
     /// S_OK; E_INVALIDARG for a null `sink`, null `data` with a non-zero `length`, or an option
-    /// bit that ZUMS_OPTIONS does not name; E_OUTOFMEMORY; E_FAIL when the platform's SHA-256
-    /// fails (ZUMS_CONTENT_HASHES); a failure code of the sink.
+    /// bit that ZUMS_OPTIONS does not name; E_OUTOFMEMORY; a failure code of the sink.
     ZuLong WalkParts(const char* data, size_t length, ZuULong options, ZuPartSink sink,
                      void* context) const;
 

@@ -1,6 +1,6 @@
 #include "input_tasks.h"
 
-#include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "mailbox/message_start.h"
@@ -26,16 +26,33 @@ ScanTask Ready(ScannedItem item) {
     return [item = std::move(item)]() mutable { return std::vector<ScannedItem>{std::move(item)}; };
 }
 
-// A message file, read on the task's thread into memory kept from one file to the next.
-ScannedItem ScanFile(const ScanInput& input, bool check, const ScanOptions& options) {
+// A message file, read on the task's thread into memory kept from one file to the next, through
+// `folders` when it is below a folder. Nothing when it is no longer a regular file there (a link
+// or a FIFO put in its place since the walk, a folder above it swapped): the tool skips it.
+std::optional<ScannedItem> ScanFile(const ScanInput& input, bool check, cli::FolderOpener& folders,
+                                    const ScanOptions& options) {
     thread_local cli::MessageBuffer buffer;
-    if (cli::Status failure = cli::ReadMessageFile(input.FullPath(), buffer)) {
+    bool notRegular = false;
+    if (cli::Status failure = cli::ReadMessageFile(input, folders, buffer, notRegular)) {
         return Failed(input.Name(), 0, std::move(*failure));
+    }
+    if (notRegular && input.kind != InputKind::kNamed) {
+        return std::nullopt;
+    }
+    if (notRegular) {
+        return Failed(input.Name(), 0,
+                      Fail(ExitStatus::kIo, "cannot read: it is no longer a regular file"));
     }
     const std::string_view bytes = buffer.View();
     ScannedItem item = check && !cli::StartsLikeMessage(bytes.substr(0, cli::kMessageStartBytes))
                            ? Failed(input.Name(), 0, cli::NotAMessage(bytes))
                            : ScanBytes(input.Name(), 0, bytes, options);
+    if (buffer.Cut()) {
+        // What was scanned past the cut was zeros, not the message.
+        item =
+            Failed(input.Name(), 0,
+                   Fail(ExitStatus::kIo, "cannot read: the file was cut short while it was read"));
+    }
     buffer.Clear();
     return item;
 }
@@ -94,8 +111,11 @@ void InputTasks::Flush() {
     m_ready.push_back([batch = std::move(batch), options = m_options] {
         std::vector<ScannedItem> items;
         items.reserve(batch.size());
+        cli::FolderOpener folders;  // the folders of one file stay open for the next
         for (const auto& [input, check] : batch) {
-            items.push_back(ScanFile(*input, check, options));
+            if (std::optional<ScannedItem> item = ScanFile(*input, check, folders, options)) {
+                items.push_back(std::move(*item));
+            }
         }
         return items;
     });
@@ -133,10 +153,12 @@ void InputTasks::AddInput(const ScanInput& input) {
     }
     auto opened = std::make_unique<Mbox>();
     opened->input = &input;
-    if (cli::Status failure = opened->opened.Open(input.IsStandardInput() ? std::filesystem::path()
-                                                                          : input.FullPath())) {
+    if (cli::Status failure = opened->opened.Open(input, m_folders)) {
         Add(Ready(Failed(input.Name(), 0, std::move(*failure))));
         return;
+    }
+    if (opened->opened.NotRegular()) {
+        return;  // swapped for a link, a FIFO or a device since the walk: skipped
     }
     const std::string& head = opened->opened.Head();
     const bool looksLikeMessage = cli::StartsLikeMessage(head);
@@ -153,7 +175,7 @@ void InputTasks::AddInput(const ScanInput& input) {
         Add(Ready(Failed(input.Name(), 0, cli::NotAMessage(head))));
         return;
     }
-    if (!input.IsStandardInput()) {
+    if (!input.IsStandardInput() && opened->opened.Info().regular) {
         AddFile(input, false);  // the task reads it again, whole
         return;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "mailbox/folder_opener.h"
 #include "mailbox/mbox_reader.h"
 #include "mailbox/message_files.h"
 #include "mailbox/path_walker.h"
@@ -63,6 +64,7 @@ class InputTasks {
     std::vector<std::pair<const cli::ScanInput*, bool>> m_batch;  // (input, check its start)
     std::unique_ptr<Mbox> m_mbox;                                 // the mbox being split
     std::deque<ScanTask> m_ready;
+    cli::FolderOpener m_folders;  // for the first bytes read here
 };
 
 // The scan of one message's bytes as the tool scans it: its Message, or the failure.

@@ -39,7 +39,7 @@ py::list WalkPaths(const py::sequence& paths, bool recursive) {
     cli::Walk walk;
     {
         py::gil_scoped_release release;
-        walk = cli::WalkPaths(arguments, recursive, false);
+        walk = cli::WalkPaths(arguments, recursive);
     }
     py::list inputs;
     for (const cli::ScanInput& input : walk.inputs) {
@@ -111,7 +111,7 @@ py::object ScanPaths(const py::sequence& paths, bool recursive, bool hashes, boo
     cli::Walk walk;
     {
         py::gil_scoped_release release;
-        walk = cli::WalkPaths(arguments, recursive, false);
+        walk = cli::WalkPaths(arguments, recursive);
     }
     return Started(std::move(walk), hashes, nested, jobs);
 }

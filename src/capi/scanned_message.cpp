@@ -2,6 +2,7 @@
 // message (its defects and its parts), copied while it is read so that the caller may ask for
 // it in any order afterwards.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -86,6 +87,24 @@ ZuLong ZUATTACH_CALL KeepPart(void* context, const ZuScannedPart* part) {
     }
 }
 
+// The scan tells an attachment whose content it decodes after telling it (a content opener)
+// without its size, which its record has: the part gets it from there, so that its parts are
+// the same with and without the content.
+void SizesFromRecords(zu_message& message) {
+    for (zu_part& part : message.m_parts) {
+        if ((part.m_flags & ZUSP_ATTACHMENT) == 0 || (part.m_flags & ZUSP_HAS_SIZE) != 0) {
+            continue;
+        }
+        CZuAttachmentInfo* record = nullptr;
+        const char* size = nullptr;
+        if (message.m_list.GetAttachment(part.m_record, &record) == S_OK &&
+            record->GetTag("X-ZU-Content-Size", &size) == S_OK) {
+            part.m_size = std::strtoull(size, nullptr, 10);
+            part.m_flags |= ZUSP_HAS_SIZE;
+        }
+    }
+}
+
 // Scans into a new message, with the content to `opener` when there is one.
 zu_result ScanMessage(const char* data, std::size_t length, uint32_t options, OpenerCall* opener,
                       zu_message** message) {
@@ -107,6 +126,7 @@ zu_result ScanMessage(const char* data, std::size_t length, uint32_t options, Op
         const zu_result result =
             CZuMessageScanner().ScanWithHandlers(data, length, options, &made->m_list, &handlers);
         if (ZU_SUCCEEDED(result)) {
+            SizesFromRecords(*made);
             *message = made.release();
         }
         return result;

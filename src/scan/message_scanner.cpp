@@ -45,6 +45,12 @@ class RecordMaker : public WalkVisitor {
         : m_hashes(hashes), m_firstIndex(firstIndex), m_handlers(handlers) {}
 
     ScannedMessage& Scanned() { return m_message; }
+    // The message once the walk is over; what only the walk needed goes first, so that it does
+    // not stay beside the list the records go into.
+    ScannedMessage& Finished() {
+        m_contentIds.clear();
+        return m_message;
+    }
     ZuLong Result() const { return m_result; }
 
     void Message(const PartHeader& header) override {
@@ -70,7 +76,7 @@ class RecordMaker : public WalkVisitor {
             return true;
         }
         const Disposition disposition = ReadDisposition(part);
-        return Tell(m_report.Make(part, disposition, disposition.fileName, true, 0));
+        return Tell(m_report.Make(part, disposition, disposition.fileName, true, false, 0));
     }
 
     bool Part(const WalkPart& part) override {
@@ -81,14 +87,19 @@ class RecordMaker : public WalkVisitor {
         }
         std::string displayName =
             attachment ? DisplayName(part, disposition) : disposition.fileName;
-        // A part sink is told the size before the content, which is then counted once more.
+        // A part sink is told the size before the content, counted without decoding; not for an
+        // attachment whose content is decoded after (its record has the size), which would be
+        // read twice.
         Counted counted;
         if (m_handlers.partSink != nullptr) {
-            counted.known = true;
-            counted.size = mime::DecodedLength(
-                part.encoding, part.bodyBegin,
-                static_cast<std::size_t>(part.bodyEnd - part.bodyBegin), &counted.flaws);
-            m_report.Make(part, disposition, displayName, false, counted.size);
+            const bool decoded = attachment && (m_hashes || m_handlers.opener != nullptr);
+            if (!decoded) {
+                counted.known = true;
+                counted.size = mime::DecodedLength(
+                    part.encoding, part.bodyBegin,
+                    static_cast<std::size_t>(part.bodyEnd - part.bodyBegin), &counted.flaws);
+            }
+            m_report.Make(part, disposition, displayName, false, counted.known, counted.size);
             if (attachment) {
                 m_report.SetRecord(NextIndex());
             }
@@ -293,7 +304,7 @@ ZuLong ScanInto(const char* data, std::size_t length, ZuULong options, CZuAttach
                 return handed;
             }
         }
-        AppendToList(maker.Scanned(), *list);
+        AppendToList(maker.Finished(), *list);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -342,9 +353,14 @@ ZuLong CZuMessageScanner::WalkParts(const char* data, size_t length, ZuULong opt
     ZuScanHandlers handlers{};
     handlers.partSink = sink;
     handlers.partContext = context;
+    if ((options & ~zuattach::scan::kKnownOptions) != 0) {
+        return E_INVALIDARG;
+    }
     try {
+        // The parts have no hashes: the content need not be decoded.
         CZuAttachmentInfoList records;
-        return zuattach::scan::ScanInto(data, length, options, &records, handlers);
+        return zuattach::scan::ScanInto(
+            data, length, options & ~CZuMessageScanner::ZUMS_CONTENT_HASHES, &records, handlers);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

@@ -10,7 +10,8 @@
 namespace zuattach::scan {
 
 const ZuScannedPart& PartReport::Make(const WalkPart& part, const Disposition& disposition,
-                                      const std::string& name, bool multipart, std::uint64_t size) {
+                                      const std::string& name, bool multipart, bool hasSize,
+                                      std::uint64_t size) {
     m_path.assign(part.path);
     m_type.assign(part.type);
     m_disposition = util::CleanValue(disposition.type);
@@ -58,7 +59,8 @@ const ZuScannedPart& PartReport::Make(const WalkPart& part, const Disposition& d
     ZuULong flags = 0;
     if (multipart) {
         flags |= ZUSP_MULTIPART;
-    } else {
+    }
+    if (hasSize) {
         flags |= ZUSP_HAS_SIZE;
         m_part.size = size;
     }
@@ -68,8 +70,16 @@ const ZuScannedPart& PartReport::Make(const WalkPart& part, const Disposition& d
     if (part.inAlternative) {
         flags |= ZUSP_IN_ALTERNATIVE;
     }
+    m_subject.clear();
+    m_messageId.clear();
     if (part.messageEntity) {
         flags |= ZUSP_MESSAGE_ENTITY;
+        if (part.header.subject.data() != nullptr) {
+            m_subject = DecodedFieldValue(part.header.subject);
+        }
+        if (part.header.messageId.data() != nullptr) {
+            m_messageId = util::CleanValue(FieldText(part.header.messageId));
+        }
         std::uint32_t date = 0;
         if (part.header.date.data() != nullptr &&
             mime::ReadDateTime(FieldText(part.header.date), date)) {
@@ -77,6 +87,8 @@ const ZuScannedPart& PartReport::Make(const WalkPart& part, const Disposition& d
             m_part.date = static_cast<ZuULong>(date);
         }
     }
+    m_part.subject = m_subject.c_str();
+    m_part.messageId = m_messageId.c_str();
     m_part.flags = flags;
     m_part.record = 0;
     return m_part;

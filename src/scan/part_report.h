@@ -18,9 +18,10 @@ class PartReport {
   public:
     // Fills the report of `part`: `disposition` as ReadDisposition reads it, `name` the
     // display name of an attachment (or the file name of another part), `multipart` whether it
-    // is one, `size` its decoded length for a part that is not.
+    // is one, `size` its decoded length when `hasSize`.
     const ZuScannedPart& Make(const WalkPart& part, const Disposition& disposition,
-                              const std::string& name, bool multipart, std::uint64_t size);
+                              const std::string& name, bool multipart, bool hasSize,
+                              std::uint64_t size);
 
     // Marks the part as an attachment whose record has `index`.
     void SetRecord(ZuULong index);
@@ -35,6 +36,8 @@ class PartReport {
     std::string m_disposition;
     std::string m_name;
     std::string m_encoding;
+    std::string m_subject;
+    std::string m_messageId;
     std::vector<std::string> m_names;
     std::vector<std::string> m_values;
     std::vector<const char*> m_namePointers;

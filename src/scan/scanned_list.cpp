@@ -2,19 +2,22 @@
 
 #include <zuattach/attachment_info.h>
 
+#include <utility>
+
 #include "scan/local_name.h"
 #include "scan/unique_names.h"
 
 namespace zuattach::scan {
 namespace {
 
-// Appends the records and list tags of `message` to `list`, with the names given.
-void AppendTo(const ScannedMessage& message, const std::vector<std::string>& names,
-              const std::vector<std::string>& localNames, CZuAttachmentInfoList& list) {
-    for (std::size_t i = 0; i < message.records.size(); ++i) {
-        const ScannedRecord& scanned = message.records[i];
+// Appends the records and list tags of `message` to `list`, with the names given. Each scanned
+// record goes once it is in the list, so that a message of very many parts does not hold its
+// records twice.
+void AppendTo(ScannedMessage& message, CZuAttachmentInfoList& list) {
+    while (!message.records.empty()) {
+        const ScannedRecord& scanned = message.records.front();
         CZuAttachmentInfo record;
-        record.SetDisplayName(names[i].c_str());
+        record.SetDisplayName(scanned.displayName.c_str());
         record.SetAttachmentID(scanned.contentId.c_str());
         record.SetType(scanned.type.c_str());
         record.SetSize(
@@ -22,7 +25,7 @@ void AppendTo(const ScannedMessage& message, const std::vector<std::string>& nam
         if (scanned.hasDate) {
             record.SetDateTime(static_cast<ZuULong>(scanned.date));
         }
-        record.SetLocalName(localNames[i].c_str());
+        record.SetLocalName(scanned.localName.c_str());
         if (!scanned.disposition.empty()) {
             record.AddTag("Content-Disposition", scanned.disposition.c_str());
         }
@@ -31,6 +34,7 @@ void AppendTo(const ScannedMessage& message, const std::vector<std::string>& nam
             record.AddTag("CONTENTHASH", scanned.hash.c_str());
         }
         list.AddAttachment(record, nullptr);
+        message.records.pop_front();
     }
     if (!message.messageId.empty()) {
         list.SetReferenceID_Native(message.messageId.c_str());
@@ -43,21 +47,30 @@ void AppendTo(const ScannedMessage& message, const std::vector<std::string>& nam
     }
 }
 
+// Makes the display names unique and gives each record its local name, unique without regard
+// to ASCII case. The names go back into the records, so that no list of them stays beside the
+// list the records go into.
+void NameRecords(ScannedMessage& message) {
+    std::vector<std::string> names;
+    names.reserve(message.records.size());
+    for (ScannedRecord& record : message.records) {
+        names.push_back(std::move(record.displayName));
+    }
+    MakeNamesUnique(names, NameComparison::kBytes);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        message.records[i].displayName = std::move(names[i]);
+        names[i] = MakeLocalName(message.records[i].displayName);
+    }
+    MakeNamesUnique(names, NameComparison::kIgnoreAsciiCase, kMaxLocalNameBytes);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        message.records[i].localName = std::move(names[i]);
+    }
+}
+
 }  // namespace
 
 void AppendToList(ScannedMessage& message, CZuAttachmentInfoList& list) {
-    std::vector<std::string> names;
-    names.reserve(message.records.size());
-    for (const ScannedRecord& record : message.records) {
-        names.push_back(record.displayName);
-    }
-    MakeNamesUnique(names, NameComparison::kBytes);
-    std::vector<std::string> localNames;
-    localNames.reserve(names.size());
-    for (const std::string& name : names) {
-        localNames.push_back(MakeLocalName(name));
-    }
-    MakeNamesUnique(localNames, NameComparison::kIgnoreAsciiCase, kMaxLocalNameBytes);
+    NameRecords(message);
 
     ZuULong records = 0;
     ZuULong tags = 0;
@@ -66,7 +79,7 @@ void AppendToList(ScannedMessage& message, CZuAttachmentInfoList& list) {
     if (records == 0 && tags == 0) {
         // An empty list, the usual case, is filled in place and emptied again on failure.
         try {
-            AppendTo(message, names, localNames, list);
+            AppendTo(message, list);
         } catch (...) {
             list.RemoveAllAttachments();
             list.RemoveAllTags();
@@ -77,7 +90,7 @@ void AppendToList(ScannedMessage& message, CZuAttachmentInfoList& list) {
     // Otherwise the list changes only by the assignment at the end, which leaves it as it was
     // when it runs out of memory.
     CZuAttachmentInfoList result(list);
-    AppendTo(message, names, localNames, result);
+    AppendTo(message, result);
     list = result;
 }
 

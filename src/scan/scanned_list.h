@@ -27,6 +27,8 @@ struct ScannedRecord {
     std::uint32_t date = 0;
     // Empty unless hashes were asked for.
     std::string hash;
+    // Made unique among the records of the message by AppendToList, as displayName is.
+    std::string localName;
 };
 
 struct ScannedMessage {
@@ -47,8 +49,8 @@ inline constexpr std::uint64_t kMaxRecordedSize = 2147483647;
 
 // Makes the display names unique, gives every record its local name (unique without regard
 // to ASCII case) and appends the records and list tags (kDefectsTag with DefectsTagValue when
-// there are defects) to `list`. All or nothing: running out
-// of memory throws std::bad_alloc and leaves `list` as it was.
+// there are defects) to `list`, emptying `message.records` as they go in. All or nothing:
+// running out of memory throws std::bad_alloc and leaves `list` as it was (`message` not).
 void AppendToList(ScannedMessage& message, CZuAttachmentInfoList& list);
 
 }  // namespace zuattach::scan

@@ -5,11 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace zuattach {
+
+// A part as a failed comparison shows it.
+void PrintTo(const Part& part, std::ostream* out) {
+    *out << "{" << part.path << " depth " << part.depth << " " << part.type << " charset '"
+         << part.charset << "' disposition '" << part.disposition << "' name '" << part.name
+         << "' encoding '" << part.transfer_encoding << "' size "
+         << (part.size ? std::to_string(*part.size) : "none") << " record "
+         << (part.record ? std::to_string(*part.record) : "none") << " date "
+         << (part.date ? std::to_string(*part.date) : "none") << " flags " << part.multipart
+         << part.in_related << part.in_alternative << part.message_entity << " parameters "
+         << part.parameters.size() << "}";
+}
+
+}  // namespace zuattach
 
 namespace zuattach::test {
 namespace {

@@ -35,6 +35,8 @@ struct Told {
     unsigned long long size = 0;
     ZuULong record = 0;
     ZuULong date = 0;
+    std::string subject;
+    std::string messageId;
 };
 
 struct Walk {
@@ -60,6 +62,8 @@ ZuLong ZUATTACH_CALL TellPart(void* context, const ZuScannedPart* part) {
     told.size = part->size;
     told.record = part->record;
     told.date = part->date;
+    told.subject = part->subject;
+    told.messageId = part->messageId;
     walk.parts.push_back(std::move(told));
     walk.events.push_back("part " + walk.parts.back().path);
     return walk.stopAfter != 0 && walk.parts.size() >= walk.stopAfter ? kStopped : S_OK;
@@ -91,7 +95,7 @@ const std::string kForwarded =
     Multipart("f", {"Content-Type: text/plain\n\nsiehe PDF",
                     "Content-Type: application/pdf; name=angebot.pdf\n\n%PDF"});
 const std::string kMessage =
-    "Subject: Newsletter\nDate: Mon, 13 Nov 2023 23:30:00 -0200\n"
+    "Subject: Newsletter\nMessage-ID: <n1@example.org>\nDate: Mon, 13 Nov 2023 23:30:00 -0200\n"
     "Content-Type: multipart/mixed; boundary=m\n\n" +
     Multipart(
         "m",
@@ -141,6 +145,9 @@ TEST(ScannerPartsTest, EveryPartInWalkOrderWithWhatTheScannerReads) {
     }
     // 2023-11-14 01:30:00 UTC
     EXPECT_EQ(walk.parts[0].date, 1699925400u);
+    EXPECT_EQ(walk.parts[0].subject, "Newsletter");
+    EXPECT_EQ(walk.parts[1].subject, "");
+    EXPECT_EQ(walk.parts[0].messageId, "<n1@example.org>");
     EXPECT_EQ(walk.parts[3].charset, "utf-8");
     EXPECT_EQ(walk.parts[3].encoding, "quoted-printable");
     EXPECT_EQ(walk.parts[4].charset, "iso-8859-1");
@@ -174,6 +181,7 @@ TEST(ScannerPartsTest, EnclosedMessagesAreWalkedWithTheOption) {
     const Told& enclosed = walk.parts[8];
     EXPECT_EQ(enclosed.flags, ZUSP_MULTIPART | ZUSP_MESSAGE_ENTITY | ZUSP_HAS_DATE);
     EXPECT_EQ(enclosed.date, 1699952400u);  // 2023-11-14 09:00:00 UTC
+    EXPECT_EQ(enclosed.subject, "Angebot");
     EXPECT_EQ(walk.parts[10].record, 3u);
 }
 
@@ -209,6 +217,9 @@ TEST(ScannerPartsTest, HandlersInOnePass) {
         list);
     EXPECT_EQ(walk.events, (std::vector<std::string>{"part ", "part 1", "part 2", "open 0 2",
                                                      "defect truncated@2"}));
+    // The body text has its size; the attachment, decoded for the opener after, its record.
+    EXPECT_EQ(walk.parts[1].flags & ZUSP_HAS_SIZE, static_cast<ZuULong>(ZUSP_HAS_SIZE));
+    EXPECT_EQ(walk.parts[2].flags & ZUSP_HAS_SIZE, 0u);
     EXPECT_EQ(scanned.result, S_OK);
     CZuAttachmentInfoList plain;
     EXPECT_TRUE(Same(
@@ -230,6 +241,13 @@ TEST(ScannerPartsTest, ResultCodes) {
     Walk walk;
     EXPECT_EQ(scanner.WalkParts(nullptr, 1, 0, &TellPart, &walk), E_INVALIDARG);
     EXPECT_EQ(scanner.WalkParts("x", 1, 8, &TellPart, &walk), E_INVALIDARG);
+    // Hashes change nothing of the parts: sizes are told.
+    walk = Walk();
+    EXPECT_EQ(scanner.WalkParts(kMessage.data(), kMessage.size(),
+                                CZuMessageScanner::ZUMS_CONTENT_HASHES, &TellPart, &walk),
+              S_OK);
+    ASSERT_EQ(walk.parts.size(), 8u);
+    EXPECT_EQ(walk.parts[6].size, 8u);
     EXPECT_EQ(scanner.WalkParts(nullptr, 0, 0, &TellPart, &walk), S_OK);
     // A failure of the sink stops the walk and is returned; the list is as it was.
     walk = Walk();

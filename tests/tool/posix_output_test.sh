@@ -152,7 +152,7 @@ mkfifo input.fifo
 # broken tool from hanging the test.
 wait_for_temporary() {
     local target=$1 waited=0
-    until compgen -G "$target.*.tmp" >/dev/null; do
+    until compgen -G "$(dirname "$target")/.zuattach-*.tmp" >/dev/null; do
         if [ $waited -ge 200 ]; then
             fail "no temporary file beside $target before the input was read"
             return

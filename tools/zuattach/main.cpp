@@ -123,6 +123,7 @@ int Run(int argc, char** argv) {
         return PrintHelp(app, topic);
     }
 
+    OccupyClosedStandardStreams();
     UseBinaryStandardStreams();
     for (const Command& command : commands) {
         if (command.app->parsed()) {

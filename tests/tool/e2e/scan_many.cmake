@@ -104,6 +104,19 @@ zu_tool(NAME json_and_to ARGS scan --json --to mime mail.mbox STATUS 2)
 zu_tool(NAME output ARGS scan --json -q -o out.jsonl Maildir STDOUT_TEXT "")
 zu_tool(NAME output_again ARGS scan --json -q Maildir SAVE "${WORK}/stdout.jsonl")
 zu_expect_same_file(NAME output_content GOT "${WORK}/out.jsonl" EXPECTED "${WORK}/stdout.jsonl")
+# An input that is the output is refused before any work, by any name; below a folder that is
+# walked, the output and its temporary file are left out, so a second run does not read the
+# first one's list.
+file(COPY "${WORK}/mail/report.eml" DESTINATION "${WORK}/self")
+zu_tool(NAME output_is_input ARGS scan --json self/report.eml -o self/../self/report.eml STATUS 2
+        STDOUT_TEXT "" STDERR_HAS "'self/report.eml' is the output too; give the output another name")
+zu_expect_same_file(NAME output_is_input_kept GOT "${WORK}/self/report.eml"
+                    EXPECTED "${WORK}/mail/report.eml")
+foreach(round 1 2)
+  zu_tool(NAME output_in_walk_${round} ARGS scan --json -r self -o self/list.jsonl
+          STDERR_MATCHES "^zuattach: 1 file, 1 message, 5 attachments, 0 errors, ")
+endforeach()
+zu_expect_folder(NAME output_in_walk_files FOLDER "${WORK}/self" FILES "list.jsonl" "report.eml")
 zu_tool(NAME output_missing_folder ARGS scan --json -o missing/out.jsonl Maildir STATUS 4
         STDOUT_TEXT "" STDERR_HAS "cannot write 'missing/out.jsonl'")
 # --progress forces the line, drawn only once a run has lasted a second; never on standard

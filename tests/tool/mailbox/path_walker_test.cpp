@@ -67,12 +67,37 @@ TEST_F(PathWalker, AMaildirGivesCurNewAndItsSubfoldersInByteOrder) {
         EXPECT_EQ(walk.inputs[1].FullPath(),
                   m_root / "Maildir" / "cur" / "1700000001.M2P1.example!2,RS");
     }
-    // Sizes only when asked for: they cost a call per file.
-    const Walk unsized = WalkPaths({Argument("Maildir")}, false, false);
-    ASSERT_EQ(unsized.inputs.size(), 4u);
-    EXPECT_EQ(unsized.inputs[1].size, 0u);
-    EXPECT_EQ(unsized.inputs[1].FullPath(),
-              m_root / "Maildir" / "cur" / "1700000001.M2P1.example!2,RS");
+}
+
+// The output of the run and its temporary file, in a folder that is walked, are no inputs: the
+// run would read its own list as a message. Files of those names elsewhere are.
+TEST_F(PathWalker, TheRunsOwnFilesAreLeftOut) {
+    MakeMaildir("Maildir");
+    Write("tree/list.jsonl", "Subject: an old list\n");
+    Write("tree/.zuattach-0123abcd.tmp", "Subject: being written\n");
+    Write("tree/other/list.jsonl", "Subject: another folder's\n");
+    Write("Maildir/new/list.jsonl", "Subject: in the Maildir\n");
+    std::vector<WrittenFile> written;
+    for (const char* folder : {"tree", "Maildir/new"}) {
+        for (const char* name : {"list.jsonl", ".zuattach-0123abcd.tmp"}) {
+            WrittenFile file;
+            std::string reason;
+            file.placed = IdentifyPath(Argument(folder), file.folder, reason);
+            ASSERT_TRUE(file.placed) << reason;
+            file.name = name;
+            written.push_back(file);
+        }
+    }
+    const Walk tree = WalkPaths({Argument("tree"), Argument("Maildir")}, true, written);
+    const std::vector<std::string> expected = {
+        "found ROOT/tree/other/list.jsonl",
+        "maildir ROOT/Maildir/.Archive/cur/1690000000.M4P1.example!2,S",
+        "maildir ROOT/Maildir/cur/1700000001.M2P1.example!2,RS",
+        "maildir ROOT/Maildir/cur/1700000002.M3P1.example!2,S",
+        "maildir ROOT/Maildir/new/1700000000.M1P1.example",
+    };
+    EXPECT_EQ(Describe(tree), expected);
+    EXPECT_EQ(tree.skipped, 0u);
 }
 
 TEST_F(PathWalker, ArgumentsKeepTheirOrder) {
@@ -167,6 +192,103 @@ TEST_F(PathWalker, LinksBelowAFolderAreSkippedAndCounted) {
     const Walk named = WalkPaths({Argument("tree/link.eml")}, false);
     EXPECT_EQ(Describe(named), std::vector<std::string>{"named ROOT/tree/link.eml"});
     EXPECT_EQ(named.inputs[0].size, 17u);
+}
+
+// A Maildir's cur/ or new/ that is a link makes no Maildir: the link is not followed to see
+// what it leads to. With -r its folder is an ordinary one, the link skipped and counted.
+TEST_F(PathWalker, AMaildirWhoseCurIsALinkIsNoMaildir) {
+    Write("outside/cur/1700000005.M5P1.example", "Subject: outside\n");
+    Write("Maildir/new/1700000000.M1P1.example", "Subject: 0\n");
+    fs::create_directory_symlink(m_root / "outside" / "cur", m_root / "Maildir" / "cur");
+    const Walk walk = WalkPaths({Argument("Maildir")}, false);
+    EXPECT_EQ(Describe(walk), std::vector<std::string>{
+                                  "not mail ROOT/Maildir: it is a folder but not a Maildir (-r "
+                                  "reads every message below a folder)"});
+    const Walk tree = WalkPaths({Argument("Maildir")}, true);
+    EXPECT_EQ(Describe(tree),
+              std::vector<std::string>{"found ROOT/Maildir/new/1700000000.M1P1.example"});
+    EXPECT_EQ(tree.skipped, 1u);
+}
+
+// A folder below the argument swapped for a link to another user's folder after the listing
+// before its opening (its parent's, or for a Maildir++ folder's cur/ its Maildir's): it is not
+// listed through the link, but skipped and counted; a Maildir++ folder whose cur/ became a link
+// is no Maildir++ folder, and left alone. The walk tells each listing, where the test swaps.
+TEST_F(PathWalker, AFolderSwappedForALinkBeforeItIsOpenedIsNotListed) {
+    struct Case {
+        const char* argument;
+        const char* listed;   // below the root: the folder whose listing the swap follows
+        const char* swapped;  // below the root
+        std::vector<std::string> expected;
+        std::uint64_t skipped;
+    };
+    const std::vector<std::string> inbox = {
+        "maildir ROOT/tree/Inbox/.Archive/cur/1690000000.M4P1.example!2,S",
+        "maildir ROOT/tree/Inbox/cur/1700000001.M2P1.example!2,RS",
+        "maildir ROOT/tree/Inbox/cur/1700000002.M3P1.example!2,S",
+        "maildir ROOT/tree/Inbox/new/1700000000.M1P1.example",
+    };
+    const std::vector<std::string> deep = {"found ROOT/tree/deep/er/m.eml",
+                                           "found ROOT/tree/deep/m.eml", "found ROOT/tree/m.eml"};
+    auto joined = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<Case> cases = {
+        {"Maildir",
+         "Maildir",
+         "Maildir/cur",
+         {"maildir ROOT/Maildir/.Archive/cur/1690000000.M4P1.example!2,S",
+          "maildir ROOT/Maildir/new/1700000000.M1P1.example"},
+         1},
+        {"Maildir",
+         "Maildir",
+         "Maildir/.Archive",
+         {"maildir ROOT/Maildir/cur/1700000001.M2P1.example!2,RS",
+          "maildir ROOT/Maildir/cur/1700000002.M3P1.example!2,S",
+          "maildir ROOT/Maildir/new/1700000000.M1P1.example"},
+         1},
+        {"Maildir",
+         "Maildir",
+         "Maildir/.Archive/cur",
+         {"maildir ROOT/Maildir/cur/1700000001.M2P1.example!2,RS",
+          "maildir ROOT/Maildir/cur/1700000002.M3P1.example!2,S",
+          "maildir ROOT/Maildir/new/1700000000.M1P1.example"},
+         0},
+        {"tree", "tree", "tree/deep", joined(inbox, {"found ROOT/tree/m.eml"}), 1},
+        {"tree", "tree/deep", "tree/deep/er",
+         joined(inbox, {"found ROOT/tree/deep/m.eml", "found ROOT/tree/m.eml"}), 1},
+        {"tree", "tree", "tree/Inbox", deep, 1},
+        {"tree", "tree/Inbox", "tree/Inbox/new", joined({inbox[0], inbox[1], inbox[2]}, deep), 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.swapped);
+        MakeMaildir("Maildir");
+        MakeMaildir("tree/Inbox");
+        Write("tree/m.eml", "x");
+        Write("tree/deep/m.eml", "x");
+        Write("tree/deep/er/m.eml", "x");
+        // Another user's folder, with files of the names the walk would take.
+        MakeMaildir("secret");
+        Write("secret/m.eml", "Subject: secret\n");
+        Write("secret/1700000000.M1P1.example", "Subject: secret\n");
+        const fs::path swapped = m_root / fs::u8path(test.swapped);
+        bool done = false;
+        const FolderListed swap = [&](const fs::path& folder) {
+            if (!done && folder == m_root / fs::u8path(test.listed)) {
+                fs::rename(swapped, swapped.string() + ".old");
+                fs::create_directory_symlink(m_root / "secret", swapped);
+                done = true;
+            }
+        };
+        const Walk walk = WalkPaths({Argument(test.argument)}, true, {}, swap);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(Describe(walk), test.expected);
+        EXPECT_EQ(walk.skipped, test.skipped);
+        for (const char* folder : {"Maildir", "tree", "secret"}) {
+            fs::remove_all(m_root / folder);
+        }
+    }
 }
 #endif
 

@@ -78,6 +78,7 @@ class SaveFolderTest : public test::TempFolder {
                                  const MessageNaming& naming, const std::vector<std::string>& names,
                                  const std::vector<std::string>& contents) {
         MessageSaver saver(run, ticket);
+        saver.Naming() = naming;
         for (std::size_t i = 0; i < contents.size(); ++i) {
             saver.Open(i, true);
             saver.Write(contents[i].data(), contents[i].size());
@@ -85,9 +86,7 @@ class SaveFolderTest : public test::TempFolder {
         for (ProvisionalFile& file : saver.Files()) {
             file.localName = names[file.record];
         }
-        std::vector<SaveResult> results = run.Place(ticket, naming, saver);
-        results.insert(results.end(), saver.Failures().begin(), saver.Failures().end());
-        return results;
+        return saver.Place();
     }
 
     Hooked m_hooked;
@@ -218,7 +217,7 @@ TEST_F(SaveFolderTest, WritesAreGathered) {
     }
     ASSERT_EQ(saver.Files().size(), 1u);
     saver.Files()[0].localName = "z.bin";
-    run.Place(*ticket, MessageNaming(), saver);
+    saver.Place();
     EXPECT_LE(m_hooked.writes, 20);
     EXPECT_EQ(test::ReadFile(m_root / "out" / "z.bin"), content);
 }
@@ -317,15 +316,16 @@ TEST_F(SaveFolderTest, AFolderSwappedWhileMadeIsRefused) {
         EXPECT_EQ(failure->status, ExitStatus::kIo);
         EXPECT_EQ(fs::status(m_root / "elsewhere").permissions(), fs::perms::all);
     }
-    // The (provisional) folder of a message, the same.
+    // The folder of a message, the same.
     m_hooked.atFolderMade = nullptr;
     ExtractRun run;
     ASSERT_EQ(run.Open(ExtractChoices{Argument("top")}), std::nullopt);
-    std::string swapped;
+    const std::string swapped = MessageFolderName(Naming("x", "<x>"));
     m_hooked.atFolderMade = [&] {
-        swapped = test::NamesIn(m_root / "top").at(0);
+        const fs::path aside = m_root / "aside";
+        fs::create_directory_symlink(m_root / "elsewhere", aside);
         fs::remove(m_root / "top" / swapped);
-        fs::create_directory_symlink(m_root / "elsewhere", m_root / "top" / swapped);
+        fs::rename(aside, m_root / "top" / swapped);
     };
     auto ticket = run.Ticket(true);
     const auto results = Save(run, *ticket, Naming("x", "<x>"), {"a.txt"}, {"a"});
@@ -419,10 +419,11 @@ TEST_F(SaveFolderTest, ASignalLeavesNoPartOfAFile) {
         m_hooked.writes = 0;
         m_hooked.raiseAtWrite = 2;
         const std::string big(256 << 10, 'b');
-        // In a provisional folder, under its own name there.
+        // In a folder of its own.
         auto own = run.Ticket(true);
         MessageSaver saver(run, *own);
-        saver.Open(0, true, "big.bin");
+        saver.Naming() = Naming("big", "<big>");
+        saver.Open(0, true);
         saver.Write(big.data(), big.size());
         saver.Write(big.data(), big.size());
         _exit(11);  // the signal ends the process before
@@ -431,7 +432,10 @@ TEST_F(SaveFolderTest, ASignalLeavesNoPartOfAFile) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    EXPECT_EQ(test::NamesIn(m_root / "out"), std::vector<std::string>{"whole.txt"});
+    // The message's folder, made with its first file, stays, empty.
+    const std::string folder = MessageFolderName(Naming("big", "<big>"));
+    EXPECT_EQ(test::NamesIn(m_root / "out"), (std::vector<std::string>{folder, "whole.txt"}));
+    EXPECT_EQ(test::NamesIn(m_root / "out" / folder), std::vector<std::string>{});
     EXPECT_EQ(test::ReadFile(m_root / "out" / "whole.txt"), "whole");
 }
 

@@ -7,16 +7,27 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "os/platform.h"
 #include "scan/scan_pipeline.h"
 #include "support/temp_folder.h"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace zuattach::cli {
 namespace {
@@ -50,6 +61,7 @@ MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
     std::unique_ptr<MessageSaver> saver;
     if (job.ticket != nullptr) {
         saver.reset(new MessageSaver(job.ticket->Run(), *job.ticket));
+        saver->Naming() = Naming(bytes, job);
     }
     std::vector<std::string> names;
     std::size_t at = 0;
@@ -69,8 +81,7 @@ MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
         for (ProvisionalFile& file : saver->Files()) {
             file.localName = names[file.record];
         }
-        for (const SaveResult& saved :
-             job.ticket->Run().Place(*job.ticket, Naming(bytes, job), *saver)) {
+        for (const SaveResult& saved : saver->Place()) {
             report.output += "  saved " + saved.savedAs + "\n";
             ++report.saved;
         }
@@ -86,9 +97,9 @@ class ScanPipeline : public test::TempFolder {
         Status status;
     };
 
-    Run Scan(ScanPlan plan, bool errorsToOutput = false) {
+    Run Scan(ScanPlan plan, bool errorsToOutput = false, const MessageWork& work = FakeWork,
+             std::function<Status()> finish = nullptr) {
         Run run;
-        std::mutex lock;
         ScanSinks sinks;
         sinks.output = [&](std::string_view text) {
             run.output += text;
@@ -103,7 +114,8 @@ class ScanPipeline : public test::TempFolder {
             };
         }
         sinks.clock = [] { return std::chrono::steady_clock::time_point(); };
-        run.status = RunScanPipeline(plan, FakeWork, sinks);
+        sinks.finish = std::move(finish);
+        run.status = RunScanPipeline(plan, work, sinks);
         return run;
     }
 
@@ -434,6 +446,252 @@ TEST_F(ScanPipeline, AFailingOutputStopsTheRun) {
     EXPECT_EQ(written.load(), 3);
     EXPECT_EQ(errors, "");
 }
+
+// The run's own output is no input: named, it is refused before any work (status 2), however
+// it is spelled; below a folder the walk leaves it out.
+TEST_F(ScanPipeline, TheOutputIsNoInput) {
+    MakeMail();
+    WrittenFile output;
+    std::string reason;
+    output.exists = IdentifyPath(Argument("a.eml"), output.file, reason);
+    ASSERT_TRUE(output.exists) << reason;
+    output.placed = IdentifyPath(Argument(), output.folder, reason);
+    output.name = "a.eml";
+    ScanPlan plan;
+    plan.written = {output};
+    for (const std::string& named : {Argument("a.eml"), Argument("tree/../a.eml")}) {
+        plan.paths = {Argument("mail.mbox"), named};
+        const Run run = Scan(plan);
+        ASSERT_NE(run.status, std::nullopt);
+        EXPECT_EQ(run.status->status, ExitStatus::kUsage);
+        EXPECT_EQ(run.status->message,
+                  "'" + named + "' is the output too; give the output another name");
+        EXPECT_EQ(run.output, "");
+    }
+    plan.paths = {Argument()};
+    plan.recursive = true;
+    plan.summary = false;
+    const Run walked = Scan(plan);
+    EXPECT_EQ(walked.status, std::nullopt);
+    EXPECT_EQ(Rooted(walked.output).find("ROOT/a.eml"), std::string::npos);
+    EXPECT_NE(Rooted(walked.output).find("ROOT/mail.mbox#1"), std::string::npos);
+}
+
+// The output is ended before the summary, which counts its failure (a closed standard output
+// tells it only at the flush).
+TEST_F(ScanPipeline, TheSummaryCountsAnOutputThatFailsAtItsEnd) {
+    MakeMail();
+    ScanPlan plan;
+    plan.paths = {Argument("a.eml"), Argument("mail.mbox")};
+    const Run run = Scan(plan, false, FakeWork, [] {
+        return Status(Fail(ExitStatus::kIo, "cannot write standard output: Bad file descriptor"));
+    });
+    ASSERT_NE(run.status, std::nullopt);
+    EXPECT_EQ(run.status->status, ExitStatus::kIo);
+    EXPECT_EQ(run.errors.rfind("zuattach: cannot write standard output: Bad file descriptor\n"
+                               "zuattach: 2 files, 4 messages, 4 attachments, 1 error, ",
+                               0),
+              0u)
+        << run.errors;
+}
+
+// Files are batched by their sizes: two large ones are two tasks, which two workers run at
+// once. Each work waits for the other to start; one task holding both would wait in vain.
+TEST_F(ScanPipeline, LargeFilesAreBatchedApart) {
+    const std::string large = "Subject: large\n\n" + std::string(3 << 20, 'x') + "\n";
+    Write("Maildir/cur/1", large);
+    Write("Maildir/cur/2", large);
+    Folder("Maildir/new");
+    std::mutex lock;
+    std::condition_variable changed;
+    int started = 0;
+    bool together = true;
+    const MessageWork meet = [&](std::string_view bytes, const MessageJob& job) {
+        std::unique_lock<std::mutex> held(lock);
+        ++started;
+        changed.notify_all();
+        if (!changed.wait_for(held, std::chrono::seconds(20), [&] { return started == 2; })) {
+            together = false;
+        }
+        held.unlock();
+        return FakeWork(bytes, job);
+    };
+    ScanPlan plan;
+    plan.paths = {Argument("Maildir")};
+    plan.workers = 2;
+    plan.summary = false;
+    const Run run = Scan(plan, false, meet);
+    EXPECT_EQ(run.status, std::nullopt);
+    EXPECT_TRUE(together) << "the two files were scanned one after the other";
+    EXPECT_EQ(Rooted(run.output),
+              "ROOT/Maildir/cur/1 Subject: large\nROOT/Maildir/cur/2 Subject: large\n");
+}
+
+#if !defined(_WIN32)
+// Entries of a folder may be swapped after the listing, by a user who can write the folder:
+// a link to a file only the run may read, a FIFO that no one writes. Neither is read: both are
+// skipped and counted. The work on the first message swaps the next two, which one worker
+// reads after it. A FIFO that the run waits on is written at last, so a failing run ends.
+TEST_F(ScanPipeline, EntriesSwappedAfterTheListingAreSkipped) {
+    Write("secret.eml", "Subject: secret\n\nAttach: key.txt private\n");
+    for (const char* kind : {"Maildir/cur", "tree"}) {
+        SCOPED_TRACE(kind);
+        const std::string folder = kind;
+        Write(folder + "/1", "Subject: first\n");
+        Write(folder + "/2", "Subject: second\n");
+        Write(folder + "/3", "Subject: third\n");
+        Write(folder + "/4", "Subject: fourth\n");
+        Folder("Maildir/new");
+        const fs::path fifo = m_root / fs::u8path(folder) / "3";
+        std::atomic<bool> done{false};
+        const MessageWork swap = [&](std::string_view bytes, const MessageJob& job) {
+            if (job.file == Argument(folder + "/1")) {
+                fs::remove(m_root / fs::u8path(folder) / "2");
+                fs::create_symlink(m_root / "secret.eml", m_root / fs::u8path(folder) / "2");
+                fs::remove(fifo);
+                EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+            }
+            return FakeWork(bytes, job);
+        };
+        std::thread unblock([&] {
+            for (int i = 0; i < 200 && !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (!done) {
+                const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) {
+                    close(writer);
+                }
+            }
+        });
+        ScanPlan plan;
+        plan.paths = {Argument(folder == "tree" ? "tree" : "Maildir")};
+        plan.recursive = folder == "tree";
+        plan.workers = 1;
+        const Run run = Scan(plan, false, swap);
+        done = true;
+        unblock.join();
+        EXPECT_EQ(run.status, std::nullopt);
+        EXPECT_EQ(Rooted(run.output),
+                  "ROOT/" + folder + "/1 Subject: first\nROOT/" + folder + "/4 Subject: fourth\n");
+        EXPECT_EQ(run.errors.rfind("zuattach: 4 files (2 skipped), 2 messages, ", 0), 0u)
+            << run.errors;
+        fs::remove_all(m_root / "Maildir");
+        fs::remove_all(m_root / "tree");
+    }
+}
+
+// A folder of the walk swapped after the listing, for a link to a folder only the run may read
+// or for another folder, by a user who can write its parent: no file is read through it, the
+// files listed in it are skipped and counted. The work on the first message swaps the folder of
+// the second (or one above it). A folder that a worker holds open is the one listed whatever is
+// put at its name: the second message is read there.
+TEST_F(ScanPipeline, FoldersSwappedAfterTheListingAreNotReadThrough) {
+    struct Case {
+        const char* first;    // below the root
+        const char* second;   // below the root
+        const char* swapped;  // a folder above `second`
+        bool asFolder;        // swapped for a folder of its own, not a link
+        const char* output;   // of the second message
+    };
+    const Case cases[] = {
+        {"Maildir/cur/1", "Maildir/new/2", "Maildir/new", false, ""},
+        {"Maildir/.A/cur/1", "Maildir/.B/cur/2", "Maildir/.B", false, ""},
+        {"Maildir/.A/cur/1", "Maildir/.B/cur/2", "Maildir/.B/cur", false, ""},
+        {"Maildir/cur/1", "Maildir/new/2", "Maildir/new", true, ""},
+        {"tree/1", "tree/a/b/2", "tree/a", false, ""},
+        {"tree/1", "tree/a/b/2", "tree/a/b", false, ""},
+        {"tree/1", "tree/a/b/2", "tree/a", true, ""},
+        {"Maildir/cur/1", "Maildir/cur/2", "Maildir/cur", false,
+         "ROOT/Maildir/cur/2 Subject: second\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.swapped) + (test.asFolder ? " for a folder" : " for a link"));
+        for (const char* maildir : {"Maildir", "Maildir/.A", "Maildir/.B"}) {
+            Folder(std::string(maildir) + "/cur");
+            Folder(std::string(maildir) + "/new");
+        }
+        Write(test.first, "Subject: first\n");
+        Write(test.second, "Subject: second\n");
+        Write(std::string("secret/") + test.second, "Subject: secret\n\nAttach: key.txt private\n");
+        const fs::path swapped = m_root / fs::u8path(test.swapped);
+        const MessageWork swap = [&](std::string_view bytes, const MessageJob& job) {
+            if (job.file == Argument(test.first)) {
+                fs::rename(swapped, swapped.string() + ".old");
+                if (test.asFolder) {
+                    Write(std::string(test.second), "Subject: planted\n");
+                } else {
+                    fs::create_directory_symlink(m_root / "secret" / fs::u8path(test.swapped),
+                                                 swapped);
+                }
+            }
+            return FakeWork(bytes, job);
+        };
+        ScanPlan plan;
+        const bool tree = std::string(test.first).rfind("tree/", 0) == 0;
+        plan.paths = {Argument(tree ? "tree" : "Maildir")};
+        plan.recursive = tree;
+        plan.workers = 1;
+        const Run run = Scan(plan, false, swap);
+        EXPECT_EQ(run.status, std::nullopt);
+        EXPECT_EQ(Rooted(run.output),
+                  "ROOT/" + std::string(test.first) + " Subject: first\n" + test.output);
+        const std::string summary = *test.output != '\0'
+                                        ? "zuattach: 2 files, 2 messages, "
+                                        : "zuattach: 2 files (1 skipped), 1 message, ";
+        EXPECT_EQ(run.errors.rfind(summary, 0), 0u) << run.errors;
+        for (const char* folder : {"Maildir", "tree", "secret"}) {
+            fs::remove_all(m_root / folder);
+        }
+    }
+}
+
+// A FIFO named is read once, as a stream, as standard input is: its writer writes the message
+// once.
+TEST_F(ScanPipeline, ANamedFifoIsReadOnceAsAStream) {
+    const fs::path fifo = m_root / "message.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream(fifo, std::ios::binary) << "Subject: through a FIFO\n\nAttach: a.txt x\n";
+    });
+    ScanPlan plan;
+    plan.paths = {fifo.string()};
+    const Run run = Scan(plan);
+    writer.join();
+    EXPECT_EQ(run.status, std::nullopt);
+    EXPECT_EQ(run.output, fifo.string() + " Subject: through a FIFO\n");
+    EXPECT_EQ(run.errors, "");
+}
+
+// A mapped file that another program cuts short while it is scanned: the bytes past the cut
+// read as zeros, not a crash (SIGBUS), and the message fails as unreadable.
+TEST_F(ScanPipeline, AMappedFileCutShortFailsItsMessage) {
+    const std::string large = "Subject: large\n\n" + std::string(3 << 20, 'x') + "\n";
+    Write("large.eml", large);
+    Write("small.eml", "Subject: small\n");
+    char last = 'x';
+    const MessageWork cut = [&](std::string_view bytes, const MessageJob& job) {
+        if (bytes.size() == large.size()) {
+            fs::resize_file(m_root / "large.eml", 100);
+            last = bytes.back();
+        }
+        return FakeWork(bytes, job);
+    };
+    ScanPlan plan;
+    plan.paths = {Argument("large.eml"), Argument("small.eml")};
+    const Run run = Scan(plan, false, cut);
+    EXPECT_EQ(last, '\0');
+    ASSERT_NE(run.status, std::nullopt);
+    EXPECT_EQ(run.status->status, ExitStatus::kIo);
+    EXPECT_EQ(Rooted(run.output), "ROOT/small.eml Subject: small\n");
+    EXPECT_EQ(Rooted(run.errors)
+                  .rfind("zuattach: ROOT/large.eml: cannot read: the file was cut "
+                         "short while it was read\n",
+                         0),
+              0u)
+        << run.errors;
+}
+#endif
 
 }  // namespace
 }  // namespace zuattach::cli

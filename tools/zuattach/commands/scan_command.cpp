@@ -305,12 +305,16 @@ Status RunScan(const ScanCommand& command, const std::string& output) {
     plan.progress = command.progress == ProgressChoice::kShown ||
                     (command.progress == ProgressChoice::kTerminal && StandardErrorIsTerminal());
     plan.summary = !command.quiet;
+    plan.written = outputs.Written();
     if (!command.pathsGiven && StandardInputIsTerminal()) {
         WriteStandardError("zuattach: reading a message from standard input (Ctrl-D ends it)\n");
     }
 
     ScanSinks sinks;
     sinks.output = [&](std::string_view text) { return outputs.Append(text); };
+    // A run that goes to its end is written, also when some messages failed; one that stops (a
+    // usage error, an output that failed) leaves no output file.
+    sinks.finish = [&] { return outputs.Finish(); };
     sinks.error = &WriteStandardError;
     if (request.output == ScanOutput::kJson) {
         sinks.errorToOutput = [](const std::string& file, std::uint64_t number,
@@ -322,15 +326,7 @@ Status RunScan(const ScanCommand& command, const std::string& output) {
     const MessageWork work = [&request](std::string_view bytes, const MessageJob& job) {
         return ScanMessage(bytes, job, request);
     };
-    Status status = RunScanPipeline(plan, work, sinks);
-    // A run that went to its end is written, also when some messages failed; one that stopped
-    // (a usage error, an output that failed) leaves no output file.
-    if (!status || status->message.empty()) {
-        if (Status failure = outputs.Finish()) {
-            return failure;
-        }
-    }
-    return status;
+    return RunScanPipeline(plan, work, sinks);
 }
 
 }  // namespace zuattach::cli

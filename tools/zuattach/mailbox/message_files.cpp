@@ -12,32 +12,13 @@ namespace {
 
 // A buffer kept for the next message gives back what one large message took.
 constexpr std::size_t kKeptCapacity = std::size_t{64} << 20;
-constexpr std::size_t kPiece = std::size_t{1} << 16;
 
-Failure CannotRead(int code) {
-    return Fail(ExitStatus::kIo,
-                std::string("cannot read: ") + (code != 0 ? std::strerror(code) : "read error"));
+Failure CannotRead(const std::string& reason) {
+    return Fail(ExitStatus::kIo, "cannot read: " + reason);
 }
 
-// Appends the rest of `source` to `bytes`, at most kMaxMessageBytes in all.
-Status ReadRest(ByteSource& source, std::string& bytes) {
-    std::string reason;
-    for (;;) {
-        if (bytes.size() > kMaxMessageBytes) {
-            return TooLargeMessage();
-        }
-        const std::size_t at = bytes.size();
-        bytes.resize(at + kPiece);
-        std::size_t got = 0;
-        if (!source.Read(&bytes[at], kPiece, got, reason)) {
-            bytes.resize(at);
-            return Fail(ExitStatus::kIo, "cannot read: " + reason);
-        }
-        bytes.resize(at + got);
-        if (got == 0) {
-            return bytes.size() > kMaxMessageBytes ? Status(TooLargeMessage()) : Status();
-        }
-    }
+Failure CannotRead(int code) {
+    return CannotRead(std::string(code != 0 ? std::strerror(code) : "read error"));
 }
 
 }  // namespace
@@ -54,6 +35,35 @@ Failure NotAMessage(std::string_view head) {
             : "not a message: its first line is neither a header field nor a \"From \" line");
 }
 
+Status ReadRest(ByteSource& source, std::string& bytes, std::uint64_t limit) {
+    const std::size_t most = static_cast<std::size_t>(limit) + kReadPiece;
+    std::string reason;
+    for (;;) {
+        if (bytes.size() > limit) {
+            return TooLargeMessage();
+        }
+        const std::size_t at = bytes.size();
+        if (bytes.capacity() < at + kReadPiece) {
+            // Doubling, but never past the limit and one piece: a string's own growth would
+            // double past it (a device read to 2 GiB took 4).
+            std::string grown;
+            grown.reserve(std::min(std::max(2 * bytes.capacity(), at + kReadPiece), most));
+            grown = bytes;
+            bytes.swap(grown);
+        }
+        bytes.resize(at + kReadPiece);
+        std::size_t got = 0;
+        if (!source.Read(&bytes[at], kReadPiece, got, reason)) {
+            bytes.resize(at);
+            return CannotRead(reason);
+        }
+        bytes.resize(at + got);
+        if (got == 0) {
+            return bytes.size() > limit ? Status(TooLargeMessage()) : Status();
+        }
+    }
+}
+
 void MessageBuffer::Clear() {
     m_mapping.Unmap();
     if (m_capacity > kKeptCapacity) {
@@ -67,7 +77,8 @@ void MessageBuffer::MakeRoom(std::size_t room) {
     if (Room() >= room) {
         return;
     }
-    const std::size_t capacity = std::max(m_size + room, 2 * m_capacity);
+    const std::size_t capacity =
+        std::min(std::max(m_size + room, 2 * m_capacity), static_cast<std::size_t>(kMaxHeld));
     std::unique_ptr<char[]> bytes(new char[capacity]);
     if (m_size > 0) {
         std::memcpy(bytes.get(), m_bytes.get(), m_size);
@@ -76,33 +87,40 @@ void MessageBuffer::MakeRoom(std::size_t room) {
     m_capacity = capacity;
 }
 
-Status ReadMessageFile(const std::filesystem::path& path, MessageBuffer& bytes) {
+Status ReadMessageFile(const ScanInput& input, FolderOpener& folders, MessageBuffer& bytes,
+                       bool& notRegular) {
     bytes.Clear();
-    errno = 0;
-    std::FILE* stream = OpenForReading(path);
-    if (stream == nullptr) {
-        return CannotRead(errno);
+    notRegular = false;
+    std::FILE* stream = nullptr;
+    std::string reason;
+    const ReadOutcome outcome =
+        input.folder != nullptr ? folders.OpenFile(*input.folder, input.fileName, stream, reason)
+                                : OpenForReading(input.path, ReadOpening::kRegular, stream, reason);
+    if (outcome != ReadOutcome::kOpened) {
+        notRegular = outcome == ReadOutcome::kNotRegular;
+        return notRegular ? Status() : Status(CannotRead(reason));
     }
     // Read straight into the buffer, without the stream's own.
     std::setvbuf(stream, nullptr, _IONBF, 0);
-    std::uint64_t size = 0;
-    const bool sized = SizeOfOpenFile(stream, size);
-    if (sized && size > kMaxMessageBytes) {
+    OpenFileInfo info;
+    const bool sized = DescribeOpenStream(stream, info, reason);
+    const std::uint64_t size = sized ? info.size : 0;
+    if (size > kMaxMessageBytes) {
         std::fclose(stream);
         return TooLargeMessage();
     }
     // A file that the system cannot map is read.
-    if (sized && size >= kMapFromBytes && bytes.Map(stream, static_cast<std::size_t>(size))) {
+    if (size >= kMapFromBytes && bytes.Map(stream, static_cast<std::size_t>(size))) {
         std::fclose(stream);
         return std::nullopt;
     }
     // The size and one byte more, to see the end in the first read when the file keeps its
-    // size; a file that grows meanwhile is read on.
+    // size; a file that grows meanwhile is read on, in pieces.
     std::size_t room = static_cast<std::size_t>(size) + 1;
     Status status;
     for (;;) {
-        bytes.MakeRoom(std::max(room, kPiece));
-        const std::size_t asked = bytes.Room();
+        bytes.MakeRoom(std::max(room, kReadPiece));
+        const std::size_t asked = std::min(bytes.Room(), std::max(room, kReadPiece));
         const std::size_t got = std::fread(bytes.End(), 1, asked, stream);
         bytes.Grew(got);
         if (bytes.View().size() > kMaxMessageBytes) {
@@ -115,7 +133,7 @@ Status ReadMessageFile(const std::filesystem::path& path, MessageBuffer& bytes) 
             }
             break;
         }
-        room = kPiece;
+        room = kReadPiece;
     }
     std::fclose(stream);
     return status;
@@ -127,24 +145,30 @@ OpenedInput::~OpenedInput() {
     }
 }
 
-Status OpenedInput::Open(const std::filesystem::path& path) {
-    if (path.empty()) {
+Status OpenedInput::Open(const ScanInput& input, FolderOpener& folders) {
+    std::string reason;
+    if (input.IsStandardInput()) {
         m_stream = stdin;
     } else {
-        errno = 0;
-        m_stream = OpenForReading(path);
-        m_owned = m_stream != nullptr;
-        if (m_stream == nullptr) {
-            return CannotRead(errno);
+        const ReadOutcome outcome =
+            input.folder != nullptr
+                ? folders.OpenFile(*input.folder, input.fileName, m_stream, reason)
+                : OpenForReading(input.path, ReadOpening::kNamed, m_stream, reason);
+        m_owned = outcome == ReadOutcome::kOpened;
+        m_notRegular = outcome == ReadOutcome::kNotRegular;
+        if (outcome != ReadOutcome::kOpened) {
+            return m_notRegular ? Status() : Status(CannotRead(reason));
+        }
+        if (!DescribeOpenStream(m_stream, m_info, reason)) {
+            return CannotRead(reason);
         }
     }
     m_head.resize(kMessageStartBytes);
     std::size_t got = 0;
-    std::string reason;
     StreamSource source(m_stream);
     if (!source.Read(&m_head[0], m_head.size(), got, reason)) {
         m_head.clear();
-        return Fail(ExitStatus::kIo, "cannot read: " + reason);
+        return CannotRead(reason);
     }
     m_head.resize(got);
     return std::nullopt;

@@ -12,6 +12,9 @@
 
 #include "base/failure.h"
 #include "mailbox/byte_source.h"
+#include "mailbox/folder_opener.h"
+#include "mailbox/message_start.h"
+#include "mailbox/path_walker.h"
 #include "os/platform.h"
 
 namespace zuattach::cli {
@@ -35,7 +38,11 @@ class MessageBuffer {
     // Maps the first `size` bytes (at least 1) of `stream` as the bytes; false when the system
     // cannot, and the buffer is empty.
     bool Map(std::FILE* stream, std::size_t size) { return m_mapping.Map(stream, size); }
-    // Room for at least `room` more bytes after the ones there; End() is where they go.
+    // The file mapped was cut short by another program while it was read: the bytes are not its
+    // own (see FileMapping).
+    bool Cut() const { return m_mapping.Cut(); }
+    // Room for at least `room` more bytes after the ones there, but never more than kMaxHeld
+    // bytes in all; End() is where they go.
     void MakeRoom(std::size_t room);
     char* End() { return m_bytes.get() + m_size; }
     std::size_t Room() const { return m_capacity - m_size; }
@@ -54,11 +61,26 @@ class MessageBuffer {
 Failure TooLargeMessage();
 Failure NotAMessage(std::string_view head);
 
-// Reads the message file at `path` whole into `bytes`, or maps it when it has kMapFromBytes or
-// more. Status 4 when it cannot be read, 3 when it is larger than kMaxMessageBytes (told by its
-// size, before it is read); the message names no file (the caller does): "cannot read: ...",
-// "larger than 2 GiB".
-Status ReadMessageFile(const std::filesystem::path& path, MessageBuffer& bytes);
+// The most a message being read holds: the largest message and one piece read past it, which
+// tells that it is too large.
+inline constexpr std::size_t kReadPiece = std::size_t{1} << 16;
+inline constexpr std::uint64_t kMaxHeld = kMaxMessageBytes + kReadPiece;
+
+// Reads the message file of `input` whole into `bytes`, or maps it when it has kMapFromBytes or
+// more: a file named by its path (ReadOpening::kRegular), a file below a folder through
+// `folders` (FolderOpener::OpenFile), a regular file only, never waiting. Status 4 when it
+// cannot be read, 3 when it is larger than kMaxMessageBytes (told by its size, before it is
+// read); the message names no file (the caller does): "cannot read: ...", "larger than 2 GiB".
+// `notRegular`: the file is no regular file, or no longer in the folder the walk listed (a
+// link, a FIFO, a device put there since the walk, a folder above it swapped); nothing is
+// read, and no status is returned.
+Status ReadMessageFile(const ScanInput& input, FolderOpener& folders, MessageBuffer& bytes,
+                       bool& notRegular);
+
+// Appends the rest of `source` to `bytes`, in pieces of kReadPiece: status 3 when it holds
+// more than `limit` bytes, which it learns holding no more than `limit` and one piece; status 4
+// on a read error.
+Status ReadRest(ByteSource& source, std::string& bytes, std::uint64_t limit = kMaxMessageBytes);
 
 // A file (or standard input, for an empty path) opened for a scan: its first bytes, and then
 // the whole of it, those bytes first, as a stream.
@@ -70,10 +92,16 @@ class OpenedInput : public ByteSource {
     OpenedInput& operator=(const OpenedInput&) = delete;
 
     // Opens the input and reads up to kMessageStartBytes of it; status 4 ("cannot read: ...")
-    // when it cannot.
-    Status Open(const std::filesystem::path& path);
+    // when it cannot. A file named is opened as ReadOpening::kNamed says, one below a folder
+    // through `folders`, as ReadMessageFile opens it: what is no regular file there is not
+    // read, NotRegular() tells it, and no status is returned.
+    Status Open(const ScanInput& input, FolderOpener& folders);
 
     const std::string& Head() const { return m_head; }
+    bool NotRegular() const { return m_notRegular; }
+    // What was opened (not standard input): a regular file can be opened again; anything else
+    // (a FIFO, a pipe, a device) is read once, as a stream.
+    const OpenFileInfo& Info() const { return m_info; }
 
     bool Read(char* buffer, std::size_t capacity, std::size_t& got, std::string& reason) override;
 
@@ -83,6 +111,8 @@ class OpenedInput : public ByteSource {
   private:
     std::FILE* m_stream = nullptr;
     bool m_owned = false;
+    bool m_notRegular = false;
+    OpenFileInfo m_info;
     std::string m_head;
     std::size_t m_headGiven = 0;
 };

@@ -48,46 +48,41 @@ bool NameBefore(const ScanInput& a, const ScanInput& b) {
     return CompareJoined(first(a), second(a), first(b), second(b)) < 0;
 }
 
+// True when the open `folder` holds the folders cur/ and new/, neither of them a link.
+bool HoldsCurAndNew(const FolderHandle& folder) {
+    for (const char* part : {"cur", "new"}) {
+        FolderHandle opened;
+        FileIdentity identity;
+        std::string reason;
+        if (OpenFolderIn(folder, part, opened, identity, reason) != FolderOutcome::kOpened) {
+            return false;
+        }
+        CloseFolderHandle(opened);
+    }
+    return true;
+}
+
 class ArgumentWalk {
   public:
-    ArgumentWalk(const std::string& argument, bool sizes, Walk& walk)
-        : m_argument(argument), m_sizes(sizes), m_walk(walk) {}
+    ArgumentWalk(const std::string& argument, const std::vector<WrittenFile>& leftOut,
+                 const FolderListed& onListed, Walk& walk)
+        : m_argument(argument), m_leftOut(leftOut), m_onListed(onListed), m_walk(walk) {}
 
-    void Maildir(const fs::path& folder, const std::string& prefix) {
-        MaildirFiles(folder, prefix);
-        List(folder, prefix, [&](FolderEntry& entry, const fs::path& listed) {
-            if (entry.name.size() > 1 && entry.name[0] == '.' && entry.type == EntryType::kFolder) {
-                const fs::path child = listed / fs::u8path(entry.name);
-                if (IsMaildir(child)) {
-                    MaildirFiles(child, prefix + entry.name + "/");
-                }
-            }
-        });
-    }
-
-    // Every file below `top`, the Maildirs among its folders read as Maildirs. The folders wait
-    // on a list of their own rather than on the machine stack: a tree may be deep.
-    void Recursive(const fs::path& top) {
-        std::vector<std::pair<fs::path, std::string>> folders = {{top, std::string()}};
-        while (!folders.empty()) {
-            // Named members, not a structured binding: a lambda may capture those only from
-            // C++20 on, and clang refuses it before.
-            const std::pair<fs::path, std::string> next = std::move(folders.back());
-            folders.pop_back();
-            const fs::path& folder = next.first;
-            const std::string& prefix = next.second;
-            List(folder, prefix, [&](FolderEntry& entry, const fs::path& listed) {
-                if (entry.type != EntryType::kFolder) {
-                    AddFile(InputKind::kFound, entry);
-                    return;
-                }
-                fs::path child = listed / fs::u8path(entry.name);
-                if (IsMaildir(child)) {
-                    Maildir(child, prefix + entry.name + "/");
-                } else {
-                    folders.emplace_back(std::move(child), prefix + entry.name + "/");
-                }
-            });
+    // The argument at `path`, a folder: a Maildir, or with `recursive` any folder.
+    void Run(const fs::path& path, bool recursive) {
+        WalkFolder& top = m_walk.folders.emplace_back();
+        top.path = path;
+        if (!Reach(top, std::string())) {
+            return;
+        }
+        if (IsMaildir(top)) {
+            Maildir(top, std::string());
+        } else if (recursive) {
+            Tree(top);
+        } else {
+            AddProblem(path, std::string(),
+                       "it is a folder but not a Maildir (-r reads every message below a folder)",
+                       InputKind::kNotMail);
         }
     }
 
@@ -107,35 +102,147 @@ class ArgumentWalk {
     }
 
   private:
-    // Calls visit(entry, folder) for each entry of the folder, the folder as the walk keeps it.
-    // `prefix` is the folder's path below the argument, with a '/' at its end.
-    template <typename Visit>
-    void List(const fs::path& folder, const std::string& prefix, Visit visit) {
-        std::vector<FolderEntry> entries;
-        std::string reason;
-        if (!ListFolder(folder, m_sizes, entries, reason)) {
-            const std::string key = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
-            AddProblem(folder, key, "cannot list the folder: " + reason);
-            return;
-        }
-        const Listed listed{&m_walk.folders.emplace_back(folder),
-                            &m_walk.namePrefixes.emplace_back(Joined(prefix))};
-        m_found.reserve(m_found.size() + entries.size());
-        for (FolderEntry& entry : entries) {
-            m_listed = listed;  // a visit may list a folder below
-            visit(entry, *listed.folder);
+    // `prefix`, here and below, is the folder's path below the argument, with a '/' at its end.
+    void Maildir(const WalkFolder& folder, const std::string& prefix) {
+        std::vector<WalkFolder*> subfolders;
+        List(folder, prefix, [&](FolderEntry& entry) {
+            if (entry.name.size() > 1 && entry.name[0] == '.' && entry.type == EntryType::kFolder) {
+                subfolders.push_back(&Below(folder, entry.name));
+            }
+        });
+        MaildirFiles(folder, prefix);
+        for (WalkFolder* subfolder : subfolders) {
+            const std::string subprefix = prefix + subfolder->name + "/";
+            if (Reach(*subfolder, subprefix) && IsMaildir(*subfolder)) {
+                MaildirFiles(*subfolder, subprefix);
+            }
         }
     }
 
-    void MaildirFiles(const fs::path& folder, const std::string& prefix) {
+    void MaildirFiles(const WalkFolder& folder, const std::string& prefix) {
         for (const char* part : {"cur", "new"}) {
+            WalkFolder& below = Below(folder, part);
             const std::string partPrefix = prefix + part + "/";
-            List(folder / part, partPrefix, [&](FolderEntry& entry, const fs::path&) {
+            if (!Reach(below, partPrefix)) {
+                continue;
+            }
+            List(below, partPrefix, [&](FolderEntry& entry) {
                 // Names starting with '.' are not messages in a Maildir.
                 if (entry.name[0] != '.') {
                     AddFile(InputKind::kMaildirFile, entry);
                 }
             });
+        }
+    }
+
+    // Every file below `top`, the Maildirs among its folders read as Maildirs. The folders wait
+    // on a list of their own rather than on the machine stack: a tree may be deep.
+    void Tree(const WalkFolder& top) {
+        std::vector<std::pair<WalkFolder*, std::string>> pending;
+        ListTree(top, std::string(), pending);
+        while (!pending.empty()) {
+            const std::pair<WalkFolder*, std::string> next = std::move(pending.back());
+            pending.pop_back();
+            WalkFolder& folder = *next.first;
+            if (!Reach(folder, next.second)) {
+                continue;
+            }
+            if (IsMaildir(folder)) {
+                Maildir(folder, next.second);
+            } else {
+                ListTree(folder, next.second, pending);
+            }
+        }
+    }
+
+    void ListTree(const WalkFolder& folder, const std::string& prefix,
+                  std::vector<std::pair<WalkFolder*, std::string>>& pending) {
+        List(folder, prefix, [&](FolderEntry& entry) {
+            if (entry.type != EntryType::kFolder) {
+                AddFile(InputKind::kFound, entry);
+                return;
+            }
+            pending.emplace_back(&Below(folder, entry.name), prefix + entry.name + "/");
+        });
+    }
+
+    // A folder of the walk, named in `parent`, not opened yet.
+    WalkFolder& Below(const WalkFolder& parent, const std::string& name) {
+        WalkFolder& folder = m_walk.folders.emplace_back();
+        folder.parent = &parent;
+        folder.name = name;
+        folder.path = parent.path / fs::u8path(name);
+        folder.depth = parent.depth + 1;
+        return folder;
+    }
+
+    // Opens `folder` the first time; false when it cannot be: a folder below the argument that
+    // is no folder (a link put there since its parent was listed) is skipped and counted, and
+    // one that cannot be opened is Unreadable.
+    bool Reach(WalkFolder& folder, const std::string& prefix) {
+        const FolderHandle* handle = nullptr;
+        std::string reason;
+        switch (m_opener.OpenFirst(folder, handle, reason)) {
+            case FolderOutcome::kOpened:
+                return true;
+            case FolderOutcome::kNotFolder:
+                if (folder.parent != nullptr) {
+                    ++m_walk.skipped;
+                    return false;
+                }
+                reason = std::make_error_code(std::errc::not_a_directory).message();
+                break;
+            case FolderOutcome::kFailed:
+                break;
+        }
+        AddProblem(folder.path, prefix, "cannot list the folder: " + reason);
+        return false;
+    }
+
+    bool IsMaildir(const WalkFolder& folder) {
+        const FolderHandle* handle = nullptr;
+        std::string reason;
+        return m_opener.Open(folder, handle, reason) == FolderOutcome::kOpened &&
+               HoldsCurAndNew(*handle);
+    }
+
+    // Calls visit(entry) for each entry of the folder, listed through the folder opened.
+    template <typename Visit>
+    void List(const WalkFolder& folder, const std::string& prefix, Visit visit) {
+        std::vector<FolderEntry> entries;
+        std::string reason;
+        const FolderHandle* handle = nullptr;
+        const FolderOutcome outcome = m_opener.Open(folder, handle, reason);
+        if (outcome == FolderOutcome::kNotFolder) {
+            ++m_walk.skipped;
+            return;
+        }
+        if (outcome == FolderOutcome::kFailed || !ListFolder(*handle, true, entries, reason)) {
+            AddProblem(folder.path, prefix, "cannot list the folder: " + reason);
+            return;
+        }
+        if (m_onListed) {
+            m_onListed(folder.path);
+        }
+        LeaveOut(folder, entries);
+        const Listed listed{&folder, &m_walk.namePrefixes.emplace_back(Joined(prefix))};
+        m_found.reserve(m_found.size() + entries.size());
+        for (FolderEntry& entry : entries) {
+            m_listed = listed;  // a visit may list a folder below
+            visit(entry);
+        }
+    }
+
+    // Takes the run's own files out of the entries of `folder`.
+    void LeaveOut(const WalkFolder& folder, std::vector<FolderEntry>& entries) const {
+        for (const WrittenFile& file : m_leftOut) {
+            if (file.placed && file.folder == folder.identity) {
+                entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                             [&](const FolderEntry& entry) {
+                                                 return entry.name == file.name;
+                                             }),
+                              entries.end());
+            }
         }
     }
 
@@ -153,17 +260,15 @@ class ArgumentWalk {
         input.size = entry.size;
     }
 
-    void AddProblem(const fs::path& path, const std::string& key, std::string problem) {
+    // An input that cannot be read, at `prefix` below the argument.
+    void AddProblem(const fs::path& path, const std::string& prefix, std::string problem,
+                    InputKind kind = InputKind::kUnreadable) {
         ScanInput input;
-        input.kind = InputKind::kUnreadable;
+        input.kind = kind;
         input.path = path;
-        input.name = NameOf(key);
+        input.name = prefix.empty() ? m_argument : Joined(prefix.substr(0, prefix.size() - 1));
         input.problem = std::move(problem);
         m_found.push_back(std::move(input));
-    }
-
-    std::string NameOf(const std::string& key) const {
-        return key.empty() ? m_argument : Joined(key);
     }
 
     // The argument, a '/' unless it ends with one, and `below`.
@@ -174,25 +279,18 @@ class ArgumentWalk {
 
     // The folder listed last and the part of its files' names before their own.
     struct Listed {
-        const fs::path* folder = nullptr;
+        const WalkFolder* folder = nullptr;
         const std::string* namePrefix = nullptr;
     };
 
     const std::string& m_argument;
-    bool m_sizes;
+    const std::vector<WrittenFile>& m_leftOut;
+    const FolderListed& m_onListed;
     Walk& m_walk;
+    FolderOpener m_opener;
     std::vector<ScanInput> m_found;
     Listed m_listed;
 };
-
-}  // namespace
-
-bool IsMaildir(const fs::path& folder) {
-    std::error_code error;
-    return fs::is_directory(folder / "cur", error) && fs::is_directory(folder / "new", error);
-}
-
-namespace {
 
 ScanInput Argument(InputKind kind, const fs::path& path, const std::string& argument,
                    std::uint64_t size = 0, std::string problem = std::string()) {
@@ -207,7 +305,8 @@ ScanInput Argument(InputKind kind, const fs::path& path, const std::string& argu
 
 }  // namespace
 
-Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool sizes) {
+Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive,
+               const std::vector<WrittenFile>& leftOut, const FolderListed& listed) {
     Walk walk;
     for (const std::string& argument : arguments) {
         if (argument == "-") {
@@ -228,16 +327,8 @@ Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool s
             walk.inputs.push_back(Argument(InputKind::kNamed, path, argument, error ? 0 : size));
             continue;
         }
-        ArgumentWalk below(argument, sizes, walk);
-        if (IsMaildir(path)) {
-            below.Maildir(path, std::string());
-        } else if (recursive) {
-            below.Recursive(path);
-        } else {
-            walk.inputs.push_back(Argument(
-                InputKind::kNotMail, path, argument, 0,
-                "it is a folder but not a Maildir (-r reads every message below a folder)"));
-        }
+        ArgumentWalk below(argument, leftOut, listed, walk);
+        below.Run(path, recursive);
         below.Finish();
     }
     return walk;

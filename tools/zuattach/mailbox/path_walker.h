@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "mailbox/folder_opener.h"
+#include "os/output_file.h"
 
 namespace zuattach::cli {
 
@@ -22,9 +26,10 @@ enum class InputKind {
 struct ScanInput {
     InputKind kind = InputKind::kNamed;
     // An argument: its path, empty for standard input. A file below an argument: its folder,
-    // which the walk keeps, and its name there (UTF-8 on Windows, its bytes on POSIX).
+    // which the walk keeps, and its name there (UTF-8 on Windows, its bytes on POSIX); it is
+    // opened through its folder (FolderOpener), never by its path.
     std::filesystem::path path;
-    const std::filesystem::path* folder = nullptr;
+    const WalkFolder* folder = nullptr;
     std::string fileName;
     // As the output names it: the argument, then '/' and the path below it. A file below an
     // argument has the part before its name, which the walk keeps for the files of a folder,
@@ -36,35 +41,42 @@ struct ScanInput {
 
     bool IsStandardInput() const { return folder == nullptr && path.empty(); }
     std::string Name() const { return namePrefix != nullptr ? *namePrefix + fileName : name; }
-    // The path to open; built when it is needed, on the thread that reads the file.
+    // The path of the file, to tell it.
     std::filesystem::path FullPath() const {
-        return folder != nullptr ? *folder / std::filesystem::u8path(fileName) : path;
+        return folder != nullptr ? folder->path / std::filesystem::u8path(fileName) : path;
     }
 };
 
 struct Walk {
     std::vector<ScanInput> inputs;
-    // The folders of the files below the arguments; a deque, so that they stay where they are.
-    std::deque<std::filesystem::path> folders;
+    // The arguments that are folders and the folders below them, each after its parent; a
+    // deque, so that they stay where they are.
+    std::deque<WalkFolder> folders;
     std::deque<std::string> namePrefixes;  // of the files of each folder listed
     // Entries below a folder that are neither files nor folders of the walk: links, devices,
-    // FIFOs, sockets.
+    // FIFOs, sockets, and folders that had become one of those when they were opened.
     std::uint64_t skipped = 0;
 };
 
-// True when `folder` holds the folders cur/ and new/.
-bool IsMaildir(const std::filesystem::path& folder);
+// Called with a folder's path once it is listed, before a folder below it is opened.
+using FolderListed = std::function<void(const std::filesystem::path& folder)>;
 
 // The inputs of the arguments, in their order ("-" is standard input). A folder that is a
-// Maildir gives the files of its cur/ and new/ and those of its Maildir++ subfolders (.Name/
-// with their own cur/ and new/); tmp/ and names starting with '.' in cur/ and new/ are left
-// alone. Any other folder is Unreadable without `recursive`; with it, every regular file below
-// it is Found, except below the Maildirs among its folders, which are read as Maildirs. Below
-// an argument, files come in the byte order of their paths relative to it (with '/'); links
-// below a folder are not followed. A folder that cannot be listed is Unreadable in its place.
-// With `sizes`, each file's size is looked up (for a progress line): one more call of the
-// system per file.
-Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive, bool sizes = true);
+// Maildir (it holds the folders cur/ and new/, neither of them a link) gives the files of its cur/
+// and new/ and those of its Maildir++ subfolders (.Name/ with their own cur/ and new/); tmp/ and
+// names starting with '.' in cur/ and new/ are left alone. Any other folder is Unreadable without
+// `recursive`; with it, every regular file below it is Found, except below the Maildirs among its
+// folders, which are read as Maildirs. Below an argument, files come in the byte order of their
+// paths relative to it (with '/'). An argument is followed where it leads, but no link below it is:
+// each folder is opened from its parent by its name (FolderOpener) and listed through what was
+// opened, and a folder that is a link, or has become something else but a folder since its parent
+// was listed, is skipped and counted. A folder that cannot be listed is Unreadable in its place.
+// Each file's size is looked up (for the batches of work and the progress line) where the listing
+// does not tell it. The files of `leftOut` (the run's own output and its temporary file) are no
+// inputs below a folder: they are left out, and not counted. `listed`, when given, is called as
+// each folder is listed.
+Walk WalkPaths(const std::vector<std::string>& arguments, bool recursive,
+               const std::vector<WrittenFile>& leftOut = {}, const FolderListed& listed = nullptr);
 
 }  // namespace zuattach::cli
 

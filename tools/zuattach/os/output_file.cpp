@@ -53,14 +53,17 @@ std::string FolderOf(const std::string& target) {
     return folder.empty() ? std::string(".") : folder.string();
 }
 
-// Creates a temporary file beside `target` under a name no file has yet.
+// Creates a temporary file beside `target` under a name no file has yet. The name is short,
+// not the target's own with more after it: a target may have the longest name the system
+// allows.
 bool CreateBeside(const std::string& target, const OpenFileInfo* like, std::string& temporary,
                   int& descriptor, std::string& reason) {
     std::random_device source;
+    const fs::path folder = fs::path(target).parent_path();
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(source()));
-        temporary = target + suffix;
+        char name[32];
+        std::snprintf(name, sizeof name, ".zuattach-%08x.tmp", static_cast<unsigned>(source()));
+        temporary = (folder / name).string();
         if (CreateTemporaryFile(temporary, like, descriptor, reason)) {
             return true;
         }
@@ -115,15 +118,30 @@ Status OutputFiles::OpenOne(const std::string& path) {
     m_outputs.emplace_back();
     Opened& output = m_outputs.back();
     output.path = path;
+    OpenFileInfo standardOutput;
+    const bool standardOutputKnown = DescribeStandardOutput(standardOutput);
     if (path == "-") {
-        output.identified = IdentifyStandardOutput(output.identity);
+        output.identified = standardOutputKnown;
+        output.identity = standardOutput.identity;
+        output.regular = standardOutput.regular;
+        return std::nullopt;
+    }
+    // Standard output by another name (/dev/stdout, /dev/fd/1, /proc/self/fd/1, or the file it
+    // is) is written where it is: replacing the file would lose what it held (`>> log`), and
+    // through /proc a rename would replace a file the user never named.
+    std::string reason;
+    FileIdentity named;
+    if (standardOutputKnown && IdentifyPath(path, named, reason) &&
+        named == standardOutput.identity) {
+        output.identified = true;
+        output.identity = named;
+        output.regular = standardOutput.regular;
         return std::nullopt;
     }
     std::error_code error;
     if (fs::is_directory(fs::path(path), error)) {
         return CannotWrite(path, "it is a directory");
     }
-    std::string reason;
     int descriptor = -1;
     const OpenOutcome outcome = OpenExistingForWriting(path, descriptor, reason);
     if (outcome == OpenOutcome::kFailed) {
@@ -157,6 +175,11 @@ Status OutputFiles::OpenOne(const std::string& path) {
             return CannotWrite(path, "it was moved while it was opened");
         }
         output.identified = true;
+        output.regular = true;
+        // Found out now, not when the work is done and the rename fails.
+        if (!MayReplace(output.target, info, reason)) {
+            return CannotWrite(path, reason);
+        }
     } else {
         // A new file is known by its folder and its name, which are what it will be.
         output.name = fs::path(output.target).filename().string();
@@ -177,8 +200,9 @@ Status OutputFiles::CheckDistinct() const {
             const Opened& a = m_outputs[i];
             const Opened& b = m_outputs[j];
             // Two outputs to one device or stream take both texts; a file replaced twice keeps
-            // only the last.
-            const bool replaced = a.kind == Kind::kReplace || b.kind == Kind::kReplace;
+            // only the last, and a file that standard output is would get both run together.
+            const bool replaced =
+                a.kind == Kind::kReplace || b.kind == Kind::kReplace || (a.regular && b.regular);
             if (replaced && a.identified && b.identified && a.identity == b.identity &&
                 a.name == b.name) {
                 return Fail(ExitStatus::kUsage, Named(a.path) + " and " + Named(b.path) +
@@ -223,6 +247,40 @@ Status OutputFiles::CloseAndRename(Opened& output) {
         output.renamed = true;
     }
     return std::nullopt;
+}
+
+std::vector<WrittenFile> OutputFiles::Written() const {
+    std::vector<WrittenFile> written;
+    for (const Opened& output : m_outputs) {
+        if (output.kind == Kind::kStandardOutput && output.identified && output.regular) {
+            WrittenFile file;
+            file.exists = true;
+            file.file = output.identity;
+            written.push_back(file);
+        }
+        if (output.kind != Kind::kReplace) {
+            continue;
+        }
+        std::string reason;
+        FileIdentity folder;
+        const bool placed = IdentifyPath(FolderOf(output.target), folder, reason);
+        for (const std::string* path : {&output.target, &output.temporary}) {
+            WrittenFile file;
+            file.placed = placed;
+            file.folder = folder;
+            file.name = fs::path(*path).filename().u8string();
+            OpenFileInfo info;
+            if (path == &output.target) {
+                file.exists = output.existed;
+                file.file = output.identity;
+            } else {
+                file.exists = DescribeOpenFile(output.descriptor, info, reason);
+                file.file = info.identity;
+            }
+            written.push_back(std::move(file));
+        }
+    }
+    return written;
 }
 
 Status OutputFiles::Write(const std::vector<std::string_view>& contents) {

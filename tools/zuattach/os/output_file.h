@@ -11,6 +11,16 @@
 
 namespace zuattach::cli {
 
+// A file that the outputs write, for a command that also reads files: the file itself where it
+// exists already, and the folder it is in with its name there, where the system can tell.
+struct WrittenFile {
+    bool exists = false;
+    FileIdentity file;
+    bool placed = false;
+    FileIdentity folder;
+    std::string name;
+};
+
 // The outputs of one command. Open() opens them before the input is read, as a shell's `>`
 // opens its file before the command runs, so that a file the user cannot write is refused
 // first:
@@ -46,6 +56,10 @@ class OutputFiles {
     Status Append(std::string_view bytes);
     Status Finish();
 
+    // The files the outputs write: standard output when it is a regular file, a file replaced
+    // and its temporary file; not devices and FIFOs, which are no input's file.
+    std::vector<WrittenFile> Written() const;
+
   private:
     enum class Kind { kStandardOutput, kInPlace, kReplace };
 
@@ -62,6 +76,7 @@ class OutputFiles {
         bool identified = false;
         FileIdentity identity;
         std::string name;
+        bool regular = false;  // a regular file (standard output may be one)
     };
 
     Status OpenOne(const std::string& path);

@@ -33,6 +33,7 @@ inline bool operator==(const FileIdentity& a, const FileIdentity& b) {
 struct OpenFileInfo {
     bool regular = false;
     FileIdentity identity;
+    std::uint64_t size = 0;  // of a regular file
     unsigned permissions = 0;
     long long owner = -1;
     long long group = -1;
@@ -50,8 +51,19 @@ bool DescribeOpenFile(int descriptor, OpenFileInfo& info, std::string& reason);
 // The identity of the file or folder at `path`, links followed.
 bool IdentifyPath(const std::string& path, FileIdentity& identity, std::string& reason);
 
-// The identity of the file behind standard output; false when there is none to tell.
-bool IdentifyStandardOutput(FileIdentity& identity);
+// What standard output is; false when there is none to tell (it is closed).
+bool DescribeStandardOutput(OpenFileInfo& info);
+
+// Whether a rename may replace the existing file at `path`, described by `info`: in a folder
+// with the sticky bit (/tmp), only the file's owner, the folder's owner and root may (POSIX,
+// the rule the rename itself applies). Windows has no such rule.
+bool MayReplace(const std::string& path, const OpenFileInfo& info, std::string& reason);
+
+// Standard input, output and error that are closed get a descriptor that reads nothing and
+// cannot be written (POSIX: /dev/null opened for reading), so that no file the tool opens
+// takes their number and receives what is meant for them; writing them still fails, as it
+// would have. Windows: nothing.
+void OccupyClosedStandardStreams();
 
 // Creates the temporary file `path`, which must not exist yet (a link at its name is not
 // followed), and opens it for writing. With `like`, it gets that file's permission bits and,
@@ -80,18 +92,38 @@ bool CloseFile(int descriptor, std::string& reason);
 bool StandardErrorIsTerminal();
 bool StandardInputIsTerminal();
 
-// Opens the file at `path` for reading bytes, by its wide name on Windows (_wfopen), so that
-// names the ANSI code page cannot spell are read too; null with errno set when it cannot.
-std::FILE* OpenForReading(const std::filesystem::path& path);
+// How a file that the user named is opened for reading, in a scan.
+enum class ReadOpening {
+    // Links are followed and the open waits as a shell's `<` waits (a FIFO for its writer); any
+    // kind of file.
+    kNamed,
+    // Opened again to read it whole: links are followed, the open never waits, and only a
+    // regular file is taken.
+    kRegular
+};
 
-// The size of the file open as `stream` (fstat); false when the system cannot tell.
-bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size);
+enum class ReadOutcome { kOpened, kNotRegular, kFailed };
+
+// Opens the file at `path` for reading bytes, by its wide name on Windows, so that names the
+// ANSI code page cannot spell are read too. An open that never waits is made non-blocking
+// (O_NONBLOCK, dropped once the file is open), so that a FIFO or device put in a file's place
+// cannot hang the run. NotRegular: with kRegular, what is at the path is a folder, a FIFO, a
+// device or a socket, as the open file tells (fstat): it is closed unread. `reason` tells why
+// on Failed.
+ReadOutcome OpenForReading(const std::filesystem::path& path, ReadOpening opening,
+                           std::FILE*& stream, std::string& reason);
+
+// What the file open as `stream` is (fstat).
+bool DescribeOpenStream(std::FILE* stream, OpenFileInfo& info, std::string& reason);
 
 // A read-only mapping of the start of an open file: its bytes where the system keeps them, not
 // copied (mmap with MAP_PRIVATE; CreateFileMappingW and MapViewOfFile). Mapping a large file
-// costs a small part of reading it into memory, which faults in and fills every page. A file
-// that another program cuts short while it is mapped cannot be read past its new end (SIGBUS
-// on POSIX), as with any mapping.
+// costs a small part of reading it into memory, which faults in and fills every page.
+// A file that another program cuts short while it is mapped cannot be read past its new end:
+// on POSIX the read raises SIGBUS, which would end the tool. A handler of the tool's own puts
+// zero pages in the place of the ones cut away, and the reading goes on; Cut() then tells the
+// caller that the bytes are not the file's. Windows refuses to cut short a file while a view of
+// it is mapped, so there Cut() is always false.
 class FileMapping {
   public:
     FileMapping() = default;
@@ -105,10 +137,13 @@ class FileMapping {
     void Unmap();
     const char* Data() const { return static_cast<const char*>(m_data); }
     std::size_t Size() const { return m_size; }
+    // Pages of the mapping were cut away from the file while it was mapped and read as zeros.
+    bool Cut() const;
 
   private:
     void* m_data = nullptr;
     std::size_t m_size = 0;
+    int m_slot = -1;  // POSIX: where the SIGBUS handler finds the mapping
 };
 
 // What an entry of a folder is, a link not followed.
@@ -120,11 +155,42 @@ struct FolderEntry {
     std::uint64_t size = 0;  // of a file, when sizes are asked for
 };
 
-// The entries of `folder` but "." and "..", in the order the system gives them, with the type
-// the listing tells (readdir's d_type, FindNextFileW's attributes: no call per entry where the
-// system gives it) and, with `sizes`, the size of each file.
-bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,
+// A folder of a walk, open, whose entries are listed and opened by their names alone, never by
+// a path joined to it: whatever is renamed or swapped above it meanwhile, they are the entries
+// of this folder. POSIX: a descriptor (fdopendir, openat); Windows: a handle (listed with
+// GetFileInformationByHandleEx, entries opened with NtOpenFile relative to it).
+struct FolderHandle {
+    std::intptr_t value = -1;
+};
+
+enum class FolderOutcome { kOpened, kNotFolder, kFailed };
+
+// Opens the folder at `path`, a path the user named: links are followed. NotFolder when what
+// is there is no folder.
+FolderOutcome OpenNamedFolder(const std::filesystem::path& path, FolderHandle& folder,
+                              FileIdentity& identity, std::string& reason);
+
+// Opens the folder `name` (no separators) of `parent`. A link at the name is not followed
+// (O_DIRECTORY | O_NOFOLLOW; on Windows a reparse point is opened as itself): NotFolder when
+// a link or anything but a folder is there.
+FolderOutcome OpenFolderIn(const FolderHandle& parent, const std::string& name,
+                           FolderHandle& folder, FileIdentity& identity, std::string& reason);
+
+void CloseFolderHandle(FolderHandle& folder);
+
+// The entries of the open `folder` but "." and "..", in the order the system gives them, with
+// the type the listing tells (readdir's d_type, the attributes of the listing on Windows: no
+// call per entry where the system gives it) and, with `sizes`, the size of each file.
+bool ListFolder(const FolderHandle& folder, bool sizes, std::vector<FolderEntry>& entries,
                 std::string& reason);
+
+// Opens the file `name` (no separators) of `folder` for reading, as a file that another user
+// may have swapped for something else since the listing: a link at its name is not followed
+// (O_NOFOLLOW; a reparse point on Windows), the open never waits (O_NONBLOCK, dropped once the
+// file is open), and only a regular file is taken, as the open file tells. NotRegular: a link,
+// a folder, a FIFO, a device or a socket, closed unread.
+ReadOutcome OpenFileIn(const FolderHandle& folder, const std::string& name, std::FILE*& stream,
+                       std::string& reason);
 
 // A folder that files are made in by their names alone, never by a path joined to it. POSIX: a
 // descriptor of the folder, for openat, mkdirat and renameat2, open for search only (O_PATH),
@@ -160,7 +226,7 @@ unsigned ResolvePermissions(const Permissions& permissions);
 bool OpenFolder(const std::string& path, const Permissions& permissions, FolderRef& folder,
                 bool& made, std::string& reason);
 
-enum class MakeOutcome { kMade, kOpened, kExists, kNotAFolder, kFailed };
+enum class MakeOutcome { kMade, kOpened, kNotAFolder, kFailed };
 
 // Makes the folder `name` (UTF-8, no separators) in `parent` as OpenFolder makes one, and
 // opens it; Opened when a folder of that name is there (not a link: a link, or anything else,
@@ -175,11 +241,6 @@ MakeOutcome MakeOrOpenFolderIn(const FolderRef& parent, const std::string& name,
 // signal ends the tool, as for the temporary files of -o (POSIX). Any thread may call it.
 bool CreateProvisional(const FolderRef& folder, std::string& name, int& descriptor,
                        std::string& reason);
-
-// CreateProvisional under the name `name` (a local name, at most 200 bytes), which the caller
-// chose; Exists when anything has that name.
-MakeOutcome CreateProvisionalAs(const FolderRef& folder, const std::string& name, int& descriptor,
-                                std::string& reason);
 
 // Gives the provisional file open as `descriptor` its permission bits and closes it: false
 // with the reason when either fails (a full disk reported only at the close).
@@ -207,27 +268,6 @@ PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& pr
 
 // Removes the provisional file and stops watching it.
 void RemoveProvisional(const FolderRef& folder, const std::string& provisional);
-
-// The provisional file keeps its name where it is (CreateProvisionalAs): it is no longer
-// watched, so a signal leaves it.
-void KeepProvisional(const FolderRef& folder, const std::string& provisional);
-
-// A provisional folder in `parent`, made as MakeOrOpenFolderIn makes one, under a name of the
-// process's own (`name`, starting with "."), for the provisional files of one folder to be;
-// a signal removes it after the files in it (POSIX).
-bool CreateProvisionalFolder(const FolderRef& parent, const Permissions& permissions,
-                             std::string& name, FolderRef& folder, std::string& reason);
-
-// Renames the provisional folder to `name` in its parent, never replacing what is there, and
-// stops watching it; `folder`, the provisional folder's, then reaches it by its name: Exists also
-// where the file system cannot rename without replacing, so that the caller moves its files into a
-// folder of that name instead.
-PlaceOutcome PlaceProvisionalFolder(const FolderRef& parent, const std::string& provisional,
-                                    const std::string& name, FolderRef& folder,
-                                    std::string& reason);
-
-// Removes the provisional folder, when it is empty, and stops watching it.
-void RemoveProvisionalFolder(const FolderRef& parent, const std::string& provisional);
 
 // Removes the empty folder `name` of `parent`; what cannot be removed stays.
 void RemoveEmptyFolder(const FolderRef& parent, const std::string& name);

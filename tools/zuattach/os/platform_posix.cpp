@@ -144,12 +144,11 @@ void TakeOwner(int descriptor, const OpenFileInfo& like) {
 constexpr int kFree = 0;
 constexpr int kClaimed = 1;
 constexpr int kLive = 2;
-constexpr std::size_t kProvisionalName = 256;  // a local name, at most 200 bytes
+constexpr std::size_t kProvisionalName = 48;
 
 struct Provisional {
     std::atomic<int> state{kClaimed};
     int folder = -1;
-    bool isFolder = false;  // removed after the files, which may be in it
     char name[kProvisionalName] = {};
     Provisional* next = nullptr;
 };
@@ -191,24 +190,20 @@ void Forget(const FolderRef& folder, const std::string& name) {
 }
 
 void RemoveProvisionals() {
-    for (const bool folders : {false, true}) {
-        for (Provisional* slot = g_provisionals.load(std::memory_order_acquire); slot != nullptr;
-             slot = slot->next) {
-            if (slot->state.load(std::memory_order_acquire) == kLive && slot->isFolder == folders) {
-                unlinkat(slot->folder, slot->name, folders ? AT_REMOVEDIR : 0);
-            }
+    for (Provisional* slot = g_provisionals.load(std::memory_order_acquire); slot != nullptr;
+         slot = slot->next) {
+        if (slot->state.load(std::memory_order_acquire) == kLive) {
+            unlinkat(slot->folder, slot->name, 0);
         }
     }
 }
 
-// A name of the process's own for a provisional file or folder, watched in `slot`.
-std::string ProvisionalName(const FolderRef& folder, const char* ending, bool isFolder,
-                            Provisional*& slot) {
+// A name of the process's own for a provisional file, watched in `slot`.
+std::string ProvisionalName(const FolderRef& folder, Provisional*& slot) {
     const std::string name = ".zu" + std::to_string(g_process) + "-" +
-                             std::to_string(g_provisionalNumber.fetch_add(1)) + ending;
+                             std::to_string(g_provisionalNumber.fetch_add(1)) + ".part";
     slot = Claim();
     slot->folder = folder.descriptor;
-    slot->isFolder = isFolder;
     std::memcpy(slot->name, name.c_str(), name.size() + 1);
     slot->state.store(kLive, std::memory_order_release);
     return name;
@@ -330,6 +325,7 @@ bool DescribeOpenFile(int descriptor, OpenFileInfo& info, std::string& reason) {
     }
     info.regular = S_ISREG(status.st_mode);
     info.identity = IdentityOf(status);
+    info.size = info.regular ? static_cast<std::uint64_t>(status.st_size) : 0;
     // Permission bits only: the set-user-ID and set-group-ID bits do not pass to new content,
     // as a write by a user without the right to keep them clears them too.
     info.permissions = static_cast<unsigned>(status.st_mode) & 0777u;
@@ -348,13 +344,42 @@ bool IdentifyPath(const std::string& path, FileIdentity& identity, std::string& 
     return true;
 }
 
-bool IdentifyStandardOutput(FileIdentity& identity) {
+bool DescribeStandardOutput(OpenFileInfo& info) {
+    // A descriptor open for reading only is none: a closed one that the tool took.
+    const int mode = fcntl(STDOUT_FILENO, F_GETFL);
+    std::string ignored;
+    return mode != -1 && (mode & O_ACCMODE) != O_RDONLY &&
+           DescribeOpenFile(STDOUT_FILENO, info, ignored);
+}
+
+bool MayReplace(const std::string& path, const OpenFileInfo& info, std::string& reason) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
     struct stat status = {};
-    if (fstat(STDOUT_FILENO, &status) != 0) {
+    if (stat(folder.c_str(), &status) != 0) {
+        reason = ErrorText(errno);
         return false;
     }
-    identity = IdentityOf(status);
-    return true;
+    const uid_t user = geteuid();
+    if ((status.st_mode & S_ISVTX) == 0 || user == 0 ||
+        static_cast<long long>(user) == info.owner || user == status.st_uid) {
+        return true;
+    }
+    reason = ErrorText(EPERM) + " (another user's file in a folder with the sticky bit)";
+    return false;
+}
+
+void OccupyClosedStandardStreams() {
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+            // open gives the lowest free number, which is this one.
+            const int opened = open("/dev/null", O_RDONLY);
+            if (opened >= 0 && opened != descriptor) {
+                close(opened);
+            }
+        }
+    }
 }
 
 bool CreateTemporaryFile(const std::string& path, const OpenFileInfo* like, int& descriptor,
@@ -439,21 +464,149 @@ bool StandardInputIsTerminal() {
     return isatty(STDIN_FILENO) == 1;
 }
 
-std::FILE* OpenForReading(const std::filesystem::path& path) {
-    return std::fopen(path.c_str(), "rb");
+namespace {
+
+// The file open as `descriptor` as a stream.
+ReadOutcome StreamOf(int descriptor, std::FILE*& stream, std::string& reason) {
+    stream = fdopen(descriptor, "rb");
+    if (stream == nullptr) {
+        reason = ErrorText(errno);
+        close(descriptor);
+        return ReadOutcome::kFailed;
+    }
+    return ReadOutcome::kOpened;
 }
 
-bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size) {
+// The file just opened without waiting, `descriptor`, as a stream when it is a regular file;
+// closed otherwise.
+ReadOutcome RegularStream(int descriptor, std::FILE*& stream, std::string& reason) {
     struct stat status {};
-    if (fstat(fileno(stream), &status) != 0) {
-        return false;
+    if (fstat(descriptor, &status) != 0) {
+        reason = ErrorText(errno);
+        close(descriptor);
+        return ReadOutcome::kFailed;
     }
-    size = static_cast<std::uint64_t>(status.st_size);
-    return true;
+    if (!S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return ReadOutcome::kNotRegular;
+    }
+    const int mode = fcntl(descriptor, F_GETFL);
+    if (mode == -1 || fcntl(descriptor, F_SETFL, mode & ~O_NONBLOCK) != 0) {
+        reason = ErrorText(errno);
+        close(descriptor);
+        return ReadOutcome::kFailed;
+    }
+    return StreamOf(descriptor, stream, reason);
 }
+
+}  // namespace
+
+ReadOutcome OpenForReading(const std::filesystem::path& path, ReadOpening opening,
+                           std::FILE*& stream, std::string& reason) {
+    if (opening == ReadOpening::kRegular) {
+        const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (descriptor < 0) {
+            reason = ErrorText(errno);
+            return ReadOutcome::kFailed;
+        }
+        return RegularStream(descriptor, stream, reason);
+    }
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        reason = ErrorText(errno);
+        return ReadOutcome::kFailed;
+    }
+    return StreamOf(descriptor, stream, reason);
+}
+
+bool DescribeOpenStream(std::FILE* stream, OpenFileInfo& info, std::string& reason) {
+    return DescribeOpenFile(fileno(stream), info, reason);
+}
+
+namespace {
+
+// The mappings that a SIGBUS may hit, one slot each, read by the handler while other threads
+// change them: each field is a lock-free atomic, and a slot's range is set before its start.
+// -j is at most 1024, each worker maps one file at a time, and so does the calling thread.
+constexpr int kMappingSlots = 1040;
+struct MappingSlot {
+    std::atomic<bool> taken{false};
+    std::atomic<char*> begin{nullptr};
+    std::atomic<std::size_t> size{0};
+    std::atomic<bool> cut{false};
+};
+MappingSlot g_mappings[kMappingSlots];
+std::size_t g_pageSize = 4096;
+struct sigaction g_otherBusAction;
+
+// Only async-signal-safe calls, and mmap, a plain system call. A fault in a mapping of the tool
+// gets anonymous zero pages from the faulting page to the mapping's end, and returning runs
+// the read again, which now reads zeros. Any other SIGBUS goes where it went before: to the
+// handler that was there, or to the default action, which ends the process.
+extern "C" void ZeroCutPages(int signal, siginfo_t* info, void* context) {
+    char* const at = static_cast<char*>(info->si_addr);
+    for (MappingSlot& slot : g_mappings) {
+        char* const begin = slot.begin.load(std::memory_order_acquire);
+        const std::size_t size = slot.size.load(std::memory_order_relaxed);
+        if (begin == nullptr || at < begin || at >= begin + size) {
+            continue;
+        }
+        char* const page = begin + static_cast<std::size_t>(at - begin) / g_pageSize * g_pageSize;
+        if (mmap(page, static_cast<std::size_t>(begin + size - page), PROT_READ,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+            slot.cut.store(true, std::memory_order_relaxed);
+            return;
+        }
+        break;
+    }
+    if ((g_otherBusAction.sa_flags & SA_SIGINFO) != 0 && g_otherBusAction.sa_sigaction != nullptr) {
+        g_otherBusAction.sa_sigaction(signal, info, context);
+        return;
+    }
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+}
+
+// Once, on the first mapping.
+bool InstallBusHandler() {
+    static const bool installed = [] {
+        const long page = sysconf(_SC_PAGESIZE);
+        if (page > 0) {
+            g_pageSize = static_cast<std::size_t>(page);
+        }
+        struct sigaction action = {};
+        action.sa_sigaction = ZeroCutPages;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        return sigaction(SIGBUS, &action, &g_otherBusAction) == 0;
+    }();
+    return installed;
+}
+
+int TakeMappingSlot(void* data, std::size_t size) {
+    for (int i = 0; i < kMappingSlots; ++i) {
+        bool free = false;
+        if (g_mappings[i].taken.compare_exchange_strong(free, true)) {
+            g_mappings[i].cut.store(false);
+            g_mappings[i].size.store(size);
+            g_mappings[i].begin.store(static_cast<char*>(data), std::memory_order_release);
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
 
 bool FileMapping::Map(std::FILE* stream, std::size_t size) {
     Unmap();
+    // Without the handler, or a slot for it to find the mapping in, a file cut short would end
+    // the tool: such a file is read instead.
+    if (!InstallBusHandler()) {
+        return false;
+    }
     // The pages are mapped at once where the system can (Linux): faulting them in one by one as
     // the scanner reads costs more.
 #ifdef MAP_POPULATE
@@ -465,6 +618,11 @@ bool FileMapping::Map(std::FILE* stream, std::size_t size) {
     if (data == MAP_FAILED) {
         return false;
     }
+    m_slot = TakeMappingSlot(data, size);
+    if (m_slot < 0) {
+        munmap(data, size);
+        return false;
+    }
     m_data = data;
     m_size = size;
     return true;
@@ -472,20 +630,84 @@ bool FileMapping::Map(std::FILE* stream, std::size_t size) {
 
 void FileMapping::Unmap() {
     if (m_data != nullptr) {
+        MappingSlot& slot = g_mappings[m_slot];
+        slot.begin.store(nullptr, std::memory_order_release);
         munmap(m_data, m_size);
+        slot.taken.store(false);
         m_data = nullptr;
         m_size = 0;
+        m_slot = -1;
     }
 }
 
-bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,
+bool FileMapping::Cut() const {
+    return m_slot >= 0 && g_mappings[m_slot].cut.load();
+}
+
+namespace {
+
+// The folder just opened (or not), `descriptor`, with its identity.
+FolderOutcome OpenedFolder(int descriptor, FolderHandle& folder, FileIdentity& identity,
+                           std::string& reason) {
+    if (descriptor < 0) {
+        // O_NOFOLLOW refuses a link with ELOOP, O_DIRECTORY anything else but a folder with
+        // ENOTDIR.
+        if (errno == ELOOP || errno == ENOTDIR) {
+            return FolderOutcome::kNotFolder;
+        }
+        reason = ErrorText(errno);
+        return FolderOutcome::kFailed;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        reason = ErrorText(errno);
+        close(descriptor);
+        return FolderOutcome::kFailed;
+    }
+    folder.value = descriptor;
+    identity = IdentityOf(status);
+    return FolderOutcome::kOpened;
+}
+
+// A folder's flags: O_NONBLOCK, so that a FIFO put in its place cannot hang the open.
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
+
+}  // namespace
+
+FolderOutcome OpenNamedFolder(const std::filesystem::path& path, FolderHandle& folder,
+                              FileIdentity& identity, std::string& reason) {
+    return OpenedFolder(open(path.c_str(), kFolderFlags), folder, identity, reason);
+}
+
+FolderOutcome OpenFolderIn(const FolderHandle& parent, const std::string& name,
+                           FolderHandle& folder, FileIdentity& identity, std::string& reason) {
+    const int descriptor =
+        openat(static_cast<int>(parent.value), name.c_str(), kFolderFlags | O_NOFOLLOW);
+    return OpenedFolder(descriptor, folder, identity, reason);
+}
+
+void CloseFolderHandle(FolderHandle& folder) {
+    if (folder.value >= 0) {
+        close(static_cast<int>(folder.value));
+        folder.value = -1;
+    }
+}
+
+bool ListFolder(const FolderHandle& folder, bool sizes, std::vector<FolderEntry>& entries,
                 std::string& reason) {
     entries.clear();
-    DIR* listing = opendir(folder.c_str());
+    // The listing takes a descriptor of its own, which closedir closes; the folder's stays.
+    const int copy = fcntl(static_cast<int>(folder.value), F_DUPFD_CLOEXEC, 0);
+    DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
     if (listing == nullptr) {
         reason = ErrorText(errno);
+        if (copy >= 0) {
+            close(copy);
+        }
         return false;
     }
+    // The copy shares the folder's position: from its first entry.
+    rewinddir(listing);
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(listing);
@@ -501,7 +723,7 @@ bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<Fol
         unsigned char type = entry->d_type;
         struct stat status {};
         const bool stated = (type == DT_UNKNOWN || (sizes && type == DT_REG)) &&
-                            fstatat(dirfd(listing), name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+                            fstatat(copy, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
         if (type == DT_UNKNOWN && stated) {
             type = S_ISDIR(status.st_mode)   ? DT_DIR
                    : S_ISREG(status.st_mode) ? DT_REG
@@ -524,6 +746,21 @@ bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<Fol
         return false;
     }
     return true;
+}
+
+ReadOutcome OpenFileIn(const FolderHandle& folder, const std::string& name, std::FILE*& stream,
+                       std::string& reason) {
+    const int descriptor = openat(static_cast<int>(folder.value), name.c_str(),
+                                  O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (descriptor < 0) {
+        // O_NOFOLLOW refuses a link with ELOOP.
+        if (errno == ELOOP) {
+            return ReadOutcome::kNotRegular;
+        }
+        reason = ErrorText(errno);
+        return ReadOutcome::kFailed;
+    }
+    return RegularStream(descriptor, stream, reason);
 }
 
 bool OpenFolder(const std::string& path, const Permissions& permissions, FolderRef& folder,
@@ -577,7 +814,7 @@ bool CreateProvisional(const FolderRef& folder, std::string& name, int& descript
                        std::string& reason) {
     for (;;) {
         Provisional* slot = nullptr;
-        name = ProvisionalName(folder, ".part", false, slot);
+        name = ProvisionalName(folder, slot);
         descriptor = openat(folder.descriptor, name.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor >= 0) {
@@ -591,31 +828,6 @@ bool CreateProvisional(const FolderRef& folder, std::string& name, int& descript
             return false;
         }
     }
-}
-
-MakeOutcome CreateProvisionalAs(const FolderRef& folder, const std::string& name, int& descriptor,
-                                std::string& reason) {
-    if (name.size() >= kProvisionalName) {
-        reason = ErrorText(ENAMETOOLONG);
-        return MakeOutcome::kFailed;
-    }
-    Provisional* slot = Claim();
-    slot->folder = folder.descriptor;
-    slot->isFolder = false;
-    std::memcpy(slot->name, name.c_str(), name.size() + 1);
-    slot->state.store(kLive, std::memory_order_release);
-    descriptor = openat(folder.descriptor, name.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor >= 0) {
-        return MakeOutcome::kMade;
-    }
-    const int code = errno;
-    slot->state.store(kFree, std::memory_order_release);
-    if (code == EEXIST) {
-        return MakeOutcome::kExists;
-    }
-    reason = ErrorText(code);
-    return MakeOutcome::kFailed;
 }
 
 bool FinishProvisional(int descriptor, unsigned permissions, std::string& reason) {
@@ -690,55 +902,9 @@ PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& pr
     return PlaceOutcome::kPlaced;
 }
 
-void KeepProvisional(const FolderRef& folder, const std::string& provisional) {
-    Forget(folder, provisional);
-}
-
 void RemoveProvisional(const FolderRef& folder, const std::string& provisional) {
     unlinkat(folder.descriptor, provisional.c_str(), 0);
     Forget(folder, provisional);
-}
-
-bool CreateProvisionalFolder(const FolderRef& parent, const Permissions& permissions,
-                             std::string& name, FolderRef& folder, std::string& reason) {
-    for (;;) {
-        Provisional* slot = nullptr;
-        name = ProvisionalName(parent, ".dir", true, slot);
-        const MakeOutcome outcome = MakeFolder(parent, name, permissions, folder, reason);
-        if (outcome == MakeOutcome::kMade) {
-            return true;
-        }
-        slot->state.store(kFree, std::memory_order_release);
-        if (outcome == MakeOutcome::kFailed) {
-            return false;
-        }
-        CloseFolder(folder);  // a name of ours there: not ours to use
-    }
-}
-
-PlaceOutcome PlaceProvisionalFolder(const FolderRef& parent, const std::string& provisional,
-                                    const std::string& name, FolderRef& folder,
-                                    std::string& reason) {
-#if defined(RENAME_NOREPLACE)
-    // A descriptor follows its folder through the rename.
-    static_cast<void>(folder);
-    if (renameat2(parent.descriptor, provisional.c_str(), parent.descriptor, name.c_str(),
-                  RENAME_NOREPLACE) == 0) {
-        Forget(parent, provisional);
-        return PlaceOutcome::kPlaced;
-    }
-    const int code = errno;
-#else
-    const int code = EINVAL;
-#endif
-    // Without RENAME_NOREPLACE a folder cannot take a name without the risk of replacing one:
-    // its files go one by one.
-    return code == EINVAL || code == ENOSYS ? PlaceOutcome::kExists : Outcome(code, reason);
-}
-
-void RemoveProvisionalFolder(const FolderRef& parent, const std::string& provisional) {
-    unlinkat(parent.descriptor, provisional.c_str(), AT_REMOVEDIR);
-    Forget(parent, provisional);
 }
 
 void RemoveEmptyFolder(const FolderRef& parent, const std::string& name) {

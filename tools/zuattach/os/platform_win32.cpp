@@ -4,6 +4,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <winternl.h>
 
 #include <atomic>
 #include <cerrno>
@@ -120,6 +121,7 @@ bool DescribeOpenFile(int descriptor, OpenFileInfo& info, std::string& reason) {
         return false;
     }
     info.regular = (status.st_mode & _S_IFMT) == _S_IFREG;
+    info.size = info.regular ? static_cast<std::uint64_t>(status.st_size) : 0;
     if (!IdentifyHandle(HandleOf(descriptor), info.identity) && info.regular) {
         reason = LastErrorText();
         return false;
@@ -144,9 +146,18 @@ bool IdentifyPath(const std::string& path, FileIdentity& identity, std::string& 
     return known;
 }
 
-bool IdentifyStandardOutput(FileIdentity& identity) {
-    return IdentifyHandle(GetStdHandle(STD_OUTPUT_HANDLE), identity);
+bool DescribeStandardOutput(OpenFileInfo& info) {
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    info.regular = handle != INVALID_HANDLE_VALUE && handle != nullptr &&
+                   GetFileType(handle) == FILE_TYPE_DISK;
+    return IdentifyHandle(handle, info.identity);
 }
+
+bool MayReplace(const std::string&, const OpenFileInfo&, std::string&) {
+    return true;
+}
+
+void OccupyClosedStandardStreams() {}
 
 bool CreateTemporaryFile(const std::string& path, const OpenFileInfo*, int& descriptor,
                          std::string& reason) {
@@ -206,17 +217,108 @@ bool StandardInputIsTerminal() {
     return _isatty(_fileno(stdin)) != 0;
 }
 
-std::FILE* OpenForReading(const std::filesystem::path& path) {
-    return _wfopen(path.c_str(), L"rb");
+namespace {
+
+// The file open as `handle` as a stream.
+ReadOutcome StreamOf(HANDLE handle, std::FILE*& stream, std::string& reason) {
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        reason = ErrorText(errno);
+        CloseHandle(handle);
+        return ReadOutcome::kFailed;
+    }
+    stream = _fdopen(descriptor, "rb");
+    if (stream == nullptr) {
+        reason = ErrorText(errno);
+        _close(descriptor);
+        return ReadOutcome::kFailed;
+    }
+    return ReadOutcome::kOpened;
 }
 
-bool SizeOfOpenFile(std::FILE* stream, std::uint64_t& size) {
-    struct _stat64 status = {};
-    if (_fstat64(_fileno(stream), &status) != 0) {
-        return false;
+// The file open as `handle` as a stream when it is a regular file: on a disk, and neither a
+// reparse point (opened as itself), a folder nor a device; closed otherwise.
+ReadOutcome RegularStream(HANDLE handle, std::FILE*& stream, std::string& reason) {
+    BY_HANDLE_FILE_INFORMATION information = {};
+    const DWORD notRegular =
+        FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+    if (GetFileType(handle) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(handle, &information) ||
+        (information.dwFileAttributes & notRegular) != 0) {
+        CloseHandle(handle);
+        return ReadOutcome::kNotRegular;
     }
-    size = static_cast<std::uint64_t>(status.st_size);
-    return true;
+    return StreamOf(handle, stream, reason);
+}
+
+// NtOpenFile's results that tell what is at a name rather than a failure.
+constexpr NTSTATUS kNotADirectory = static_cast<NTSTATUS>(0xC0000103L);
+constexpr NTSTATUS kFileIsADirectory = static_cast<NTSTATUS>(0xC00000BAL);
+
+// Opens `name` in the folder open as `folder`, relative to it as openat opens: a reparse point
+// at the name is opened as itself (FILE_OPEN_REPARSE_POINT), never followed.
+NTSTATUS OpenIn(const FolderHandle& folder, const std::string& name, ACCESS_MASK access,
+                ULONG options, HANDLE& handle) {
+    std::wstring wide = Wide(name, CP_UTF8);
+    UNICODE_STRING unicode;
+    unicode.Buffer = &wide[0];
+    unicode.Length = static_cast<USHORT>(wide.size() * sizeof(wchar_t));
+    unicode.MaximumLength = unicode.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &unicode, OBJ_CASE_INSENSITIVE,
+                               reinterpret_cast<HANDLE>(folder.value), nullptr);
+    IO_STATUS_BLOCK status = {};
+    return NtOpenFile(&handle, access | SYNCHRONIZE, &attributes, &status,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT);
+}
+
+std::string StatusText(NTSTATUS status) {
+    return SystemErrorText(RtlNtStatusToDosError(status));
+}
+
+// The folder just opened as `handle`, with its identity; a reparse point or anything but a
+// folder is NotFolder.
+FolderOutcome OpenedFolder(HANDLE handle, FolderHandle& folder, FileIdentity& identity,
+                           std::string& reason) {
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (!GetFileInformationByHandle(handle, &information)) {
+        reason = LastErrorText();
+        CloseHandle(handle);
+        return FolderOutcome::kFailed;
+    }
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        CloseHandle(handle);
+        return FolderOutcome::kNotFolder;
+    }
+    IdentifyHandle(handle, identity);
+    folder.value = reinterpret_cast<std::intptr_t>(handle);
+    return FolderOutcome::kOpened;
+}
+
+constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES;
+
+}  // namespace
+
+ReadOutcome OpenForReading(const std::filesystem::path& path, ReadOpening opening,
+                           std::FILE*& stream, std::string& reason) {
+    // A folder, which backup semantics let open, is then no regular file.
+    const DWORD flags = opening == ReadOpening::kRegular ? FILE_FLAG_BACKUP_SEMANTICS : 0;
+    const HANDLE handle = CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = LastErrorText();
+        return ReadOutcome::kFailed;
+    }
+    return opening == ReadOpening::kRegular ? RegularStream(handle, stream, reason)
+                                            : StreamOf(handle, stream, reason);
+}
+
+bool DescribeOpenStream(std::FILE* stream, OpenFileInfo& info, std::string& reason) {
+    return DescribeOpenFile(_fileno(stream), info, reason);
 }
 
 bool FileMapping::Map(std::FILE* stream, std::size_t size) {
@@ -248,41 +350,101 @@ void FileMapping::Unmap() {
     }
 }
 
-bool ListFolder(const std::filesystem::path& folder, bool sizes, std::vector<FolderEntry>& entries,
+bool FileMapping::Cut() const {
+    return false;
+}
+
+FolderOutcome OpenNamedFolder(const std::filesystem::path& path, FolderHandle& folder,
+                              FileIdentity& identity, std::string& reason) {
+    // Backup semantics open folders; without FILE_FLAG_OPEN_REPARSE_POINT a link is followed.
+    const HANDLE handle = CreateFileW(path.c_str(), kFolderAccess | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = LastErrorText();
+        return FolderOutcome::kFailed;
+    }
+    return OpenedFolder(handle, folder, identity, reason);
+}
+
+FolderOutcome OpenFolderIn(const FolderHandle& parent, const std::string& name,
+                           FolderHandle& folder, FileIdentity& identity, std::string& reason) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const NTSTATUS status = OpenIn(parent, name, kFolderAccess,
+                                   FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT, handle);
+    if (status == kNotADirectory) {
+        return FolderOutcome::kNotFolder;
+    }
+    if (!NT_SUCCESS(status)) {
+        reason = StatusText(status);
+        return FolderOutcome::kFailed;
+    }
+    return OpenedFolder(handle, folder, identity, reason);
+}
+
+void CloseFolderHandle(FolderHandle& folder) {
+    if (folder.value != -1) {
+        CloseHandle(reinterpret_cast<HANDLE>(folder.value));
+        folder.value = -1;
+    }
+}
+
+bool ListFolder(const FolderHandle& folder, bool sizes, std::vector<FolderEntry>& entries,
                 std::string& reason) {
     entries.clear();
-    WIN32_FIND_DATAW data;
-    const std::wstring pattern = (folder / L"*").wstring();
-    const HANDLE listing = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
-                                            FindExSearchNameMatch, nullptr, 0);
-    if (listing == INVALID_HANDLE_VALUE) {
-        reason = LastErrorText();
-        return false;
-    }
-    do {
-        const std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") {
-            continue;
+    const HANDLE handle = reinterpret_cast<HANDLE>(folder.value);
+    // Entries come a bufferful at a time, from the first one on the first call.
+    std::vector<std::uint64_t> buffer(8192);
+    FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+    for (;;) {
+        if (!GetFileInformationByHandleEx(handle, kind, buffer.data(),
+                                          static_cast<DWORD>(buffer.size() * sizeof(buffer[0])))) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_NO_MORE_FILES) {
+                return true;
+            }
+            reason = SystemErrorText(code);
+            return false;
         }
-        FolderEntry found;
-        found.name = Utf8(name);
-        const DWORD attributes = data.dwFileAttributes;
-        found.type = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryType::kLink
-                     : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? EntryType::kFolder
-                     : (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? EntryType::kOther
-                                                                      : EntryType::kFile;
-        if (sizes && found.type == EntryType::kFile) {
-            found.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        kind = FileIdBothDirectoryInfo;
+        const char* at = reinterpret_cast<const char*>(buffer.data());
+        for (;;) {
+            const auto* data = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+            const std::wstring name(data->FileName, data->FileNameLength / sizeof(wchar_t));
+            if (name != L"." && name != L"..") {
+                FolderEntry found;
+                found.name = Utf8(name);
+                const DWORD attributes = data->FileAttributes;
+                found.type = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryType::kLink
+                             : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? EntryType::kFolder
+                             : (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? EntryType::kOther
+                                                                              : EntryType::kFile;
+                if (sizes && found.type == EntryType::kFile) {
+                    found.size = static_cast<std::uint64_t>(data->EndOfFile.QuadPart);
+                }
+                entries.push_back(std::move(found));
+            }
+            if (data->NextEntryOffset == 0) {
+                break;
+            }
+            at += data->NextEntryOffset;
         }
-        entries.push_back(std::move(found));
-    } while (FindNextFileW(listing, &data));
-    const DWORD code = GetLastError();
-    FindClose(listing);
-    if (code != ERROR_NO_MORE_FILES) {
-        reason = SystemErrorText(code);
-        return false;
     }
-    return true;
+}
+
+ReadOutcome OpenFileIn(const FolderHandle& folder, const std::string& name, std::FILE*& stream,
+                       std::string& reason) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const NTSTATUS status =
+        OpenIn(folder, name, FILE_GENERIC_READ, FILE_NON_DIRECTORY_FILE, handle);
+    if (status == kFileIsADirectory) {
+        return ReadOutcome::kNotRegular;
+    }
+    if (!NT_SUCCESS(status)) {
+        reason = StatusText(status);
+        return ReadOutcome::kFailed;
+    }
+    return RegularStream(handle, stream, reason);
 }
 
 void ReadUmask() {}
@@ -382,30 +544,6 @@ bool CreateProvisional(const FolderRef& folder, std::string& name, int& descript
     }
 }
 
-MakeOutcome CreateProvisionalAs(const FolderRef& folder, const std::string& name, int& descriptor,
-                                std::string& reason) {
-    const std::wstring path = Inside(folder, name);
-    const HANDLE handle =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
-            return MakeOutcome::kExists;
-        }
-        reason = SystemErrorText(code);
-        return MakeOutcome::kFailed;
-    }
-    descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (descriptor < 0) {
-        reason = ErrorText(errno);
-        CloseHandle(handle);
-        DeleteFileW(path.c_str());
-        return MakeOutcome::kFailed;
-    }
-    return MakeOutcome::kMade;
-}
-
 bool FinishProvisional(int descriptor, unsigned, std::string& reason) {
     return CloseFile(descriptor, reason);
 }
@@ -476,46 +614,8 @@ PlaceOutcome PlaceByExclusiveCreate(const FolderRef& from, const std::string& pr
     return PlaceOutcome::kPlaced;
 }
 
-void KeepProvisional(const FolderRef&, const std::string&) {}
-
 void RemoveProvisional(const FolderRef& folder, const std::string& provisional) {
     DeleteFileW(Inside(folder, provisional).c_str());
-}
-
-bool CreateProvisionalFolder(const FolderRef& parent, const Permissions&, std::string& name,
-                             FolderRef& folder, std::string& reason) {
-    static std::atomic<unsigned long long> number{1};
-    for (;;) {
-        name = ".zu" + std::to_string(GetCurrentProcessId()) + "-" +
-               std::to_string(number.fetch_add(1)) + ".dir";
-        if (CreateDirectoryW(Inside(parent, name).c_str(), nullptr)) {
-            folder.path = parent.path + "\\" + name;
-            return true;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            reason = LastErrorText();
-            return false;
-        }
-    }
-}
-
-PlaceOutcome PlaceProvisionalFolder(const FolderRef& parent, const std::string& provisional,
-                                    const std::string& name, FolderRef& folder,
-                                    std::string& reason) {
-    if (MoveFileExW(Inside(parent, provisional).c_str(), Inside(parent, name).c_str(), 0)) {
-        folder.path = parent.path + "\\" + name;
-        return PlaceOutcome::kPlaced;
-    }
-    const DWORD code = GetLastError();
-    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
-        return PlaceOutcome::kExists;
-    }
-    reason = SystemErrorText(code);
-    return PlaceOutcome::kFailed;
-}
-
-void RemoveProvisionalFolder(const FolderRef& parent, const std::string& provisional) {
-    RemoveDirectoryW(Inside(parent, provisional).c_str());
 }
 
 void RemoveEmptyFolder(const FolderRef& parent, const std::string& name) {

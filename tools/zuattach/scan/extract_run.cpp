@@ -147,118 +147,85 @@ void ExtractRun::Pass(std::uint64_t turn) {
     }
 }
 
-std::vector<SaveResult> ExtractRun::Place(ExtractTicket& ticket, const MessageNaming& naming,
-                                          MessageSaver& saver) {
-    std::vector<SaveResult> results;
-    const std::vector<ProvisionalFile>& files = saver.Files();
-    if (files.empty()) {
-        return results;  // the ticket passes its turn when it goes, the saver its folder
-    }
+Status ExtractRun::MakeMessageFolder(ExtractTicket& ticket, const MessageNaming& naming,
+                                     SaveFolder& folder) {
     Wait(ticket.m_turn);
-    SaveFolder& held = saver.m_folder;
-    SaveFolder found;  // a folder of the message's name that was there
-    const SaveFolder* from = &saver.Holder();
-    const SaveFolder* folder = &m_top;
-    NameRegistry ownNames;
-    NameRegistry* names = &m_topNames;
+    const std::string base = MessageFolderName(naming);
     Status failure;
-    if (ticket.m_ownFolder) {
-        const std::string base = MessageFolderName(naming);
-        for (std::uint64_t number = m_folderNames.FirstNumber(base);; ++number) {
-            const std::string candidate = NumberedFolderName(base, number);
-            if (m_folderNames.IsTaken(candidate)) {
-                continue;
-            }
-            m_folderNames.Take(base, number, candidate);
-            std::string reason;
-            const PlaceOutcome placed = held.Place(m_top, candidate, reason);
-            if (placed == PlaceOutcome::kPlaced) {
-                folder = &held;
-                break;
-            }
-            if (placed == PlaceOutcome::kFailed) {
-                failure = Fail(ExitStatus::kIo, "cannot save in '" + m_top.Shown() + "/" +
-                                                    candidate + "': " + reason);
-                break;
-            }
-            // A folder of that name is there (an earlier run's): the files go into it.
-            bool isFolder = false;
-            failure = found.MakeOrOpen(m_top, candidate, isFolder);
-            if (failure || isFolder) {
-                folder = &found;
-                break;
-            }
+    for (std::uint64_t number = m_folderNames.FirstNumber(base);; ++number) {
+        const std::string candidate = NumberedFolderName(base, number);
+        if (m_folderNames.IsTaken(candidate)) {
+            continue;
         }
-        names = &ownNames;
-    }
-    bool saved = false;
-    for (const ProvisionalFile& file : files) {
-        SaveResult result;
-        result.record = file.record;
-        if (failure) {
-            RemoveProvisional(from->Ref(), file.provisional);
-            result.failure = failure->message;
-        } else {
-            result.placed = PlaceFile(*from, file.provisional, *folder, file.localName,
-                                      m_choices.existing, *names, result.savedAs, result.failure);
-            saved = saved || result.placed == Placed::kSaved;
+        m_folderNames.Take(base, number, candidate);
+        bool isFolder = false;
+        failure = folder.MakeOrOpen(m_top, candidate, isFolder);
+        if (failure || isFolder) {
+            break;  // something else of the name is left as it is, and the next number taken
         }
-        results.push_back(std::move(result));
-    }
-    saver.m_files.clear();
-    held.RemoveProvisional(m_top);
-    if (!saved) {
-        held.RemoveIfMadeAndEmpty(m_top);
-        found.RemoveIfMadeAndEmpty(m_top);
     }
     ticket.m_passed = true;
     Pass(ticket.m_turn);
-    return results;
+    return failure;
 }
 
-MessageSaver::MessageSaver(const ExtractRun& run, const ExtractTicket& ticket)
-    : m_run(run), m_ownFolder(ticket.OwnFolder()) {}
+std::vector<SaveResult> ExtractRun::Place(ExtractTicket& ticket, const SaveFolder& from,
+                                          const SaveFolder& to,
+                                          const std::vector<ProvisionalFile>& files) {
+    // In the folder named, the names are the run's across the messages: in turn.
+    const bool inTurn = !ticket.m_ownFolder;
+    if (inTurn) {
+        Wait(ticket.m_turn);
+    }
+    NameRegistry ownNames;
+    NameRegistry& names = inTurn ? m_topNames : ownNames;
+    std::vector<SaveResult> results;
+    for (const ProvisionalFile& file : files) {
+        SaveResult result;
+        result.record = file.record;
+        result.placed = PlaceFile(from, file.provisional, to, file.localName, m_choices.existing,
+                                  names, result.savedAs, result.failure);
+        results.push_back(std::move(result));
+    }
+    if (inTurn) {
+        ticket.m_passed = true;
+        Pass(ticket.m_turn);
+    }
+    return results;
+}
 
 MessageSaver::~MessageSaver() {
     Close();
     for (const ProvisionalFile& file : m_files) {
         RemoveProvisional(Holder().Ref(), file.provisional);
     }
-    m_folder.RemoveProvisional(m_run.Top());
+    m_folder.RemoveIfMadeAndEmpty(m_run.Top());
 }
 
 const SaveFolder& MessageSaver::Holder() const {
-    return m_ownFolder ? m_folder : m_run.Top();
+    return m_ticket.OwnFolder() ? m_folder : m_run.Top();
 }
 
-void MessageSaver::Open(std::size_t record, bool save, const std::string& name) {
+void MessageSaver::Open(std::size_t record, bool save) {
     Close();
     if (!save) {
         return;
     }
     m_record = record;
-    if (m_ownFolder && !m_folder.IsProvisional()) {
-        if (Status failure = m_folder.MakeProvisional(m_run.Top())) {
-            m_failures.push_back(
-                SaveResult{record, Placed::kFailed, std::string(), failure->message});
-            return;
-        }
+    // The message's folder, with its first file.
+    if (m_ticket.OwnFolder() && !m_folderTried) {
+        m_folderTried = true;
+        m_folderFailure = m_run.MakeMessageFolder(m_ticket, m_naming, m_folder);
+    }
+    if (m_ticket.OwnFolder() && m_folderFailure) {
+        m_failures.push_back(
+            SaveResult{record, Placed::kFailed, std::string(), m_folderFailure->message});
+        return;
     }
     std::string reason;
-    // In a provisional folder of its own, a file is made under the local name of its display
-    // name, which is mostly its name in the end: then it needs no rename of its own.
-    MakeOutcome made = MakeOutcome::kExists;
-    if (m_ownFolder && !name.empty()) {
-        m_provisional = LocalName(name);
-        made = CreateProvisionalAs(Holder().Ref(), m_provisional, m_descriptor, reason);
-    }
-    if (made == MakeOutcome::kExists &&
-        !CreateProvisional(Holder().Ref(), m_provisional, m_descriptor, reason)) {
-        made = MakeOutcome::kFailed;
-    }
-    if (made == MakeOutcome::kFailed) {
+    if (!CreateProvisional(Holder().Ref(), m_provisional, m_descriptor, reason)) {
         m_failures.push_back(SaveResult{record, Placed::kFailed, std::string(),
-                                        "cannot save in '" + m_run.Top().Shown() + "': " + reason});
+                                        "cannot save in '" + Holder().Shown() + "': " + reason});
         return;
     }
     m_open = true;
@@ -308,7 +275,7 @@ void MessageSaver::Fail(const std::string& reason) {
     RemoveProvisional(Holder().Ref(), m_provisional);
     m_open = false;
     m_failures.push_back(SaveResult{m_record, Placed::kFailed, std::string(),
-                                    "cannot save in '" + m_run.Top().Shown() + "': " + reason});
+                                    "cannot save in '" + Holder().Shown() + "': " + reason});
 }
 
 void MessageSaver::Close() {
@@ -320,7 +287,7 @@ void MessageSaver::Close() {
     if (!FinishProvisional(m_descriptor, ResolvePermissions(m_run.Top().Files()), reason)) {
         RemoveProvisional(Holder().Ref(), m_provisional);
         m_failures.push_back(SaveResult{m_record, Placed::kFailed, std::string(),
-                                        "cannot save in '" + m_run.Top().Shown() + "': " + reason});
+                                        "cannot save in '" + Holder().Shown() + "': " + reason});
         return;
     }
     m_files.push_back(ProvisionalFile{m_record, m_provisional, std::string()});
@@ -329,6 +296,25 @@ void MessageSaver::Close() {
 std::vector<ProvisionalFile>& MessageSaver::Files() {
     Close();
     return m_files;
+}
+
+std::vector<SaveResult> MessageSaver::Place() {
+    Close();
+    std::vector<SaveResult> results;
+    if (!m_files.empty()) {
+        results = m_run.Place(m_ticket, Holder(), Holder(), m_files);
+        m_files.clear();
+    }
+    bool saved = false;
+    for (const SaveResult& result : results) {
+        saved = saved || result.placed == Placed::kSaved;
+    }
+    if (!saved) {
+        m_folder.RemoveIfMadeAndEmpty(m_run.Top());
+    }
+    results.insert(results.end(), m_failures.begin(), m_failures.end());
+    m_failures.clear();
+    return results;
 }
 
 }  // namespace zuattach::cli

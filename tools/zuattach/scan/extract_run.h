@@ -1,13 +1,15 @@
 // `scan --extract` over a run: the folder named, the order in which the messages' folders and
 // files get their names, and the files of one message while it is scanned.
 //
-// A message is scanned once: each attachment's content goes to a provisional file (mode 0600)
-// in the folder named, as the scanner hands it over. Once the message is scanned, its list gives
-// the local names, and in its turn (the order of the input, whatever the number of workers) its
-// folder is named and made, when a file goes into it, and each file is renamed to its name
-// there. So the names are the same with -j 1 and -j 8, a message without attachments leaves no
-// folder, and a file has its name only once it is complete; a signal removes the provisional
-// files (platform.h).
+// A message is scanned once. When its first attachment's content comes, in its turn (the order
+// of the input, whatever the number of workers) its folder is named from its header and made
+// (or the folder of that name opened); each attachment's content goes to a provisional file
+// (mode 0600) there, as the scanner hands it over; once the message is scanned, its list gives
+// the local names, and each file is renamed to its name by a rename that never replaces what is
+// there. With --flat (or one message file) the files are in the folder named, and they take
+// their names in the message's turn once it is scanned. So the names are the same with -j 1 and
+// -j 8, a message without attachments leaves no folder, and a file has its name only once it is
+// complete; a signal removes the provisional files (platform.h).
 #ifndef ZUATTACH_TOOL_EXTRACT_RUN_H
 #define ZUATTACH_TOOL_EXTRACT_RUN_H
 
@@ -107,18 +109,20 @@ class ExtractRun {
     // the run is --flat.
     std::unique_ptr<ExtractTicket> Ticket(bool ownFolder);
 
-    // The folder named, where provisional files are made.
+    // The folder named.
     const SaveFolder& Top() const { return m_top; }
-
-    // In the ticket's turn (after every earlier ticket's): names the message's folder and makes
-    // it (or opens the one of that name), and gives each file its name, as --overwrite or
-    // --skip-existing say; one result per file, in their order. A folder that cannot be made
-    // fails each file, which is removed. Gives up the turn.
-    std::vector<SaveResult> Place(ExtractTicket& ticket, const MessageNaming& naming,
-                                  MessageSaver& saver);
 
   private:
     friend class ExtractTicket;
+    friend class MessageSaver;
+    // In the ticket's turn (after every earlier ticket's): names the message's folder and makes
+    // it, or opens the one of that name there, into `folder`; gives up the turn.
+    Status MakeMessageFolder(ExtractTicket& ticket, const MessageNaming& naming,
+                             SaveFolder& folder);
+    // Gives each provisional file of `from` its name in `to` (the folder named in the ticket's
+    // turn, which it gives up; a message's own folder at once).
+    std::vector<SaveResult> Place(ExtractTicket& ticket, const SaveFolder& from,
+                                  const SaveFolder& to, const std::vector<ProvisionalFile>& files);
     void Wait(std::uint64_t turn);
     void Pass(std::uint64_t turn);
 
@@ -136,42 +140,44 @@ class ExtractRun {
 };
 
 // The files of one message while it is scanned, made as the scanner asks for each record's
-// content (ZuContentOpener): each is finished when the next record is asked for or Close is
-// called. A message with a folder of its own has its provisional files in a provisional folder
-// (made with the first), which ExtractRun::Place names, so that the folder named is changed
-// once per message, not per file, and workers do not wait on each other for it; the others
-// have them in the folder named. Writes are gathered so that a file gets at most two write
-// calls per 64 KiB, whatever the pieces. Provisional files not placed are removed when the
-// saver goes, and its provisional folder.
+// content (ZuContentOpener): each is finished when the next record is asked for, or by Place.
+// Writes are gathered so that a file gets at most two write calls per 64 KiB, whatever the
+// pieces. Provisional files not placed are removed when the saver goes, and a folder made for
+// the message that holds nothing.
 class MessageSaver {
   public:
-    MessageSaver(const ExtractRun& run, const ExtractTicket& ticket);
+    MessageSaver(ExtractRun& run, ExtractTicket& ticket) : m_run(run), m_ticket(ticket) {}
     ~MessageSaver();
     MessageSaver(const MessageSaver&) = delete;
     MessageSaver& operator=(const MessageSaver&) = delete;
 
-    // The file before is finished; a provisional file is made for `record` when `save`, in a
-    // provisional folder under the local name of `name` (its display name) when it can.
-    void Open(std::size_t record, bool save, const std::string& name = std::string());
+    // What the message's folder is named by: filled in before the first Open, from the
+    // message's header.
+    MessageNaming& Naming() { return m_naming; }
+
+    // The file before is finished; a provisional file is made for `record` when `save`.
+    void Open(std::size_t record, bool save);
     // The next piece of the open record's content; a failure removes its file and is kept.
     void Write(const char* data, std::size_t size);
-    void Close();
 
-    // The complete files, their local names still to be filled in by the caller, and the
-    // records whose content could not be written (kFailed).
+    // The complete files, whose local names the caller fills in before Place.
     std::vector<ProvisionalFile>& Files();
-    const std::vector<SaveResult>& Failures() const { return m_failures; }
+    // Gives each file its name; one result per file, then one per record whose content could
+    // not be saved.
+    std::vector<SaveResult> Place();
 
   private:
-    friend class ExtractRun;
-    // Where the provisional files are.
-    const SaveFolder& Holder() const;
+    void Close();
     bool Flush();
     void Fail(const std::string& reason);
+    const SaveFolder& Holder() const;
 
-    const ExtractRun& m_run;
-    const bool m_ownFolder;
-    SaveFolder m_folder;  // provisional, when m_ownFolder and a file was made
+    ExtractRun& m_run;
+    ExtractTicket& m_ticket;
+    MessageNaming m_naming;
+    SaveFolder m_folder;  // the message's own, once made
+    bool m_folderTried = false;
+    Status m_folderFailure;
     std::vector<ProvisionalFile> m_files;
     std::vector<SaveResult> m_failures;
     bool m_open = false;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -33,7 +34,10 @@ class OrderedRunner {
     // consumer waits. A run of one task starts no thread: the task runs and its result is
     // consumed on the calling thread once the producer has returned. From the second task on,
     // the consumer runs on a thread of its own, and a worker is started for a task that no
-    // idle worker takes, so no more workers run than tasks were given. At most `maxInFlight`
+    // idle worker takes, so no more workers run than tasks were given. A thread that the system
+    // cannot start (a limit of processes or of memory) is done without: the run goes on with
+    // the workers it has, with none the calling thread does each task as it is given, and
+    // without the consumer's thread it also consumes each result at once. At most `maxInFlight`
     // tasks (at least 1) are between their submission and the end of their consumption: a
     // submission waits for room. An exception of any of them (memory running out) stops the
     // run, and Run throws the first one once every thread has ended. Returns the number of
@@ -61,11 +65,38 @@ class OrderedRunner {
           m_idle(idle),
           m_idlePeriod(idlePeriod) {}
 
-    // The first task waits for a second one: alone, it runs on the calling thread.
-    void StartThreads() {
+    // The first task waits for a second one: alone, it runs on the calling thread. False when
+    // the consumer's thread cannot be started.
+    bool StartThreads() {
+        try {
+            m_consumer = std::thread(
+                [this] { Guarded([this] { Consume(m_consume, m_idle, m_idlePeriod); }); });
+        } catch (const std::system_error&) {
+            return false;
+        }
         m_threaded = true;
-        m_consumer =
-            std::thread([this] { Guarded([this] { Consume(m_consume, m_idle, m_idlePeriod); }); });
+        return true;
+    }
+
+    // False when the system cannot start one more thread.
+    bool StartWorker() {
+        try {
+            m_workers.emplace_back([this] { Guarded([this] { Work(); }); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    // Without the consumer's thread: the task runs and its result is consumed here.
+    bool RunHere(Task task) {
+        Result result = task();
+        task = Task();
+        if (!m_consume(std::move(result))) {
+            m_stopped = true;
+            return false;
+        }
+        return true;
     }
 
     // Ends the run on the calling thread, once the producer has returned.
@@ -115,12 +146,18 @@ class OrderedRunner {
     // have come: messages are small and many, and waking every thread for every change would
     // cost more than the work.
     bool Give(Task task) {
+        if (m_unthreaded) {
+            return RunHere(std::move(task));
+        }
         if (!m_threaded) {
             if (!m_held) {
                 m_held = std::move(task);
                 return true;
             }
-            StartThreads();
+            if (!StartThreads()) {
+                m_unthreaded = true;
+                return RunHere(std::exchange(m_held, Task())) && RunHere(std::move(task));
+            }
             if (!Give(std::move(m_held))) {
                 return false;
             }
@@ -142,8 +179,12 @@ class OrderedRunner {
         }
         lock.unlock();
         // Only the producer starts workers, so the list of them is its own.
-        if (m_workers.size() < m_maxWorkers) {
-            m_workers.emplace_back([this] { Guarded([this] { Work(); }); });
+        if (m_workers.size() < m_maxWorkers && !m_workersRefused && !StartWorker()) {
+            m_workersRefused = true;
+        }
+        if (m_workers.empty()) {
+            // No worker could be started: this thread does the task, as a worker would.
+            WorkOne();
         }
         return true;
     }
@@ -166,16 +207,30 @@ class OrderedRunner {
             if (m_stopped || m_pending.empty()) {
                 return;
             }
-            auto [number, task] = std::move(m_pending.front());
-            m_pending.pop_front();
-            lock.unlock();
-            Result result = task();
-            task = Task();  // what the task holds goes before the result waits its turn
-            lock.lock();
-            m_results[number % m_results.size()] = std::move(result);
-            if (number == m_consumed && m_consumerWaits) {
-                m_resultReady.notify_one();
-            }
+            RunPending(lock);
+        }
+    }
+
+    // The next task waiting, on the calling thread.
+    void WorkOne() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_stopped && !m_pending.empty()) {
+            RunPending(lock);
+        }
+    }
+
+    // Runs the first task waiting and puts its result in its place; `lock` is held before and
+    // after, not while the task runs.
+    void RunPending(std::unique_lock<std::mutex>& lock) {
+        auto [number, task] = std::move(m_pending.front());
+        m_pending.pop_front();
+        lock.unlock();
+        Result result = task();
+        task = Task();  // what the task holds goes before the result waits its turn
+        lock.lock();
+        m_results[number % m_results.size()] = std::move(result);
+        if (number == m_consumed && m_consumerWaits) {
+            m_resultReady.notify_one();
         }
     }
 
@@ -238,6 +293,8 @@ class OrderedRunner {
     const std::chrono::milliseconds m_idlePeriod;
     // Before the second task: the first one, held.
     bool m_threaded = false;
+    bool m_unthreaded = false;      // the consumer's thread could not be started
+    bool m_workersRefused = false;  // the system refused a worker: no more are tried
     Task m_held;
     std::thread m_consumer;
     std::vector<std::thread> m_workers;

@@ -77,42 +77,6 @@ void SaveFolder::Named(const SaveFolder& parent, const std::string& name) {
     m_files = parent.m_files;
 }
 
-Status SaveFolder::MakeProvisional(const SaveFolder& parent) {
-    std::string reason;
-    FolderRef ref;
-    std::string name;
-    if (!CreateProvisionalFolder(parent.m_ref, FolderPermissions(parent.m_files), name, ref,
-                                 reason)) {
-        return Fail(ExitStatus::kIo, "cannot save in '" + parent.m_shown + "': " + reason);
-    }
-    CloseFolder(m_ref);
-    m_ref = std::move(ref);
-    Named(parent, name);
-    m_provisional = name;
-    m_made = true;
-    return std::nullopt;
-}
-
-PlaceOutcome SaveFolder::Place(const SaveFolder& parent, const std::string& name,
-                               std::string& reason) {
-    const PlaceOutcome outcome =
-        PlaceProvisionalFolder(parent.m_ref, m_provisional, name, m_ref, reason);
-    if (outcome == PlaceOutcome::kPlaced) {
-        m_provisional.clear();
-        Named(parent, name);
-    }
-    return outcome;
-}
-
-void SaveFolder::RemoveProvisional(const SaveFolder& parent) {
-    if (IsProvisional()) {
-        CloseFolder(m_ref);
-        RemoveProvisionalFolder(parent.m_ref, m_provisional);
-        m_provisional.clear();
-        m_made = false;
-    }
-}
-
 void SaveFolder::RemoveIfMadeAndEmpty(const SaveFolder& parent) {
     if (m_made) {
         CloseFolder(m_ref);
@@ -151,12 +115,6 @@ Placed PlaceFile(const SaveFolder& from, const std::string& provisional, const S
         const std::string candidate = NumberedFileName(name, number);
         if (registry.IsTaken(candidate)) {
             continue;  // saved by this run: never replaced, never skipped for
-        }
-        if (&from == &to && candidate == provisional) {
-            KeepProvisional(to.Ref(), provisional);  // made under its name in its folder
-            registry.Take(name, number, candidate);
-            savedAs = Below(to.Relative(), candidate);
-            return Placed::kSaved;
         }
         std::string reason;
         const PlaceOutcome outcome = PlaceProvisional(from.Ref(), provisional, to.Ref(), candidate,

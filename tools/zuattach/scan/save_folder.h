@@ -41,16 +41,6 @@ class SaveFolder {
     // there. False in `isFolder` when something else has the name, which stays as it is.
     Status MakeOrOpen(const SaveFolder& parent, const std::string& name, bool& isFolder);
 
-    // Makes a provisional folder in `parent` (CreateProvisionalFolder), for the files of a
-    // folder to be.
-    Status MakeProvisional(const SaveFolder& parent);
-    // The provisional folder takes the name `name` in `parent` (PlaceProvisionalFolder);
-    // Exists when it cannot.
-    PlaceOutcome Place(const SaveFolder& parent, const std::string& name, std::string& reason);
-    // Removes the provisional folder, if it is still one and empty.
-    void RemoveProvisional(const SaveFolder& parent);
-    bool IsProvisional() const { return !m_provisional.empty(); }
-
     // Removes this folder if the run made it and it is empty.
     void RemoveIfMadeAndEmpty(const SaveFolder& parent);
 
@@ -66,7 +56,6 @@ class SaveFolder {
     void Named(const SaveFolder& parent, const std::string& name);
 
     FolderRef m_ref;
-    std::string m_provisional;  // the name of a provisional folder
     std::string m_shown;
     std::string m_name;
     std::string m_relative;

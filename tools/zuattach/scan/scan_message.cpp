@@ -2,6 +2,7 @@
 
 #include <zuattach/zuattach.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,10 +44,8 @@ class MessagePass {
 
     const std::vector<SelectablePart>& Attachments() const { return m_attachments; }
     const std::vector<RecordNote>& Notes() const { return m_notes; }
-    const std::vector<TreePart>& Tree() const { return m_tree; }
+    std::vector<TreePart>& Tree() { return m_tree; }
     std::vector<JsonDefect>& Defects() { return m_defects; }
-    bool HasDate() const { return m_hasDate; }
-    std::uint32_t Date() const { return m_date; }
 
   private:
     static ZuLong ZUATTACH_CALL KeepDefect(void* context, const char* part, const char* defect) {
@@ -57,9 +56,13 @@ class MessagePass {
     static ZuLong ZUATTACH_CALL KeepPart(void* context, const ZuScannedPart* part) {
         auto* pass = static_cast<MessagePass*>(context);
         const bool attachment = (part->flags & ZUSP_ATTACHMENT) != 0;
-        if ((part->flags & ZUSP_HAS_DATE) != 0 && part->depth == 0) {
-            pass->m_hasDate = true;
-            pass->m_date = static_cast<std::uint32_t>(part->date);
+        // The message's own entity comes first: its folder is named by it, before any content.
+        if (part->depth == 0 && pass->m_saver != nullptr) {
+            MessageNaming& naming = pass->m_saver->Naming();
+            naming.subject = part->subject;
+            naming.messageId = part->messageId;
+            naming.hasDate = (part->flags & ZUSP_HAS_DATE) != 0;
+            naming.date = static_cast<std::uint32_t>(part->date);
         }
         if (pass->m_request.output == ScanOutput::kTree) {
             TreePart tree;
@@ -73,6 +76,7 @@ class MessagePass {
             tree.hasSize = (part->flags & ZUSP_HAS_SIZE) != 0;
             tree.size = part->size;
             tree.attachment = attachment;
+            tree.record = part->record;
             pass->m_tree.push_back(std::move(tree));
         }
         if (attachment) {
@@ -93,7 +97,7 @@ class MessagePass {
         auto* pass = static_cast<MessagePass*>(context);
         const bool save = index < pass->m_attachments.size() &&
                           pass->m_request.selection.Selects(pass->m_attachments[index]);
-        pass->m_saver->Open(index, save, save ? pass->m_attachments[index].name : std::string());
+        pass->m_saver->Open(index, save);
         *sink = &Write;
         *sinkContext = pass->m_saver;
         return S_OK;
@@ -112,8 +116,6 @@ class MessagePass {
     std::vector<RecordNote> m_notes;
     std::vector<TreePart> m_tree;
     std::vector<JsonDefect> m_defects;
-    bool m_hasDate = false;
-    std::uint32_t m_date = 0;
 };
 
 ZuULong ScanOptions(const ScanRequest& request) {
@@ -142,6 +144,8 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
     std::unique_ptr<MessageSaver> saver;
     if (job.ticket != nullptr) {
         saver.reset(new MessageSaver(job.ticket->Run(), *job.ticket));
+        saver->Naming().origin =
+            job.number > 0 ? job.file + "#" + std::to_string(job.number) : job.file;
     }
     MessagePass pass(request, saver.get());
     const ZuScanHandlers handlers = pass.Handlers();
@@ -160,6 +164,17 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
 
     if (request.output == ScanOutput::kTree) {
         report.attachments = model.records.size();
+        // An attachment decoded for its hash is told without size: its record has it.
+        for (TreePart& part : pass.Tree()) {
+            if (part.attachment && !part.hasSize && part.record < model.records.size()) {
+                for (const Tag& tag : model.records[part.record]) {
+                    if (tag.name == "X-ZU-Content-Size") {
+                        part.hasSize = true;
+                        part.size = std::strtoull(tag.value.c_str(), nullptr, 10);
+                    }
+                }
+            }
+        }
         report.output = FormatPartTree(pass.Tree(), job.alone ? "" : "  ");
         if (!job.alone) {
             report.output = Printable(job.file) +
@@ -211,19 +226,7 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
                 }
             }
         }
-        MessageNaming naming;
-        naming.origin = job.number > 0 ? job.file + "#" + std::to_string(job.number) : job.file;
-        for (const Tag& tag : model.listTags) {
-            if (tag.name == "Message-ID") {
-                naming.messageId = tag.value;
-            } else if (tag.name == "Subject") {
-                naming.subject = tag.value;
-            }
-        }
-        naming.hasDate = pass.HasDate();
-        naming.date = pass.Date();
-        std::vector<SaveResult> results = job.ticket->Run().Place(*job.ticket, naming, *saver);
-        results.insert(results.end(), saver->Failures().begin(), saver->Failures().end());
+        const std::vector<SaveResult> results = saver->Place();
         std::size_t failed = 0;
         for (const SaveResult& saved : results) {
             RecordNote& note = notes[saved.record];

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "mailbox/folder_opener.h"
 #include "mailbox/mbox_reader.h"
 #include "mailbox/message_files.h"
 #include "mailbox/message_start.h"
@@ -67,8 +68,10 @@ class Pipeline {
         if (std::count(m_plan.paths.begin(), m_plan.paths.end(), "-") > 1) {
             return Fail(ExitStatus::kUsage, "standard input can be read only once");
         }
-        // Sizes cost a call per file; only the progress line needs them.
-        m_walk = WalkPaths(m_plan.paths, m_plan.recursive, m_plan.progress);
+        m_walk = WalkPaths(m_plan.paths, m_plan.recursive, m_plan.written);
+        if (Status failure = RefuseOutputAsInput()) {
+            return failure;
+        }
         if (!m_plan.oneMessage.empty() && !IsOneMessageFile()) {
             return Fail(ExitStatus::kUsage, m_plan.oneMessage + ": give one file");
         }
@@ -99,6 +102,13 @@ class Pipeline {
                 return failure;
             }
         }
+        if (m_sinks.finish) {
+            if (Status failure = m_sinks.finish()) {
+                m_sinks.error("zuattach: " + failure->message + "\n");
+                m_total.errors += 1;
+                m_status = Highest(m_status, failure->status);
+            }
+        }
         if (m_plan.summary && !(IsOneMessageFile() && !m_readMbox)) {
             m_sinks.error(FormatSummary(m_total, progress.Elapsed()) + "\n");
         }
@@ -106,6 +116,29 @@ class Pipeline {
     }
 
   private:
+    // A file named that the run writes would be read while it is replaced, or replaced by its
+    // own list.
+    Status RefuseOutputAsInput() const {
+        for (const ScanInput& input : m_walk.inputs) {
+            if (input.kind != InputKind::kNamed || input.IsStandardInput()) {
+                continue;
+            }
+            FileIdentity identity;
+            std::string reason;
+            if (!IdentifyPath(input.path.string(), identity, reason)) {
+                continue;
+            }
+            for (const WrittenFile& file : m_plan.written) {
+                if (file.exists && file.file == identity) {
+                    return Fail(ExitStatus::kUsage, "'" + input.name +
+                                                        "' is the output too; give the output "
+                                                        "another name");
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
     bool IsOneMessageFile() const {
         return m_plan.paths.size() == 1 && m_walk.inputs.size() <= 1 &&
                (m_walk.inputs.empty() || m_walk.inputs[0].kind == InputKind::kNamed ||
@@ -138,16 +171,30 @@ class Pipeline {
         return [outcome = std::move(outcome)]() mutable { return std::move(outcome); };
     }
 
-    // The work on one message, on a worker: the bytes are there, or read from its path. Its
-    // outcome comes with the counts of the input that the reading here does not know.
-    Outcome Scan(PendingScan& scan) const {
+    // The work on one message, on a worker: the bytes are there, or read from its file, through
+    // `folders` below a folder. Its outcome comes with the counts of the input that the reading
+    // here does not know.
+    Outcome Scan(PendingScan& scan, FolderOpener& folders) const {
         thread_local MessageBuffer buffer;
         const ScanInput& input = *scan.input;
         Outcome outcome = std::move(scan.counted);
         std::string_view message = scan.bytes;
         if (scan.fromFile) {
-            if (Status failure = ReadMessageFile(input.FullPath(), buffer)) {
+            bool notRegular = false;
+            if (Status failure = ReadMessageFile(input, folders, buffer, notRegular)) {
                 return Merged(std::move(outcome), Failed(input.Name(), scan.number, *failure));
+            }
+            if (notRegular && input.kind != InputKind::kNamed) {
+                // Swapped for a link, a FIFO or a device since the listing, or a folder above
+                // it swapped: not read.
+                outcome.counts.skipped += 1;
+                return outcome;
+            }
+            if (notRegular) {
+                return Merged(
+                    std::move(outcome),
+                    Failed(input.Name(), scan.number,
+                           Fail(ExitStatus::kIo, "cannot read: it is no longer a regular file")));
             }
             message = buffer.View();
             outcome.counts.bytes += message.size();
@@ -165,6 +212,13 @@ class Pipeline {
         }
         // The next message of a batch may wait for this one's turn.
         scan.ticket.reset();
+        if (scan.fromFile && buffer.Cut()) {
+            // What was scanned past the cut was zeros, not the message.
+            report = MessageReport();
+            report.failure = Fail(ExitStatus::kIo,
+                                  "cannot read: the file was cut short while it "
+                                  "was read");
+        }
         outcome.output = std::move(report.output);
         outcome.counts.messages += 1;
         outcome.counts.attachments += report.attachments;
@@ -213,7 +267,10 @@ class Pipeline {
         PendingScan scan{std::move(counted), &input, fromFile,  std::move(bytes), number,
                          std::move(ticket),  check,  !ownFolder};
         if (!fromFile) {
-            return Submit([this, scan = std::move(scan)]() mutable { return Scan(scan); });
+            return Submit([this, scan = std::move(scan)]() mutable {
+                FolderOpener none;  // its bytes are here: no folder is opened
+                return Scan(scan, none);
+            });
         }
         m_batchBytes += input.size;
         m_batch.push_back(std::move(scan));
@@ -224,7 +281,8 @@ class Pipeline {
                                                                                      : Flush();
     }
 
-    // The batch as one task, its messages scanned one after the other.
+    // The batch as one task, its messages scanned one after the other, the folders of one
+    // opened once for the next.
     bool Flush() {
         if (m_batch.empty()) {
             return true;
@@ -234,8 +292,9 @@ class Pipeline {
         m_batchBytes = 0;
         return (*m_submit)([this, batch = std::move(batch)]() mutable {
             Outcome outcome;
+            FolderOpener folders;
             for (PendingScan& scan : batch) {
-                outcome = Merged(std::move(outcome), Scan(scan));
+                outcome = Merged(std::move(outcome), Scan(scan, folders));
             }
             return outcome;
         });
@@ -289,10 +348,16 @@ class Pipeline {
     // mbox from a message, and (unless a form is forced) from a file that is neither.
     bool SubmitOpened(const ScanInput& input) {
         OpenedInput opened;
-        if (Status failure =
-                opened.Open(input.IsStandardInput() ? std::filesystem::path() : input.FullPath())) {
+        if (Status failure = opened.Open(input, m_folders)) {
             return Submit(
                 Ready(Merged(Counted(1, 0, input.size), Failed(input.Name(), 0, *failure))));
+        }
+        if (opened.NotRegular()) {
+            // Swapped for a link, a FIFO or a device since the listing, or a folder above it
+            // swapped: not read.
+            Outcome skipped = Counted(1, 0, input.size);
+            skipped.counts.skipped = 1;
+            return Submit(Ready(std::move(skipped)));
         }
         const bool looksLikeMessage = StartsLikeMessage(opened.Head());
         if (input.kind == InputKind::kFound && !looksLikeMessage) {
@@ -310,8 +375,9 @@ class Pipeline {
                                        Failed(input.Name(), 0, NotAMessage(opened.Head())))));
         }
         const bool ownFolder = input.kind != InputKind::kNamed || m_walk.inputs.size() > 1;
-        if (!input.IsStandardInput()) {
-            // The worker reads the file again, whole, when its turn comes.
+        // A regular file is read again, whole, by the worker when its turn comes; a FIFO, a pipe
+        // or a device gives its bytes once, as standard input does, and is read here.
+        if (!input.IsStandardInput() && opened.Info().regular) {
             return SubmitMessage(Counted(1, 0, input.size), input, true, std::string(), 0,
                                  ownFolder, false);
         }
@@ -392,6 +458,7 @@ class Pipeline {
     const Runner::Submit* m_submit = nullptr;
     std::vector<PendingScan> m_batch;
     std::uint64_t m_batchBytes = 0;
+    FolderOpener m_folders;   // the producer's, for the files it opens
     bool m_readMbox = false;  // read by the producer, then by Run once it has ended
 };
 

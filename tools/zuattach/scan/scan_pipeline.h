@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "os/output_file.h"
 #include "scan/extract_run.h"
 #include "scan/message_job.h"
 #include "scan/scan_progress.h"
@@ -41,11 +42,17 @@ struct ScanPlan {
     bool progress = false;
     // The summary at the end, unless the run read one message file and nothing else.
     bool summary = true;
+    // The files the run writes (its output and the temporary file of it): a path named that is
+    // one of them is a usage error (status 2), and the walk below folders leaves them out.
+    std::vector<WrittenFile> written;
 };
 
 // Where the pieces go. `output` may fail (a full disk): the run then stops with status 4.
 struct ScanSinks {
     std::function<Status(std::string_view)> output;
+    // Ends the output of a run that went to its end, before the summary, which counts its
+    // failure (a standard output that was closed, a disk that filled); may be null.
+    std::function<Status()> finish;
     std::function<void(std::string_view)> error;  // standard error
     ErrorOutput errorToOutput;  // null: failures go to standard error as "zuattach: FILE: TEXT"
     ProgressLine::Clock clock = &std::chrono::steady_clock::now;

@@ -34,6 +34,7 @@ struct TreePart {
     bool hasSize = false;
     std::uint64_t size = 0;
     bool attachment = false;
+    std::size_t record = 0;  // of an attachment
 };
 
 // The tree: a header line, one line per part in walk order (a '*' before an attachment, its
