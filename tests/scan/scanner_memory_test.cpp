@@ -83,10 +83,12 @@ TEST(ScannerMemory, AScanHoldsLittleBesideTheListItMakes) {
     ZuULong records = 0;
     list.GetNumAttachmentItems(&records);
     ASSERT_EQ(records, static_cast<ZuULong>(kParts));
-    // The list itself costs a few hundred bytes per record; the peak of the scan stays within a
-    // fifth more (it held the scanned records and two lists of names beside the list, 1.8 times).
-    EXPECT_LE(peak, held + held / 5) << "peak " << peak << " bytes, list " << held << " bytes";
-    EXPECT_LE(held / kParts, 600u) << held / kParts << " bytes per record";
+    // The list itself costs about 270 bytes per record; beside it the scan holds no more than a
+    // part's record of its own at a time and its names, well under half a record per part (it
+    // once held the scanned records and two lists of names beside the list, 1.8 times).
+    EXPECT_LE(peak - held, kParts * std::size_t{128})
+        << "peak " << peak << " bytes, list " << held << " bytes";
+    EXPECT_LE(held / kParts, 400u) << held / kParts << " bytes per record";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <zuattach/zuattach.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -21,7 +22,11 @@ namespace {
 class MessagePass {
   public:
     MessagePass(const ScanRequest& request, MessageSaver* saver)
-        : m_request(request), m_saver(saver) {}
+        : m_request(request),
+          m_saver(saver),
+          m_selectable(saver != nullptr || !request.selection.SelectsAll() ||
+                       request.output == ScanOutput::kContent),
+          m_noted(request.output == ScanOutput::kJson) {}
 
     ZuScanHandlers Handlers() {
         ZuScanHandlers handlers{};
@@ -43,7 +48,7 @@ class MessagePass {
     }
 
     const std::vector<SelectablePart>& Attachments() const { return m_attachments; }
-    const std::vector<RecordNote>& Notes() const { return m_notes; }
+    RecordNotes& Notes() { return m_notes; }
     std::vector<TreePart>& Tree() { return m_tree; }
     std::vector<JsonDefect>& Defects() { return m_defects; }
 
@@ -79,14 +84,14 @@ class MessagePass {
             tree.record = part->record;
             pass->m_tree.push_back(std::move(tree));
         }
-        if (attachment) {
+        // A message can have very many attachments: what each costs is kept only where used.
+        if (attachment && pass->m_selectable) {
             pass->m_attachments.push_back(SelectablePart{part->path, part->name, part->type,
                                                          part->disposition,
                                                          (part->flags & ZUSP_IN_RELATED) != 0});
-            RecordNote note;
-            note.charset = part->charset;
-            note.disposition = part->disposition;
-            pass->m_notes.push_back(std::move(note));
+        }
+        if (attachment && pass->m_noted) {
+            pass->m_notes.Add(part->charset, part->disposition);
         }
         return S_OK;
     }
@@ -112,8 +117,10 @@ class MessagePass {
 
     const ScanRequest& m_request;
     MessageSaver* m_saver;
+    const bool m_selectable;  // m_attachments kept: for the selection, the saver, -O
+    const bool m_noted;       // m_notes kept: for JSON
     std::vector<SelectablePart> m_attachments;
-    std::vector<RecordNote> m_notes;
+    RecordNotes m_notes;
     std::vector<TreePart> m_tree;
     std::vector<JsonDefect> m_defects;
 };
@@ -128,6 +135,16 @@ ZuULong ScanOptions(const ScanRequest& request) {
         options |= CZuMessageScanner::ZUMS_ENCLOSED_MESSAGES;
     }
     return options;
+}
+
+constexpr char kSizeTag[] = "X-ZU-Content-Size";
+
+// The value of the tag `name` of the record at `index`, when it has one.
+bool RecordTag(CZuAttachmentInfoList& list, std::size_t index, const char* name,
+               const char*& value) {
+    CZuAttachmentInfo* record = nullptr;
+    return list.GetAttachment(static_cast<ZuULong>(index), &record) == S_OK &&
+           record->GetTag(name, &value) == S_OK;
 }
 
 ZuLong ZUATTACH_CALL Append(void* context, const char* data, size_t length) {
@@ -157,22 +174,17 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
         return report;
     }
     report.damaged = !pass.Defects().empty();
-    ListModel model;
-    ListToModel(list, model);
-    std::vector<RecordNote> notes = pass.Notes();
-    notes.resize(model.records.size());
+    ZuULong count = 0;
+    list.GetNumAttachmentItems(&count);
 
     if (request.output == ScanOutput::kTree) {
-        report.attachments = model.records.size();
+        report.attachments = count;
         // An attachment decoded for its hash is told without size: its record has it.
         for (TreePart& part : pass.Tree()) {
-            if (part.attachment && !part.hasSize && part.record < model.records.size()) {
-                for (const Tag& tag : model.records[part.record]) {
-                    if (tag.name == "X-ZU-Content-Size") {
-                        part.hasSize = true;
-                        part.size = std::strtoull(tag.value.c_str(), nullptr, 10);
-                    }
-                }
+            const char* size = nullptr;
+            if (part.attachment && !part.hasSize && RecordTag(list, part.record, kSizeTag, size)) {
+                part.hasSize = true;
+                part.size = std::strtoull(size, nullptr, 10);
             }
         }
         report.output = FormatPartTree(pass.Tree(), job.alone ? "" : "  ");
@@ -185,7 +197,7 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
     }
 
     // The records selected, by index.
-    std::vector<bool> selected(model.records.size(), true);
+    std::vector<bool> selected(static_cast<std::size_t>(count), true);
     for (std::size_t i = 0; i < selected.size() && i < pass.Attachments().size(); ++i) {
         selected[i] = request.selection.Selects(pass.Attachments()[i]);
     }
@@ -220,16 +232,14 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
 
     if (saver) {
         for (ProvisionalFile& file : saver->Files()) {
-            for (const Tag& tag : model.records[file.record]) {
-                if (tag.name == "X-ZU-Local-Name") {
-                    file.localName = tag.value;
-                }
+            const char* localName = nullptr;
+            if (RecordTag(list, file.record, "X-ZU-Local-Name", localName)) {
+                file.localName = localName;
             }
         }
         const std::vector<SaveResult> results = saver->Place();
         std::size_t failed = 0;
         for (const SaveResult& saved : results) {
-            RecordNote& note = notes[saved.record];
             if (saved.placed == Placed::kSaved) {
                 CZuAttachmentInfo* record = nullptr;
                 if (list.GetAttachment(static_cast<ZuULong>(saved.record), &record) == S_OK) {
@@ -240,12 +250,11 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
                         return report;
                     }
                 }
-                model.records[saved.record].push_back(Tag{kSavedAsTag, saved.savedAs});
                 ++report.saved;
             } else if (saved.placed == Placed::kSkipped) {
-                note.skipped = true;
+                pass.Notes().Skip(saved.record);
             } else {
-                note.saveError = saved.failure;
+                pass.Notes().SetSaveError(saved.record, saved.failure);
                 if (failed++ == 0) {
                     report.failure = Fail(ExitStatus::kIo, saved.failure);
                 }
@@ -258,17 +267,25 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
         report.failureInOutput = report.failure && request.output == ScanOutput::kJson;
     }
 
+    report.attachments =
+        static_cast<std::uint64_t>(std::count(selected.begin(), selected.end(), true));
+    if (request.output == ScanOutput::kJson) {
+        // Written from the list itself, the records not selected passed over: a copy of a list
+        // of very many records would cost more than the list.
+        report.output = WriteScanReport(
+            job.file, job.number, list, pass.Notes(),
+            request.selection.SelectsAll() ? std::vector<bool>() : selected, pass.Defects());
+        return report;
+    }
+
     // Only the records selected are written, in their order.
-    if (!request.selection.SelectsAll()) {
-        for (std::size_t i = selected.size(); i-- > 0;) {
-            if (!selected[i]) {
-                list.RemoveAttachment(static_cast<ZuULong>(i));
-                model.records.erase(model.records.begin() + static_cast<std::ptrdiff_t>(i));
-                notes.erase(notes.begin() + static_cast<std::ptrdiff_t>(i));
-            }
+    for (std::size_t i = selected.size(); i-- > 0;) {
+        if (!selected[i]) {
+            list.RemoveAttachment(static_cast<ZuULong>(i));
         }
     }
-    report.attachments = model.records.size();
+    ListModel model;
+    ListToModel(list, model);
 
     switch (request.output) {
         case ScanOutput::kTable:
@@ -279,9 +296,6 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
                                 (job.number > 0 ? "#" + std::to_string(job.number) : "") + "\n" +
                                 FormatScanTable(model, request.hashes, "  ", pass.Defects());
             }
-            break;
-        case ScanOutput::kJson:
-            report.output = WriteScanReport(job.file, job.number, model, notes, pass.Defects());
             break;
         default:
             if (request.form == Form::kJson && !job.alone) {

@@ -17,27 +17,59 @@
 #ifndef ZUATTACH_TOOL_SCAN_REPORT_H
 #define ZUATTACH_TOOL_SCAN_REPORT_H
 
+#include <zuattach/zuattach.h>
+
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "forms/json_form.h"
-#include "forms/list_model.h"
 
 namespace zuattach::cli {
 
-// What a record's tags do not say.
-struct RecordNote {
-    std::string charset;
-    std::string disposition;  // as the part says, any disposition
-    bool skipped = false;
-    std::string saveError;
+// What the records' tags do not say, by record: each one's charset and disposition (as its
+// part says, any disposition), and for the few a run could not save or left, why. A message
+// can have very many parts with few distinct charsets and dispositions, so each text is kept
+// once and a record holds two numbers.
+class RecordNotes {
+  public:
+    // The charset and disposition of the next record.
+    void Add(std::string_view charset, std::string_view disposition);
+    void Skip(std::size_t record) { m_saves[record].skipped = true; }
+    void SetSaveError(std::size_t record, std::string error) {
+        m_saves[record].error = std::move(error);
+    }
+
+    // "" for a record without a note.
+    const std::string& Charset(std::size_t record) const;
+    const std::string& Disposition(std::size_t record) const;
+    bool Skipped(std::size_t record) const;
+    const std::string& SaveError(std::size_t record) const;
+
+  private:
+    struct Save {
+        bool skipped = false;
+        std::string error;
+    };
+
+    std::uint32_t Kept(std::string_view text);
+    const Save* SaveOf(std::size_t record) const;
+
+    std::vector<std::string> m_texts{std::string()};  // the texts, "" first
+    std::unordered_map<std::string, std::uint32_t> m_numbers;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_records;  // charset, disposition
+    std::map<std::size_t, Save> m_saves;
 };
 
-// The object of one message, on one line with a final line feed; `notes` go with the records
-// of `list`, in their order.
-std::string WriteScanReport(const std::string& file, std::uint64_t number, const ListModel& list,
-                            const std::vector<RecordNote>& notes,
+// The object of one message, on one line with a final line feed: the records of `list` that
+// `selected` keeps (all when it is empty), in their order, each with its note.
+std::string WriteScanReport(const std::string& file, std::uint64_t number,
+                            CZuAttachmentInfoList& list, const RecordNotes& notes,
+                            const std::vector<bool>& selected,
                             const std::vector<JsonDefect>& defects);
 
 std::string WriteScanReportError(const std::string& file, std::uint64_t number, int status,
