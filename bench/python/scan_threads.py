@@ -5,8 +5,9 @@
 
 CORPUS as for scan_vs_email.py. The messages are read into memory first; each run scans every
 message once, in one thread, then shared among N threads (a thread pool started before the
-runs, one message per task),
-without hashes and with them. The scanner releases the GIL, so the threads scan at once: the
+runs; each thread scans every Nth message in a loop of its own, as a program's threads would,
+so that the pool's own cost per task, which holds the GIL, is not what is measured), without
+hashes and with them. The scanner releases the GIL, so the threads scan at once: the
 target is 5 times one thread's rate with 8 threads, where 8 cores are free, so the load average
 is printed beside the figures. Prints the median of the runs.
 """
@@ -22,13 +23,17 @@ from bench_corpus import load, read_messages
 TARGET = 5
 
 
-def run(messages, pool, hashes):
+def run(messages, pool, threads, hashes):
     """Seconds to scan every message, in this thread (no pool) or in the pool's threads."""
-    def scan(data):
-        return len(zuattach.scan(data, hashes=hashes, nested=True).attachments)
+    def scan(share):
+        return sum(len(zuattach.scan(data, hashes=hashes, nested=True).attachments)
+                   for data in share)
 
     start = time.perf_counter()
-    found = sum(map(scan, messages) if pool is None else pool.map(scan, messages))
+    if pool is None:
+        found = scan(messages)
+    else:
+        found = sum(pool.map(scan, [messages[i::threads] for i in range(threads)]))
     return time.perf_counter() - start, found
 
 
@@ -49,7 +54,7 @@ def main():
             for threads, runner in ((1, None), (arguments.threads, pool)):
                 times = []
                 for _ in range(arguments.runs):
-                    seconds, found = run(messages, runner, hashes)
+                    seconds, found = run(messages, runner, threads, hashes)
                     times.append(seconds)
                 medians[threads] = statistics.median(times)
                 print("hashes=%-5s %2d thread%s: %8.3f s  %8.1f MB/s  (%d attachments)" % (
