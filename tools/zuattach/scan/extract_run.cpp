@@ -199,7 +199,10 @@ MessageSaver::~MessageSaver() {
     for (const ProvisionalFile& file : m_files) {
         RemoveProvisional(Holder().Ref(), file.provisional);
     }
-    m_folder.RemoveIfMadeAndEmpty(m_run.Top());
+    // A folder that got a file keeps it: no call to learn that it is not empty.
+    if (!m_saved) {
+        m_folder.RemoveIfMadeAndEmpty(m_run.Top());
+    }
 }
 
 const SaveFolder& MessageSaver::Holder() const {
@@ -305,11 +308,10 @@ std::vector<SaveResult> MessageSaver::Place() {
         results = m_run.Place(m_ticket, Holder(), Holder(), m_files);
         m_files.clear();
     }
-    bool saved = false;
     for (const SaveResult& result : results) {
-        saved = saved || result.placed == Placed::kSaved;
+        m_saved = m_saved || result.placed == Placed::kSaved;
     }
-    if (!saved) {
+    if (!m_saved) {
         m_folder.RemoveIfMadeAndEmpty(m_run.Top());
     }
     results.insert(results.end(), m_failures.begin(), m_failures.end());

@@ -177,6 +177,7 @@ class MessageSaver {
     MessageNaming m_naming;
     SaveFolder m_folder;  // the message's own, once made
     bool m_folderTried = false;
+    bool m_saved = false;  // a file has its name in m_folder
     Status m_folderFailure;
     std::vector<ProvisionalFile> m_files;
     std::vector<SaveResult> m_failures;
