@@ -5,9 +5,9 @@
 
 CORPUS as for scan_vs_email.py. The messages are read into memory first; each run scans every
 message once, in one thread, then shared among N threads (a thread pool started before the
-runs; each thread scans every Nth message in a loop of its own, as a program's threads would,
-so that the pool's own cost per task, which holds the GIL, is not what is measured), without
-hashes and with them. The scanner releases the GIL, so the threads scan at once: the
+runs; each thread scans the next message not yet taken in a loop of its own, as a program's
+threads would, so that the pool's own cost per task, which holds the GIL, is not what is
+measured), without hashes and with them. The scanner releases the GIL, so the threads scan at once: the
 target is 5 times one thread's rate with 8 threads, where 8 cores are free, so the load average
 is printed beside the figures. Prints the median of the runs.
 """
@@ -25,15 +25,18 @@ TARGET = 5
 
 def run(messages, pool, threads, hashes):
     """Seconds to scan every message, in this thread (no pool) or in the pool's threads."""
-    def scan(share):
+    def scan(queue):
         return sum(len(zuattach.scan(data, hashes=hashes, nested=True).attachments)
-                   for data in share)
+                   for data in queue)
 
     start = time.perf_counter()
     if pool is None:
         found = scan(messages)
     else:
-        found = sum(pool.map(scan, [messages[i::threads] for i in range(threads)]))
+        # One iterator shared by the threads: each takes the next message when it is done with
+        # one (the GIL makes next() safe), so that large messages do not leave threads idle.
+        queue = iter(messages)
+        found = sum(pool.map(scan, [queue] * threads))
     return time.perf_counter() - start, found
 
 
