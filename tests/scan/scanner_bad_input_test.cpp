@@ -184,7 +184,7 @@ TEST(ScannerBadInput, EncodedEnclosedMessagesKeepToABoundOfTheInputsSize) {
     }
     ScannedList scanned = Scan(inner, kEnclosed);
     // Three copies fit (each a little shorter than the message); a fourth would pass the
-    // bound, so the message that part 1.1.1.1 encloses is not walked into.
+    // bound, so the message enclosed at 1.1.1.1 is not walked into.
     EXPECT_EQ(Column(scanned, "X-ZU-Part"), (Strings{"1", "1.1", "1.1.1", "1.1.1.1"}));
 }
 

@@ -11,10 +11,10 @@
 #include "commands/command.h"
 #include "commands/convert_commands.h"
 #include "commands/encoded_commands.h"
-#include "commands/inspect_commands.h"
 #include "commands/lookup_commands.h"
 #include "commands/merge_command.h"
 #include "commands/scan_command.h"
+#include "commands/show_validate_commands.h"
 #include "os/platform.h"
 
 namespace {
@@ -102,7 +102,7 @@ int Run(int argc, char** argv) {
     Commands commands;
     AddScanCommand(app, commands);
     AddConvertCommands(app, commands);
-    AddInspectCommands(app, commands);
+    AddShowValidateCommands(app, commands);
     AddEncodedCommands(app, commands);
     AddMergeCommand(app, commands);
     AddLookupCommands(app, commands);

@@ -17,9 +17,9 @@
 
 #include "commands/convert_commands.h"
 #include "commands/encoded_commands.h"
-#include "commands/inspect_commands.h"
 #include "commands/merge_command.h"
 #include "commands/scan_command.h"
+#include "commands/show_validate_commands.h"
 #include "support/failing_allocator.h"
 #include "support/temp_folder.h"
 

@@ -1,6 +1,6 @@
 // show and validate: a list read, shown as a table or checked as the MIME encoder validates it.
-#ifndef ZUATTACH_TOOL_INSPECT_COMMANDS_H
-#define ZUATTACH_TOOL_INSPECT_COMMANDS_H
+#ifndef ZUATTACH_TOOL_SHOW_VALIDATE_COMMANDS_H
+#define ZUATTACH_TOOL_SHOW_VALIDATE_COMMANDS_H
 
 #include <string>
 
@@ -10,7 +10,7 @@
 
 namespace zuattach::cli {
 
-void AddInspectCommands(CLI::App& app, Commands& commands);
+void AddShowValidateCommands(CLI::App& app, Commands& commands);
 
 Status RunShow(const Source& input, const std::string& output);
 // With `quiet`, nothing is written: the status alone tells a valid list from one with faults.
@@ -18,4 +18,4 @@ Status RunValidate(const Source& input, const std::string& output, bool quiet);
 
 }  // namespace zuattach::cli
 
-#endif  // ZUATTACH_TOOL_INSPECT_COMMANDS_H
+#endif  // ZUATTACH_TOOL_SHOW_VALIDATE_COMMANDS_H

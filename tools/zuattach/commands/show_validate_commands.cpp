@@ -1,4 +1,4 @@
-#include "commands/inspect_commands.h"
+#include "commands/show_validate_commands.h"
 
 #include <memory>
 #include <vector>
@@ -17,7 +17,7 @@ constexpr std::size_t kFaultsShown = 50;
 
 }  // namespace
 
-void AddInspectCommands(CLI::App& app, Commands& commands) {
+void AddShowValidateCommands(CLI::App& app, Commands& commands) {
     struct Options {
         std::string input = "-";
         std::string from;
