@@ -4,7 +4,8 @@
 # every attachment, listing with --hash (which decodes and hashes every attachment) and listing
 # alone. Prints the median of $ZU_BENCH_RUNS runs (default 5) of each and the ratio of
 # extracting to listing with --hash, which is to stay within 1.3. The files go to a folder in
-# build/ (the same file system as the cache), emptied before each run and not timed.
+# build/ (the same file system as the cache), emptied and written back (sync) before each run,
+# not timed.
 #
 #   scripts/bench-extract.sh [TOOL]      (default: the tool of build/bench, built here)
 set -euo pipefail
@@ -43,10 +44,12 @@ median() {
 
 # The files once in the page cache.
 "$tool" scan -q -j 1 "$maildir" >/dev/null
-list=$(median : "$tool" scan -q -j 1 "$maildir")
-hash=$(median : "$tool" scan --hash -q -j 1 "$maildir")
-extract=$(median "rm -rf '$out'" "$tool" scan --extract "$out" -q -j 1 "$maildir")
-extract8=$(median "rm -rf '$out'" "$tool" scan --extract "$out" -q -j 8 "$maildir")
+# Each run starts with what earlier runs wrote on the disk (sync, not timed): files still to be
+# written back would slow the next run's writing, more so from run to run.
+list=$(median sync "$tool" scan -q -j 1 "$maildir")
+hash=$(median sync "$tool" scan --hash -q -j 1 "$maildir")
+extract=$(median "rm -rf '$out'; sync" "$tool" scan --extract "$out" -q -j 1 "$maildir")
+extract8=$(median "rm -rf '$out'; sync" "$tool" scan --extract "$out" -q -j 8 "$maildir")
 files=$(find "$out" -type f | wc -l)
 bytes=$(du -sb "$out" | cut -f1)
 rm -rf "$out"

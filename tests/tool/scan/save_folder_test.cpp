@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,6 +36,7 @@ struct Hooked {
     int answerAtMakeFolder = 0;
     std::function<void()> atFolderMade;
     int raiseAtWrite = 0;  // the write before which SIGTERM comes (POSIX), 0: never
+    int failAtWrite = 0;   // the write that fails with ENOSPC, 0: none
 };
 
 int Hook(SeamStep step, void* context) {
@@ -54,7 +56,7 @@ int Hook(SeamStep step, void* context) {
                 raise(SIGTERM);
             }
 #endif
-            return 0;
+            return hooked.writes == hooked.failAtWrite ? ENOSPC : 0;
         case SeamStep::kRename:
             ++hooked.renames;
             return hooked.answerAtRename;
@@ -220,6 +222,53 @@ TEST_F(SaveFolderTest, WritesAreGathered) {
     saver.Place();
     EXPECT_LE(m_hooked.writes, 20);
     EXPECT_EQ(test::ReadFile(m_root / "out" / "z.bin"), content);
+}
+
+// With a thread of its own writing the files (a run of one worker), as without: writes
+// gathered, a file that cannot be written removed and a failure of its record, the others
+// saved whole.
+TEST_F(SaveFolderTest, AWriterThreadSavesAndFailsAsTheWorkerDoes) {
+    for (const bool writer : {false, true}) {
+        SCOPED_TRACE(writer);
+        const std::string folder = writer ? "out-writer" : "out";
+        ExtractRun run;
+        ExtractChoices choices{Argument(folder)};
+        choices.writerThread = writer;
+        ASSERT_EQ(run.Open(choices), std::nullopt);
+        EXPECT_EQ(run.HasWriter(), writer);
+        m_hooked.writes = 0;
+        m_hooked.failAtWrite = 11;  // the first of the second file: the first takes ten
+        const std::string content(640 << 10, 'z');
+        auto ticket = run.Ticket(true);
+        MessageSaver saver(run, *ticket);
+        saver.Naming() = Naming("writer", "<w>");
+        saver.Open(0, true);
+        for (std::size_t at = 0; at < content.size(); at += 1000) {
+            saver.Write(content.data() + at, std::min<std::size_t>(1000, content.size() - at));
+        }
+        saver.Open(1, true);
+        saver.Write("abc", 3);
+        saver.Open(2, true);
+        saver.Write("third", 5);
+        std::vector<ProvisionalFile>& files = saver.Files();
+        ASSERT_EQ(files.size(), 2u);
+        files[0].localName = "z.bin";
+        files[1].localName = "c.txt";
+        const std::vector<SaveResult> results = saver.Place();
+        m_hooked.failAtWrite = 0;
+        ASSERT_EQ(results.size(), 3u);
+        EXPECT_EQ(results[0].placed, Placed::kSaved);
+        EXPECT_EQ(results[1].placed, Placed::kSaved);
+        EXPECT_EQ(results[2].record, 1u);
+        EXPECT_EQ(results[2].placed, Placed::kFailed);
+        EXPECT_NE(results[2].failure.find(std::strerror(ENOSPC)), std::string::npos)
+            << results[2].failure;
+        EXPECT_EQ(m_hooked.writes, 12);
+        const fs::path made = m_root / folder / MessageFolderName(Naming("writer", "<w>"));
+        EXPECT_EQ(test::NamesIn(made), (std::vector<std::string>{"c.txt", "z.bin"}));
+        EXPECT_EQ(test::ReadFile(made / "z.bin"), content);
+        EXPECT_EQ(test::ReadFile(made / "c.txt"), "third");
+    }
 }
 
 // A file that could not be written is removed, and no provisional file stays.

@@ -48,6 +48,20 @@ MessageReport Scan(std::string_view bytes, const ScanRequest& request, const Mes
     return ScanMessage(bytes, job, request);
 }
 
+// The report of a message that saves files, finished as the output side finishes one that
+// waits for its files; `deferred` tells whether it waited.
+MessageReport Saved(std::string_view bytes, const ScanRequest& request, MessageJob job,
+                    bool& deferred) {
+    MessageReport report = ScanMessage(bytes, job, request);
+    deferred = static_cast<bool>(report.finish);
+    if (deferred) {
+        MessageReport finished;
+        report.finish(finished);
+        return finished;
+    }
+    return report;
+}
+
 TEST_F(ScanMessageTest, TableWithAHeadingWhenTheRunReadsMore) {
     ScanRequest request;
     const MessageReport alone = Scan(kMessage, request, MessageJob{"a.eml", 0, true, nullptr});
@@ -203,24 +217,33 @@ TEST_F(ScanMessageTest, TreeOfEveryPart) {
 // The content of each attachment selected goes to its file in one pass; a folder that cannot be
 // made keeps the message's list, each save it failed reported.
 TEST_F(ScanMessageTest, SavesEachAttachmentUnderItsLocalName) {
-    Write("out/a.txt", "there before");
-    ExtractRun run;
-    ASSERT_EQ(run.Open(ExtractChoices{Argument("out")}), std::nullopt);
-    ScanRequest request;
-    request.output = ScanOutput::kForm;
-    request.form = Form::kJson;
-    auto ticket = run.Ticket(false);
-    const MessageReport report =
-        Scan(kMessage, request, MessageJob{"a.eml", 0, true, ticket.get()});
-    EXPECT_EQ(report.failure, std::nullopt);
-    EXPECT_EQ(report.saved, 2u);
-    EXPECT_NE(report.output.find("\"X-ZU-Saved-As\": \"a (2).txt\""), std::string::npos)
-        << report.output;
-    EXPECT_NE(report.output.find("\"X-ZU-Saved-As\": \"a (2) (2).txt\""), std::string::npos)
-        << report.output;
-    EXPECT_EQ(test::ReadFile(m_root / "out" / "a (2).txt"), "first");
-    EXPECT_EQ(test::ReadFile(m_root / "out" / "a (2) (2).txt"), "second");
-    EXPECT_EQ(test::ReadFile(m_root / "out" / "a.txt"), "there before");
+    // On the worker, and with a writer thread of its own (a run of one worker), whose report
+    // is finished once the files are written.
+    for (const bool writer : {false, true}) {
+        SCOPED_TRACE(writer);
+        const std::string folder = writer ? "out-writer" : "out";
+        Write(folder + "/a.txt", "there before");
+        ExtractRun run;
+        ExtractChoices choices{Argument(folder)};
+        choices.writerThread = writer;
+        ASSERT_EQ(run.Open(choices), std::nullopt);
+        ScanRequest request;
+        request.output = ScanOutput::kForm;
+        request.form = Form::kJson;
+        bool deferred = false;
+        const MessageReport report =
+            Saved(kMessage, request, MessageJob{"a.eml", 0, true, run.Ticket(false)}, deferred);
+        EXPECT_EQ(deferred, writer);
+        EXPECT_EQ(report.failure, std::nullopt);
+        EXPECT_EQ(report.saved, 2u);
+        EXPECT_NE(report.output.find("\"X-ZU-Saved-As\": \"a (2).txt\""), std::string::npos)
+            << report.output;
+        EXPECT_NE(report.output.find("\"X-ZU-Saved-As\": \"a (2) (2).txt\""), std::string::npos)
+            << report.output;
+        EXPECT_EQ(test::ReadFile(m_root / folder / "a (2).txt"), "first");
+        EXPECT_EQ(test::ReadFile(m_root / folder / "a (2) (2).txt"), "second");
+        EXPECT_EQ(test::ReadFile(m_root / folder / "a.txt"), "there before");
+    }
 }
 
 int RefuseFolders(SeamStep step, void*) {
@@ -230,34 +253,41 @@ int RefuseFolders(SeamStep step, void*) {
 // In a run of many messages, a message whose folder cannot be made keeps its list, and every
 // save that failed is told: on standard error, or in JSON by each attachment.
 TEST_F(ScanMessageTest, AFolderThatCannotBeMadeKeepsTheList) {
-    ExtractRun run;
-    ASSERT_EQ(run.Open(ExtractChoices{Argument("out")}), std::nullopt);
-    SetSeamHookForTests(&RefuseFolders, nullptr);
-    for (const ScanOutput output : {ScanOutput::kTable, ScanOutput::kJson}) {
-        ScanRequest request;
-        request.output = output;
-        auto ticket = run.Ticket(true);
-        const MessageReport report =
-            Scan(kMessage, request, MessageJob{"m.mbox", 1, false, ticket.get()});
-        ASSERT_NE(report.failure, std::nullopt);
-        EXPECT_EQ(report.failure->status, ExitStatus::kIo);
-        EXPECT_NE(report.failure->message.find("(and 1 more attachments not saved)"),
-                  std::string::npos)
-            << report.failure->message;
-        EXPECT_EQ(report.attachments, 2u);
-        EXPECT_EQ(report.saved, 0u);
-        if (output == ScanOutput::kTable) {
-            EXPECT_NE(report.output.find("  3     a (2).txt  application/pdf"), std::string::npos)
-                << report.output;
-            EXPECT_FALSE(report.failureInOutput);
-        } else {
-            EXPECT_NE(report.output.find("\"saveError\": \"cannot save in '"), std::string::npos)
-                << report.output;
-            EXPECT_TRUE(report.failureInOutput);
+    for (const bool writer : {false, true}) {
+        SCOPED_TRACE(writer);
+        ExtractRun run;
+        ExtractChoices choices{Argument("out")};
+        choices.writerThread = writer;
+        ASSERT_EQ(run.Open(choices), std::nullopt);
+        SetSeamHookForTests(&RefuseFolders, nullptr);
+        for (const ScanOutput output : {ScanOutput::kTable, ScanOutput::kJson}) {
+            ScanRequest request;
+            request.output = output;
+            bool deferred = false;
+            const MessageReport report = Saved(
+                kMessage, request, MessageJob{"m.mbox", 1, false, run.Ticket(true)}, deferred);
+            ASSERT_NE(report.failure, std::nullopt);
+            EXPECT_EQ(report.failure->status, ExitStatus::kIo);
+            EXPECT_NE(report.failure->message.find("(and 1 more attachments not saved)"),
+                      std::string::npos)
+                << report.failure->message;
+            EXPECT_EQ(report.attachments, 2u);
+            EXPECT_EQ(report.saved, 0u);
+            if (output == ScanOutput::kTable) {
+                EXPECT_NE(report.output.find("  3     a (2).txt  application/pdf"),
+                          std::string::npos)
+                    << report.output;
+                EXPECT_FALSE(report.failureInOutput);
+            } else {
+                EXPECT_NE(report.output.find("\"saveError\": \"cannot save in '"),
+                          std::string::npos)
+                    << report.output;
+                EXPECT_TRUE(report.failureInOutput);
+            }
         }
+        SetSeamHookForTests(nullptr, nullptr);
+        EXPECT_EQ(test::NamesIn(m_root / "out"), std::vector<std::string>{});
     }
-    SetSeamHookForTests(nullptr, nullptr);
-    EXPECT_EQ(test::NamesIn(m_root / "out"), std::vector<std::string>{});
 }
 
 }  // namespace

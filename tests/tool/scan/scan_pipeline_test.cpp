@@ -59,7 +59,7 @@ MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
     report.output = job.file + (job.number > 0 ? "#" + std::to_string(job.number) : "") + " " +
                     std::string(first) + "\n";
     std::unique_ptr<MessageSaver> saver;
-    if (job.ticket != nullptr) {
+    if (job.ticket) {
         saver.reset(new MessageSaver(job.ticket->Run(), *job.ticket));
         saver->Naming() = Naming(bytes, job);
     }
@@ -77,15 +77,30 @@ MessageReport FakeWork(std::string_view bytes, const MessageJob& job) {
         }
     }
     report.attachments = names.size();
-    if (saver) {
+    if (!saver) {
+        return report;
+    }
+    // Placed where the files are written: by the work, or with the run's writer thread (one
+    // worker) in the message's turn on the output side, as the scan does.
+    const auto place = [names, saver = std::shared_ptr<MessageSaver>(std::move(saver)),
+                        ticket = job.ticket](MessageReport& placed) {
         for (ProvisionalFile& file : saver->Files()) {
             file.localName = names[file.record];
         }
         for (const SaveResult& saved : saver->Place()) {
-            report.output += "  saved " + saved.savedAs + "\n";
-            ++report.saved;
+            placed.output += "  saved " + saved.savedAs + "\n";
+            ++placed.saved;
         }
+    };
+    if (!job.ticket->Run().HasWriter()) {
+        place(report);
+        return report;
     }
+    report.finish = [report, place](MessageReport& later) {
+        later = report;
+        later.finish = nullptr;
+        place(later);
+    };
     return report;
 }
 

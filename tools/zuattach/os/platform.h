@@ -106,8 +106,8 @@ enum class ReadOutcome { kOpened, kNotRegular, kFailed };
 
 // Opens the file at `path` for reading bytes, by its wide name on Windows, so that names the
 // ANSI code page cannot spell are read too. An open that never waits is made non-blocking
-// (O_NONBLOCK, dropped once the file is open), so that a FIFO or device put in a file's place
-// cannot hang the run. NotRegular: with kRegular, what is at the path is a folder, a FIFO, a
+// (O_NONBLOCK, which reads of a regular file do not heed), so that a FIFO or device put in a file's
+// place cannot hang the run. NotRegular: with kRegular, what is at the path is a folder, a FIFO, a
 // device or a socket, as the open file tells (fstat): it is closed unread. `reason` tells why
 // on Failed.
 ReadOutcome OpenForReading(const std::filesystem::path& path, ReadOpening opening,
@@ -186,9 +186,9 @@ bool ListFolder(const FolderHandle& folder, bool sizes, std::vector<FolderEntry>
 
 // Opens the file `name` (no separators) of `folder` for reading, as a file that another user
 // may have swapped for something else since the listing: a link at its name is not followed
-// (O_NOFOLLOW; a reparse point on Windows), the open never waits (O_NONBLOCK, dropped once the
-// file is open), and only a regular file is taken, as the open file tells. NotRegular: a link,
-// a folder, a FIFO, a device or a socket, closed unread.
+// (O_NOFOLLOW; a reparse point on Windows), the open never waits (O_NONBLOCK, which reads of a
+// regular file do not heed), and only a regular file is taken, as the open file tells. NotRegular:
+// a link, a folder, a FIFO, a device or a socket, closed unread.
 ReadOutcome OpenFileIn(const FolderHandle& folder, const std::string& name, std::FILE*& stream,
                        std::string& reason);
 

@@ -490,12 +490,8 @@ ReadOutcome RegularStream(int descriptor, std::FILE*& stream, std::string& reaso
         close(descriptor);
         return ReadOutcome::kNotRegular;
     }
-    const int mode = fcntl(descriptor, F_GETFL);
-    if (mode == -1 || fcntl(descriptor, F_SETFL, mode & ~O_NONBLOCK) != 0) {
-        reason = ErrorText(errno);
-        close(descriptor);
-        return ReadOutcome::kFailed;
-    }
+    // O_NONBLOCK stays: reads of a regular file do not heed it, and dropping it took two more
+    // calls per file.
     return StreamOf(descriptor, stream, reason);
 }
 

@@ -9,7 +9,7 @@
 namespace zuattach::cli {
 namespace {
 
-constexpr std::size_t kWriteBuffer = std::size_t{64} << 10;
+constexpr std::size_t kWriteBuffer = FileWriter::kBufferSize;
 constexpr std::size_t kSubjectBytes = 80;
 constexpr std::size_t kLocalNameBytes = 200;
 
@@ -107,6 +107,12 @@ ExtractTicket::~ExtractTicket() {
 Status ExtractRun::Open(const ExtractChoices& choices) {
     ReadUmask();
     m_choices = choices;
+    if (choices.writerThread) {
+        m_writer.reset(new FileWriter());
+        if (!m_writer->Started()) {
+            m_writer.reset();
+        }
+    }
     return m_top.Open(choices.folder, choices.files);
 }
 
@@ -195,7 +201,7 @@ std::vector<SaveResult> ExtractRun::Place(ExtractTicket& ticket, const SaveFolde
 }
 
 MessageSaver::~MessageSaver() {
-    Close();
+    Settle();
     for (const ProvisionalFile& file : m_files) {
         RemoveProvisional(Holder().Ref(), file.provisional);
     }
@@ -215,6 +221,22 @@ void MessageSaver::Open(std::size_t record, bool save) {
         return;
     }
     m_record = record;
+    if (m_run.m_writer) {
+        // The folder too is made on the writer's thread, before the file: the saver reads it,
+        // and its failure, once its files are settled.
+        if (m_ticket.OwnFolder() && !m_folderTried) {
+            m_folderTried = true;
+            m_run.m_writer->Task([this] {
+                m_folderFailure = m_run.MakeMessageFolder(m_ticket, m_naming, m_folder);
+            });
+        }
+        m_writing = std::make_shared<FileWriter::File>();
+        m_run.m_writer->Create(m_writing, Holder().Ref(),
+                               m_ticket.OwnFolder() ? &m_folderFailure : nullptr);
+        m_open = true;
+        m_used = 0;
+        return;
+    }
     // The message's folder, with its first file.
     if (m_ticket.OwnFolder() && !m_folderTried) {
         m_folderTried = true;
@@ -239,17 +261,18 @@ void MessageSaver::Write(const char* data, std::size_t size) {
     if (!m_open) {
         return;
     }
-    if (m_used == 0 && size >= kWriteBuffer) {
+    if (!m_run.m_writer && m_used == 0 && size >= kWriteBuffer) {
         std::string reason;
         if (!WriteAll(m_descriptor, data, size, reason)) {
             Fail(reason);
         }
         return;
     }
-    if (!m_buffer) {
-        m_buffer.reset(new char[kWriteBuffer]);
-    }
     while (size > 0) {
+        if (!m_buffer) {
+            m_buffer = m_run.m_writer ? m_run.m_writer->Buffer()
+                                      : std::unique_ptr<char[]>(new char[kWriteBuffer]);
+        }
         const std::size_t room = kWriteBuffer - m_used;
         const std::size_t n = size < room ? size : room;
         std::memcpy(m_buffer.get() + m_used, data, n);
@@ -263,6 +286,14 @@ void MessageSaver::Write(const char* data, std::size_t size) {
 }
 
 bool MessageSaver::Flush() {
+    if (m_run.m_writer) {
+        // The buffer goes with the piece; the next comes from the writer.
+        if (m_used > 0) {
+            m_run.m_writer->Write(m_writing, std::move(m_buffer), m_used);
+        }
+        m_used = 0;
+        return true;
+    }
     std::string reason;
     if (m_used > 0 && !WriteAll(m_descriptor, m_buffer.get(), m_used, reason)) {
         Fail(reason);
@@ -286,6 +317,12 @@ void MessageSaver::Close() {
         return;
     }
     m_open = false;
+    if (m_run.m_writer) {
+        m_run.m_writer->Finish(m_writing, ResolvePermissions(m_run.Top().Files()));
+        m_files.push_back(ProvisionalFile{m_record, std::string(), std::string()});
+        m_written.push_back(std::move(m_writing));
+        return;
+    }
     std::string reason;
     if (!FinishProvisional(m_descriptor, ResolvePermissions(m_run.Top().Files()), reason)) {
         RemoveProvisional(Holder().Ref(), m_provisional);
@@ -296,13 +333,39 @@ void MessageSaver::Close() {
     m_files.push_back(ProvisionalFile{m_record, m_provisional, std::string()});
 }
 
-std::vector<ProvisionalFile>& MessageSaver::Files() {
+void MessageSaver::Settle() {
     Close();
+    if (m_written.empty()) {
+        return;
+    }
+    m_run.m_writer->WaitFor(m_written);
+    std::vector<ProvisionalFile> written;
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        const FileWriter::File& file = *m_written[i];
+        if (!file.failed) {
+            m_files[i].provisional = file.provisional;
+            written.push_back(std::move(m_files[i]));
+            continue;
+        }
+        if (file.made) {
+            RemoveProvisional(Holder().Ref(), file.provisional);
+        }
+        m_failures.push_back(SaveResult{
+            m_files[i].record, Placed::kFailed, std::string(),
+            file.noFolder ? file.reason
+                          : "cannot save in '" + Holder().Shown() + "': " + file.reason});
+    }
+    m_files = std::move(written);
+    m_written.clear();
+}
+
+std::vector<ProvisionalFile>& MessageSaver::Files() {
+    Settle();
     return m_files;
 }
 
 std::vector<SaveResult> MessageSaver::Place() {
-    Close();
+    Settle();
     std::vector<SaveResult> results;
     if (!m_files.empty()) {
         results = m_run.Place(m_ticket, Holder(), Holder(), m_files);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "scan/file_writer.h"
 #include "scan/save_folder.h"
 
 namespace zuattach::cli {
@@ -33,6 +34,8 @@ struct ExtractChoices {
     bool flat = false;  // every file in DIR, names unique across the messages
     // Of files: --mode, or 0666 less the umask.
     Permissions files{false, 0666};
+    // The run has one worker: a thread of its own writes the files (FileWriter).
+    bool writerThread = false;
 };
 
 // What a message's folder is named by.
@@ -111,6 +114,8 @@ class ExtractRun {
 
     // The folder named.
     const SaveFolder& Top() const { return m_top; }
+    // Whether a thread of its own writes the files.
+    bool HasWriter() const { return m_writer != nullptr; }
 
   private:
     friend class ExtractTicket;
@@ -128,6 +133,7 @@ class ExtractRun {
 
     ExtractChoices m_choices;
     SaveFolder m_top;
+    std::unique_ptr<FileWriter> m_writer;  // with writerThread, when a thread could be had
     // In turn only: the names of the messages' folders, and of the files in the folder named.
     NameRegistry m_folderNames;
     NameRegistry m_topNames;
@@ -142,8 +148,9 @@ class ExtractRun {
 // The files of one message while it is scanned, made as the scanner asks for each record's
 // content (ZuContentOpener): each is finished when the next record is asked for, or by Place.
 // Writes are gathered so that a file gets at most two write calls per 64 KiB, whatever the
-// pieces. Provisional files not placed are removed when the saver goes, and a folder made for
-// the message that holds nothing.
+// pieces; with the run's writer they are written on its thread, and a failure is known once
+// the files are settled (Files, Place). Provisional files not placed are removed when the saver
+// goes, and a folder made for the message that holds nothing.
 class MessageSaver {
   public:
     MessageSaver(ExtractRun& run, ExtractTicket& ticket) : m_run(run), m_ticket(ticket) {}
@@ -160,7 +167,10 @@ class MessageSaver {
     // The next piece of the open record's content; a failure removes its file and is kept.
     void Write(const char* data, std::size_t size);
 
-    // The complete files, whose local names the caller fills in before Place.
+    // Whether a file was made for a record.
+    bool HasFiles() const { return !m_files.empty() || m_open; }
+    // The complete files, whose local names the caller fills in before Place; with the run's
+    // writer, once it has written them.
     std::vector<ProvisionalFile>& Files();
     // Gives each file its name; one result per file, then one per record whose content could
     // not be saved.
@@ -170,6 +180,9 @@ class MessageSaver {
     void Close();
     bool Flush();
     void Fail(const std::string& reason);
+    // Every file closed and, with the run's writer, written: those that failed are removed and
+    // become failures.
+    void Settle();
     const SaveFolder& Holder() const;
 
     ExtractRun& m_run;
@@ -180,11 +193,13 @@ class MessageSaver {
     bool m_saved = false;  // a file has its name in m_folder
     Status m_folderFailure;
     std::vector<ProvisionalFile> m_files;
+    std::vector<std::shared_ptr<FileWriter::File>> m_written;  // of m_files, with a writer
     std::vector<SaveResult> m_failures;
     bool m_open = false;
     std::size_t m_record = 0;
     std::string m_provisional;
     int m_descriptor = -1;
+    std::shared_ptr<FileWriter::File> m_writing;  // the open file, with a writer
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
 };

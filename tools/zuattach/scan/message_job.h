@@ -3,6 +3,8 @@
 #define ZUATTACH_TOOL_MESSAGE_JOB_H
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "base/failure.h"
@@ -17,7 +19,7 @@ struct MessageJob {
     // its files go into the folder named itself.
     bool alone = false;
     // With --extract: the message's turn in the run; null without.
-    ExtractTicket* ticket = nullptr;
+    std::shared_ptr<ExtractTicket> ticket;
 };
 
 struct MessageReport {
@@ -31,6 +33,10 @@ struct MessageReport {
     // The output tells the failure already (JSON: the attachment's "saveError"): it is counted,
     // not told again.
     bool failureInOutput = false;
+    // Set when the rest of the report waits for the message's files to be written (--extract
+    // with the run's writer): called once, in the message's turn on the output side, on a
+    // report of its own, which is then read in place of this one.
+    std::function<void(MessageReport&)> finish;
 };
 
 }  // namespace zuattach::cli

@@ -152,21 +152,130 @@ ZuLong ZUATTACH_CALL Append(void* context, const char* data, size_t length) {
     return S_OK;
 }
 
+// A message scanned, kept until its report is finished.
+struct MessageState {
+    const ScanRequest& request;
+    std::string file;
+    std::uint64_t number = 0;
+    bool alone = false;
+    std::shared_ptr<ExtractTicket> ticket;  // the saver's turn
+    std::unique_ptr<MessageSaver> saver;
+    std::unique_ptr<MessagePass> pass;
+    std::unique_ptr<CZuAttachmentInfoList> list;
+    std::vector<bool> selected;  // by record
+};
+
+// The rest of a message's report once its files are written: their names, the tags of those
+// saved, the records selected, and the output.
+void FinishReport(MessageState& state, MessageReport& report) {
+    report.damaged = !state.pass->Defects().empty();
+    if (state.saver) {
+        for (ProvisionalFile& file : state.saver->Files()) {
+            const char* localName = nullptr;
+            if (RecordTag(*state.list, file.record, "X-ZU-Local-Name", localName)) {
+                file.localName = localName;
+            }
+        }
+        const std::vector<SaveResult> results = state.saver->Place();
+        std::size_t failed = 0;
+        for (const SaveResult& saved : results) {
+            if (saved.placed == Placed::kSaved) {
+                CZuAttachmentInfo* record = nullptr;
+                if (state.list->GetAttachment(static_cast<ZuULong>(saved.record), &record) ==
+                    S_OK) {
+                    const ZuLong added = record->AddTag(kSavedAsTag, saved.savedAs.c_str());
+                    if (added != S_OK) {
+                        report.failure = LibraryFail(ExitStatus::kFailed, added,
+                                                     "cannot add " + std::string(kSavedAsTag));
+                        return;
+                    }
+                }
+                ++report.saved;
+            } else if (saved.placed == Placed::kSkipped) {
+                state.pass->Notes().Skip(saved.record);
+            } else {
+                state.pass->Notes().SetSaveError(saved.record, saved.failure);
+                if (failed++ == 0) {
+                    report.failure = Fail(ExitStatus::kIo, saved.failure);
+                }
+            }
+        }
+        if (failed > 1) {
+            report.failure->message +=
+                " (and " + std::to_string(failed - 1) + " more attachments not saved)";
+        }
+        report.failureInOutput = report.failure && state.request.output == ScanOutput::kJson;
+    }
+
+    report.attachments =
+        static_cast<std::uint64_t>(std::count(state.selected.begin(), state.selected.end(), true));
+    if (state.request.output == ScanOutput::kJson) {
+        // Written from the list itself, the records not state.selected passed over: a copy of a
+        // list of very many records would cost more than the list.
+        report.output = WriteScanReport(
+            state.file, state.number, *state.list, state.pass->Notes(),
+            state.request.selection.SelectsAll() ? std::vector<bool>() : state.selected,
+            state.pass->Defects());
+        return;
+    }
+
+    // Only the records state.selected are written, in their order.
+    for (std::size_t i = state.selected.size(); i-- > 0;) {
+        if (!state.selected[i]) {
+            state.list->RemoveAttachment(static_cast<ZuULong>(i));
+        }
+    }
+    ListModel model;
+    ListToModel(*state.list, model);
+
+    switch (state.request.output) {
+        case ScanOutput::kTable:
+            if (state.alone) {
+                report.output =
+                    FormatScanTable(model, state.request.hashes, "", state.pass->Defects());
+            } else {
+                report.output =
+                    Printable(state.file) +
+                    (state.number > 0 ? "#" + std::to_string(state.number) : "") + "\n" +
+                    FormatScanTable(model, state.request.hashes, "  ", state.pass->Defects());
+            }
+            break;
+        default:
+            if (state.request.form == Form::kJson && !state.alone) {
+                // One line per message (JSON Lines), with where it comes from.
+                JsonOrigin origin;
+                origin.file = state.file;
+                if (state.number > 0) {
+                    origin.message = state.number;
+                }
+                report.output = WriteJson(model, JsonLayout::kOneLine, origin);
+            } else if (Status failure = WriteList(state.request.form, *state.list, report.output)) {
+                report.output.clear();
+                report.failure = std::move(failure);
+                report.failureInOutput = false;
+            }
+            break;
+    }
+}
+
 }  // namespace
 
 MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
                           const ScanRequest& request) {
     MessageReport report;
     const ZuULong options = ScanOptions(request);
-    std::unique_ptr<MessageSaver> saver;
-    if (job.ticket != nullptr) {
-        saver.reset(new MessageSaver(job.ticket->Run(), *job.ticket));
-        saver->Naming().origin =
+    auto state = std::make_shared<MessageState>(MessageState{
+        request, job.file, job.number, job.alone, job.ticket, nullptr, nullptr, nullptr, {}});
+    if (job.ticket) {
+        state->saver.reset(new MessageSaver(job.ticket->Run(), *job.ticket));
+        state->saver->Naming().origin =
             job.number > 0 ? job.file + "#" + std::to_string(job.number) : job.file;
     }
-    MessagePass pass(request, saver.get());
+    state->pass.reset(new MessagePass(request, state->saver.get()));
+    state->list.reset(new CZuAttachmentInfoList());
+    MessagePass& pass = *state->pass;
+    CZuAttachmentInfoList& list = *state->list;
     const ZuScanHandlers handlers = pass.Handlers();
-    CZuAttachmentInfoList list;
     const ZuLong result =
         CZuMessageScanner().ScanWithHandlers(bytes.data(), bytes.size(), options, &list, &handlers);
     if (result != S_OK) {
@@ -197,7 +306,8 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
     }
 
     // The records selected, by index.
-    std::vector<bool> selected(static_cast<std::size_t>(count), true);
+    std::vector<bool>& selected = state->selected;
+    selected.assign(static_cast<std::size_t>(count), true);
     for (std::size_t i = 0; i < selected.size() && i < pass.Attachments().size(); ++i) {
         selected[i] = request.selection.Selects(pass.Attachments()[i]);
     }
@@ -230,89 +340,13 @@ MessageReport ScanMessage(std::string_view bytes, const MessageJob& job,
         return report;
     }
 
-    if (saver) {
-        for (ProvisionalFile& file : saver->Files()) {
-            const char* localName = nullptr;
-            if (RecordTag(list, file.record, "X-ZU-Local-Name", localName)) {
-                file.localName = localName;
-            }
-        }
-        const std::vector<SaveResult> results = saver->Place();
-        std::size_t failed = 0;
-        for (const SaveResult& saved : results) {
-            if (saved.placed == Placed::kSaved) {
-                CZuAttachmentInfo* record = nullptr;
-                if (list.GetAttachment(static_cast<ZuULong>(saved.record), &record) == S_OK) {
-                    const ZuLong added = record->AddTag(kSavedAsTag, saved.savedAs.c_str());
-                    if (added != S_OK) {
-                        report.failure = LibraryFail(ExitStatus::kFailed, added,
-                                                     "cannot add " + std::string(kSavedAsTag));
-                        return report;
-                    }
-                }
-                ++report.saved;
-            } else if (saved.placed == Placed::kSkipped) {
-                pass.Notes().Skip(saved.record);
-            } else {
-                pass.Notes().SetSaveError(saved.record, saved.failure);
-                if (failed++ == 0) {
-                    report.failure = Fail(ExitStatus::kIo, saved.failure);
-                }
-            }
-        }
-        if (failed > 1) {
-            report.failure->message +=
-                " (and " + std::to_string(failed - 1) + " more attachments not saved)";
-        }
-        report.failureInOutput = report.failure && request.output == ScanOutput::kJson;
-    }
-
-    report.attachments =
-        static_cast<std::uint64_t>(std::count(selected.begin(), selected.end(), true));
-    if (request.output == ScanOutput::kJson) {
-        // Written from the list itself, the records not selected passed over: a copy of a list
-        // of very many records would cost more than the list.
-        report.output = WriteScanReport(
-            job.file, job.number, list, pass.Notes(),
-            request.selection.SelectsAll() ? std::vector<bool>() : selected, pass.Defects());
+    // With the run's writer, the files may still be being written: the report is finished in
+    // the message's turn on the output side, while the next message is scanned.
+    if (state->saver && state->ticket->Run().HasWriter() && state->saver->HasFiles()) {
+        report.finish = [state](MessageReport& later) { FinishReport(*state, later); };
         return report;
     }
-
-    // Only the records selected are written, in their order.
-    for (std::size_t i = selected.size(); i-- > 0;) {
-        if (!selected[i]) {
-            list.RemoveAttachment(static_cast<ZuULong>(i));
-        }
-    }
-    ListModel model;
-    ListToModel(list, model);
-
-    switch (request.output) {
-        case ScanOutput::kTable:
-            if (job.alone) {
-                report.output = FormatScanTable(model, request.hashes, "", pass.Defects());
-            } else {
-                report.output = Printable(job.file) +
-                                (job.number > 0 ? "#" + std::to_string(job.number) : "") + "\n" +
-                                FormatScanTable(model, request.hashes, "  ", pass.Defects());
-            }
-            break;
-        default:
-            if (request.form == Form::kJson && !job.alone) {
-                // One line per message (JSON Lines), with where it comes from.
-                JsonOrigin origin;
-                origin.file = job.file;
-                if (job.number > 0) {
-                    origin.message = job.number;
-                }
-                report.output = WriteJson(model, JsonLayout::kOneLine, origin);
-            } else if (Status failure = WriteList(request.form, list, report.output)) {
-                report.output.clear();
-                report.failure = std::move(failure);
-                report.failureInOutput = false;
-            }
-            break;
-    }
+    FinishReport(*state, report);
     return report;
 }
 

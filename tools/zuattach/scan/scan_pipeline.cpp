@@ -24,6 +24,11 @@ struct Outcome {
     ScanCounts counts;
     std::uint64_t walked = 0;  // bytes of the walk's sizes done, for the progress line
     bool secondMessage = false;
+    // The report of a message that waits for its files to be written, finished in its turn
+    // (MessageReport::finish); a task holds at most one, as it then holds one message.
+    std::function<void(MessageReport&)> finish;
+    std::string finishFile;
+    std::uint64_t finishNumber = 0;
 };
 
 using Runner = OrderedRunner<Outcome>;
@@ -76,7 +81,10 @@ class Pipeline {
             return Fail(ExitStatus::kUsage, m_plan.oneMessage + ": give one file");
         }
         if (!m_plan.extract.folder.empty()) {
-            if (Status failure = m_extract.Open(m_plan.extract)) {
+            ExtractChoices extract = m_plan.extract;
+            // With more workers the files are written by several at once already.
+            extract.writerThread = m_plan.workers <= 1;
+            if (Status failure = m_extract.Open(extract)) {
                 return failure;
             }
         }
@@ -205,8 +213,8 @@ class Pipeline {
         }
         MessageReport report;
         try {
-            report = m_work(message,
-                            MessageJob{input.Name(), scan.number, scan.alone, scan.ticket.get()});
+            report =
+                m_work(message, MessageJob{input.Name(), scan.number, scan.alone, scan.ticket});
         } catch (const std::bad_alloc&) {
             report.failure = Fail(ExitStatus::kFailed, "out of memory");
         }
@@ -219,7 +227,19 @@ class Pipeline {
                                   "cannot read: the file was cut short while it "
                                   "was read");
         }
-        outcome.output = std::move(report.output);
+        if (report.finish) {
+            outcome.finish = std::move(report.finish);
+            outcome.finishFile = input.Name();
+            outcome.finishNumber = scan.number;
+            return outcome;
+        }
+        return Reported(std::move(outcome), std::move(report), input.Name(), scan.number);
+    }
+
+    // `outcome` with the report of the message `file`#`number` in it.
+    Outcome Reported(Outcome outcome, MessageReport report, const std::string& file,
+                     std::uint64_t number) const {
+        outcome.output += report.output;
         outcome.counts.messages += 1;
         outcome.counts.attachments += report.attachments;
         outcome.counts.damaged += report.damaged ? 1 : 0;
@@ -227,10 +247,24 @@ class Pipeline {
             outcome.status = Highest(outcome.status, report.failure->status);
             outcome.counts.errors += 1;
         } else if (report.failure) {
-            outcome =
-                Merged(std::move(outcome), Failed(input.Name(), scan.number, *report.failure));
+            outcome = Merged(std::move(outcome), Failed(file, number, *report.failure));
         }
         return outcome;
+    }
+
+    // The report `outcome` waits for, finished now, in its turn.
+    Outcome Finished(Outcome outcome) const {
+        MessageReport report;
+        try {
+            outcome.finish(report);
+        } catch (const std::bad_alloc&) {
+            report = MessageReport();
+            report.failure = Fail(ExitStatus::kFailed, "out of memory");
+        }
+        outcome.finish = nullptr;
+        const std::string file = std::move(outcome.finishFile);
+        const std::uint64_t number = outcome.finishNumber;
+        return Reported(std::move(outcome), std::move(report), file, number);
     }
 
     // `outcome` with the output, status and counts of `more` after its own.
@@ -243,6 +277,11 @@ class Pipeline {
         outcome.status = Highest(outcome.status, more.status);
         Add(outcome.counts, more.counts);
         outcome.walked += more.walked;
+        if (more.finish) {
+            outcome.finish = more.finish;
+            outcome.finishFile = more.finishFile;
+            outcome.finishNumber = more.finishNumber;
+        }
         return outcome;
     }
 
@@ -276,7 +315,9 @@ class Pipeline {
         m_batch.push_back(std::move(scan));
         // With --extract a message waits for the turns of those before it to name its files: in
         // batches, a worker's message would wait for another worker's whole batch.
-        const bool batched = m_plan.extract.folder.empty() || m_plan.workers <= 1;
+        // A report finished in its turn keeps its message a task of its own.
+        const bool batched =
+            m_plan.extract.folder.empty() || (m_plan.workers <= 1 && !m_extract.HasWriter());
         return batched && m_batch.size() < kBatchFiles && m_batchBytes < kBatchBytes ? true
                                                                                      : Flush();
     }
@@ -422,6 +463,9 @@ class Pipeline {
     }
 
     bool Consume(Outcome&& outcome) {
+        if (outcome.finish) {
+            outcome = Finished(std::move(outcome));
+        }
         if (outcome.secondMessage) {
             m_stop = Fail(ExitStatus::kUsage, m_plan.oneMessage + ", and the mbox holds more");
             return false;
