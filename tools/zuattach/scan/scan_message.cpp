@@ -210,7 +210,7 @@ void FinishReport(MessageState& state, MessageReport& report) {
     report.attachments =
         static_cast<std::uint64_t>(std::count(state.selected.begin(), state.selected.end(), true));
     if (state.request.output == ScanOutput::kJson) {
-        // Written from the list itself, the records not state.selected passed over: a copy of a
+        // Written from the list itself, the records not selected passed over: a copy of a
         // list of very many records would cost more than the list.
         report.output = WriteScanReport(
             state.file, state.number, *state.list, state.pass->Notes(),
@@ -219,7 +219,7 @@ void FinishReport(MessageState& state, MessageReport& report) {
         return;
     }
 
-    // Only the records state.selected are written, in their order.
+    // Only the records selected are written, in their order.
     for (std::size_t i = state.selected.size(); i-- > 0;) {
         if (!state.selected[i]) {
             state.list->RemoveAttachment(static_cast<ZuULong>(i));
