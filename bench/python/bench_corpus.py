@@ -1,18 +1,13 @@
 """What the Python benchmarks share: the messages of a corpus folder, read into memory."""
 
 import os
+import sys
 
+# The walk over a corpus folder and the attachment rule are those of the scanner's Python peer.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scan"))
+from python_peer import is_attachment, message_files  # noqa: E402
 
-def message_files(path):
-    """Every file below `path` (or `path` itself), in name order, as bench/scan's peers read
-    them."""
-    if not os.path.isdir(path):
-        return [path]
-    found = []
-    for folder, subfolders, names in os.walk(path):
-        subfolders.sort()
-        found.extend(os.path.join(folder, name) for name in sorted(names))
-    return found
+__all__ = ["is_attachment", "load", "message_files", "read_messages"]
 
 
 def read_messages(path):

@@ -19,14 +19,9 @@ import sys
 import time
 
 import zuattach
-from bench_corpus import load, read_messages
+from bench_corpus import is_attachment, load, read_messages
 
 TARGET = 30
-
-
-def is_attachment(part):
-    return (part.get_filename() is not None or part.get_content_disposition() == "attachment"
-            or part.get_content_type() not in ("text/plain", "text/html"))
 
 
 def email_walk(messages):
