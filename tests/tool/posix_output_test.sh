@@ -7,22 +7,10 @@ set -u
 tool=$1
 data=$2
 work=$3
+. "$(dirname "${BASH_SOURCE[0]}")/shell_checks.sh"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-# expect NAME WANTED GOT
-expect() {
-    if [ "$2" != "$3" ]; then
-        fail "$1: got '$3', expected '$2'"
-    fi
-}
 
 # run NAME STATUS STDERR-PART -- command...: the tool's status, and a part of its standard error.
 run() {
@@ -195,8 +183,4 @@ expect "ignored SIGHUP: exit status" 0 "$?"
 cmp -s targets/kept.json expected.json || fail "ignored SIGHUP: the output was not written"
 trap - HUP
 
-if [ $failures -gt 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -9,22 +9,10 @@ tool=$1
 data=$2
 examples=$3
 work=$4
+. "$(dirname "${BASH_SOURCE[0]}")/shell_checks.sh"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-# expect NAME WANTED GOT
-expect() {
-    if [ "$2" != "$3" ]; then
-        fail "$1: got '$3', expected '$2'"
-    fi
-}
 
 # has NAME FILE TEXT: the file holds the text.
 has() {
@@ -118,8 +106,4 @@ else
     cmp -s threads.out threads_expected.jsonl || fail "no thread to start: $(cat threads.err)"
 fi
 
-if [ $failures -gt 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+finish_checks
